@@ -1,9 +1,8 @@
 #include "runtime/gbk.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <cstring>
+#include <iconv.h>
 #include <stdexcept>
 
 namespace rt {
@@ -65,10 +64,8 @@ Text gbkDecode(std::string_view bytes) {
         while (runEnd < bytes.size() && static_cast<unsigned char>(bytes[runEnd]) >= 0x80)
             ++runEnd;
         // Include one trailing byte: the second byte of a GBK pair may be ASCII-range (0x40..0x7E).
-        if (runEnd < bytes.size())
-            ++runEnd;
-        if (!cd)
-            cd = decoder().get();
+        if (runEnd < bytes.size()) ++runEnd;
+        if (!cd) cd = decoder().get();
         char* in = const_cast<char*>(bytes.data() + i);
         size_t inLeft = runEnd - i;
         while (inLeft > 0) {
@@ -77,8 +74,7 @@ Text gbkDecode(std::string_view bytes) {
             size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
             appendUnits(out, buffer, sizeof buffer - outLeft);
             if (r == static_cast<size_t>(-1)) {
-                if (errno == E2BIG)
-                    continue;
+                if (errno == E2BIG) continue;
                 // EILSEQ or EINVAL (a truncated pair): the offending byte becomes U+FFFD.
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 out.push_back(u'\uFFFD');
@@ -102,11 +98,11 @@ std::string gbkEncode(TextView text) {
             out.push_back(static_cast<char>(c));
             continue;
         }
-        if (!cd)
-            cd = encoder().get();
+        if (!cd) cd = encoder().get();
         char16_t unit[2] = {c, 0};
         size_t units = 1;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             unit[1] = text[++i];
             units = 2;
         }
@@ -129,6 +125,8 @@ std::string gbkEncode(TextView text) {
     return out;
 }
 
-bool gbkCanEncode(TextView text) { return gbkDecode(gbkEncode(text)) == text; }
+bool gbkCanEncode(TextView text) {
+    return gbkDecode(gbkEncode(text)) == text;
+}
 
 } // namespace rt

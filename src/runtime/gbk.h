@@ -1,10 +1,10 @@
 // Code page 936 (GBK) <-> program text. Data files and set.ini are GBK on disk.
 #pragma once
 
+#include "runtime/text.h"
+
 #include <string>
 #include <string_view>
-
-#include "runtime/text.h"
 
 namespace rt {
 

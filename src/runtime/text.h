@@ -26,7 +26,9 @@ Text fromUtf8(std::string_view utf8);
 std::string toUtf8(TextView text);
 
 // Shorthand for literals in code and tests: u"..." works too; this takes UTF-8 source text.
-inline Text T(std::string_view utf8) { return fromUtf8(utf8); }
+inline Text T(std::string_view utf8) {
+    return fromUtf8(utf8);
+}
 
 int Len(TextView s);
 // Mid(s, start) / Mid(s, start, length): start is 1-based; past the end gives "". start < 1 is clamped to 1.
