@@ -1,8 +1,11 @@
 #include "runtime/gbk.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace rt {
@@ -44,9 +47,7 @@ void appendUnits(Text& out, const char* bytes, size_t n) {
                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
 }
 
-} // namespace
-
-Text gbkDecode(std::string_view bytes) {
+Text iconvDecode(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());
     // ASCII runs need no converter; most data files are mostly ASCII.
@@ -87,7 +88,7 @@ Text gbkDecode(std::string_view bytes) {
     return out;
 }
 
-std::string gbkEncode(TextView text) {
+std::string iconvEncode(TextView text) {
     std::string out;
     out.reserve(text.size() * 2);
     iconv_t cd = nullptr;
@@ -125,8 +126,133 @@ std::string gbkEncode(TextView text) {
     return out;
 }
 
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+constexpr unsigned kLeads = kLastLead - kFirstLead + 1;
+
+struct DecodeTables {
+    // Unit of a byte >= 0x80 read on its own (U+FFFD when it is not a character by itself).
+    std::array<char16_t, 128> single{};
+    // Unit of lead byte L and trail byte T at [(L - 0x81) * 256 + T]; 0 when the pair is no character.
+    std::array<char16_t, kLeads * 256> pair{};
+};
+
+const DecodeTables& decodeTables() {
+    static const std::unique_ptr<DecodeTables> tables = [] {
+        auto t = std::make_unique<DecodeTables>();
+        for (unsigned b = 0x80; b <= 0xFF; ++b) {
+            const char byte = static_cast<char>(b);
+            Text d = iconvDecode(std::string_view(&byte, 1));
+            t->single[b - 0x80] = d.size() == 1 ? d[0] : u'\uFFFD';
+        }
+        for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                Text d = iconvDecode(std::string_view(bytes, 2));
+                if (d.size() == 1 && d[0] != u'\uFFFD') t->pair[(lead - kFirstLead) * 256 + trail] = d[0];
+            }
+        }
+        return t;
+    }();
+    return *tables;
+}
+
+const std::array<std::uint16_t, 0x10000>& encodeTable() {
+    static const std::unique_ptr<std::array<std::uint16_t, 0x10000>> table = [] {
+        const DecodeTables& dec = decodeTables();
+        auto t = std::make_unique<std::array<std::uint16_t, 0x10000>>();
+        t->fill(0);
+        for (unsigned u = 0x80; u <= 0xFFFF; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            const char16_t unit = static_cast<char16_t>(u);
+            const std::string e = iconvEncode(TextView(&unit, 1));
+            // Kept only when reading the bytes back gives the same unit.
+            if (e.size() == 1) {
+                const unsigned b = static_cast<unsigned char>(e[0]);
+                if (b >= 0x80 && dec.single[b - 0x80] == unit) (*t)[u] = static_cast<std::uint16_t>(b);
+            } else if (e.size() == 2) {
+                const unsigned lead = static_cast<unsigned char>(e[0]);
+                const unsigned trail = static_cast<unsigned char>(e[1]);
+                if (lead >= kFirstLead && lead <= kLastLead &&
+                    dec.pair[(lead - kFirstLead) * 256 + trail] == unit)
+                    (*t)[u] = static_cast<std::uint16_t>(lead * 256 + trail);
+            }
+        }
+        return t;
+    }();
+    return *table;
+}
+
+} // namespace
+
+std::uint16_t gbkBytesOf(char16_t unit) {
+    return encodeTable()[unit];
+}
+
+void appendGbkDecoded(Text& out, std::string_view bytes) {
+    const DecodeTables* dec = nullptr;
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char16_t>(b));
+            ++i;
+            continue;
+        }
+        if (!dec) dec = &decodeTables();
+        if (b >= kFirstLead && b <= kLastLead && i + 1 < n) {
+            const char16_t u = dec->pair[(b - kFirstLead) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+            if (u != 0) {
+                out.push_back(u);
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(dec->single[b - 0x80]);
+        ++i;
+    }
+}
+
+Text gbkDecode(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    appendGbkDecoded(out, bytes);
+    return out;
+}
+
+std::string gbkEncode(TextView text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        // A character outside the 16-bit range (a surrogate pair) is one character: one "?".
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        const std::uint16_t bytes = gbkBytesOf(c);
+        if (bytes == 0)
+            out.push_back('?');
+        else if (bytes < 0x100)
+            out.push_back(static_cast<char>(bytes));
+        else {
+            out.push_back(static_cast<char>(bytes >> 8));
+            out.push_back(static_cast<char>(bytes & 0xFF));
+        }
+    }
+    return out;
+}
+
 bool gbkCanEncode(TextView text) {
-    return gbkDecode(gbkEncode(text)) == text;
+    for (char16_t c : text)
+        if (c >= 0x80 && gbkBytesOf(c) == 0) return false;
+    return true;
 }
 
 } // namespace rt

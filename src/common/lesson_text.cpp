@@ -1,0 +1,143 @@
+#include "common/lesson_text.h"
+
+#include "runtime/convert.h"
+
+#include <array>
+
+namespace common {
+namespace {
+
+// The field text with the two structure characters made full-width.
+rt::Text safeField(rt::TextView field) {
+    rt::Text out(field);
+    for (char16_t& c : out) {
+        if (c == kFieldDelimiter)
+            c = u'\uFF03';
+        else if (c == kRecordSeparator)
+            c = u'\uFF0A';
+    }
+    return out;
+}
+
+} // namespace
+
+int recordCount(rt::TextView lesson) {
+    return listItemCount(lesson, kRecordSeparator);
+}
+
+std::optional<ListItem> findRecord(rt::TextView lesson, int n) {
+    return listItem(lesson, kRecordSeparator, n);
+}
+
+rt::Text recordText(rt::TextView lesson, int n) {
+    const auto record = findRecord(lesson, n);
+    return record ? rt::Text(record->text) : rt::Text();
+}
+
+bool replaceRecord(rt::Text& lesson, int n, rt::TextView record) {
+    const auto old = findRecord(lesson, n);
+    if (!old) return false;
+    rt::Text safe(record);
+    for (char16_t& c : safe)
+        if (c == kRecordSeparator) c = u'\uFF0A';
+    lesson.replace(static_cast<size_t>(old->position - 1), old->text.size(), safe);
+    return true;
+}
+
+void resetScores(rt::Text& lesson) {
+    rt::Text out;
+    out.reserve(lesson.size());
+    size_t copied = 0; // index in lesson up to which out holds it
+    for (const ListItem& record : listItems(lesson, kRecordSeparator)) {
+        const size_t second = [&] {
+            const size_t first = record.text.find(kFieldDelimiter);
+            return first == rt::TextView::npos ? first : record.text.find(kFieldDelimiter, first + 1);
+        }();
+        if (second == rt::TextView::npos) continue;
+        size_t third = record.text.find(kFieldDelimiter, second + 1);
+        if (third == rt::TextView::npos) third = record.text.size();
+        const size_t base = static_cast<size_t>(record.position - 1);
+        out.append(lesson, copied, base + second + 1 - copied);
+        out += u"000";
+        copied = base + third;
+    }
+    out.append(lesson, copied);
+    lesson = std::move(out);
+}
+
+double readTime(rt::TextView field) {
+    return rt::Val(field);
+}
+
+rt::Text timeText(double seconds) {
+    return rt::CStr(seconds);
+}
+
+rt::Text noteShown(rt::TextView stored) {
+    return rt::Trim(stored);
+}
+
+rt::Text noteStored(rt::TextView note) {
+    return u" " + rt::Text(note);
+}
+
+std::vector<int> scorePoints(rt::TextView scoreHistory) {
+    std::vector<int> points;
+    for (size_t i = 0; i < scoreHistory.size(); i += 3) {
+        const auto value = rt::CLng(rt::Val(scoreHistory.substr(i, 3)));
+        if (value && *value > 0) points.push_back(*value);
+    }
+    return points;
+}
+
+SentenceRecord SentenceRecord::parse(rt::TextView record) {
+    SentenceRecord r;
+    std::array<rt::Text*, 8> target = {&r.EnglishText, &r.ChineseText, &r.ScoreHistory, &r.NoteText,
+                                       &r.UkStart,     &r.UkEnd,       &r.UsStart,      &r.UsEnd};
+    size_t start = 0;
+    for (size_t k = 0; k < target.size(); ++k) {
+        const size_t hash = k + 1 < target.size() ? record.find(kFieldDelimiter, start) : rt::TextView::npos;
+        if (hash == rt::TextView::npos) {
+            *target[k] = rt::Text(record.substr(start));
+            break;
+        }
+        *target[k] = rt::Text(record.substr(start, hash - start));
+        start = hash + 1;
+    }
+    return r;
+}
+
+rt::Text SentenceRecord::joined() const {
+    rt::Text out;
+    out.reserve(EnglishText.size() + ChineseText.size() + ScoreHistory.size() + NoteText.size() +
+                UkStart.size() + UkEnd.size() + UsStart.size() + UsEnd.size() + 7);
+    for (const rt::Text* field :
+         {&EnglishText, &ChineseText, &ScoreHistory, &NoteText, &UkStart, &UkEnd, &UsStart, &UsEnd}) {
+        if (field != &EnglishText) out += kFieldDelimiter;
+        out += *field;
+    }
+    return out;
+}
+
+rt::Text SentenceRecord::rebuilt() const {
+    SentenceRecord r;
+    r.EnglishText = safeField(EnglishText);
+    r.ChineseText = safeField(ChineseText);
+    r.ScoreHistory = safeField(ScoreHistory);
+    r.NoteText = safeField(noteStored(noteShown(NoteText)));
+    r.UkStart = timeText(readTime(UkStart));
+    r.UkEnd = timeText(readTime(UkEnd));
+    r.UsStart = timeText(readTime(UsStart));
+    r.UsEnd = timeText(readTime(UsEnd));
+    return r.joined();
+}
+
+rt::Text lessonFilePath(rt::TextView user, int book, int lesson) {
+    return u"\\user\\" + rt::Text(user) + u"\\book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt";
+}
+
+rt::Text pristineLessonPath(int book, int lesson) {
+    return u"\\book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt";
+}
+
+} // namespace common
