@@ -1,0 +1,1 @@
+"""The sample-course generator of Tavrimo (see ../generate.py)."""

@@ -1,0 +1,271 @@
+"""Pictures made with ImageMagick: lesson pictures, switch and tab bitmaps, window backgrounds and the
+phonetic chart. Everything is drawn from primitives; no outside artwork is used."""
+
+from __future__ import annotations
+
+import subprocess
+from pathlib import Path
+
+FONT = "DejaVu-Sans"
+FONT_BOLD = "DejaVu-Sans-Bold"
+FONT_CJK = "WenQuanYi-Micro-Hei"
+
+# PNG files carry no time stamps, so that a regeneration gives the same bytes.
+PNG_OPTS = ["-strip", "-define", "png:exclude-chunks=date,time"]
+
+
+def convert(args: list[str], out: Path, fmt: str = "") -> None:
+    """Runs convert with args, writing out (fmt: an output format prefix such as "BMP3")."""
+    out.parent.mkdir(parents=True, exist_ok=True)
+    target = f"{fmt}:{out}" if fmt else str(out)
+    subprocess.run(["convert", *args, target], check=True, capture_output=True)
+
+
+# --- Lesson pictures --------------------------------------------------------------------------------
+
+W, H = 240, 150
+SKIN = "#f2c9a0"
+
+
+def person(x: int, y: int, shirt: str, hair: str, skirt: bool = False, scale: float = 1.0,
+           wave: bool = False) -> list[str]:
+    """A simple figure standing with its feet at (x, y)."""
+    s = scale
+    head_r = 11 * s
+    body_top = y - 62 * s
+    cmds = [
+        f"stroke #5a4632 stroke-width {max(1, round(3 * s))} line {x - 6 * s},{y - 22 * s} {x - 7 * s},{y} "
+        f"line {x + 6 * s},{y - 22 * s} {x + 7 * s},{y}",
+        f"stroke none fill {shirt} roundrectangle {x - 14 * s},{body_top} {x + 14 * s},{y - 20 * s} 6,6",
+    ]
+    if skirt:
+        cmds.append(f"fill {shirt} polygon {x - 14 * s},{y - 34 * s} {x + 14 * s},{y - 34 * s} "
+                    f"{x + 19 * s},{y - 16 * s} {x - 19 * s},{y - 16 * s}")
+    arm_end = f"{x + 26 * s},{body_top - 10 * s}" if wave else f"{x + 20 * s},{y - 30 * s}"
+    cmds += [
+        f"stroke {SKIN} stroke-width {max(1, round(4 * s))} line {x - 13 * s},{body_top + 6 * s} "
+        f"{x - 20 * s},{y - 30 * s} line {x + 13 * s},{body_top + 6 * s} {arm_end}",
+        f"stroke none fill {SKIN} circle {x},{body_top - head_r} {x + head_r},{body_top - head_r}",
+        f"fill {hair} ellipse {x},{body_top - head_r - 5 * s} {head_r + 1},{7 * s} 180,360",
+        f"fill #3b3b3b circle {x - 4 * s},{body_top - head_r} {x - 3 * s},{body_top - head_r} "
+        f"circle {x + 4 * s},{body_top - head_r} {x + 5 * s},{body_top - head_r}",
+        f"stroke #b0654a stroke-width 1 fill none arc {x - 4 * s},{body_top - head_r} {x + 4 * s},"
+        f"{body_top - head_r + 7 * s} 20,160",
+        "stroke none",
+    ]
+    return cmds
+
+
+def sky_and_ground(sky_top: str, sky_bottom: str, ground: str, horizon: int = 112) -> list[str]:
+    return ["-size", f"{W}x{H}", f"gradient:{sky_top}-{sky_bottom}",
+            "-draw", f"fill {ground} rectangle 0,{horizon} {W},{H}"]
+
+
+def indoor(wall: str, floor: str, horizon: int = 110) -> list[str]:
+    return ["-size", f"{W}x{H}", f"xc:{wall}", "-draw", f"fill {floor} rectangle 0,{horizon} {W},{H}",
+            "-draw", f"fill #00000018 rectangle 0,{horizon} {W},{horizon + 3}"]
+
+
+def _draw(cmds: list[str]) -> list[str]:
+    out = []
+    for c in cmds:
+        out += ["-draw", c]
+    return out
+
+
+def scene(name: str) -> list[str]:
+    if name == "school-gate":
+        base = sky_and_ground("#bfe3ff", "#eef8ff", "#9ccf7a")
+        cmds = [
+            "fill #e9d8b4 rectangle 120,40 232,112",
+            "fill #c0533e polygon 114,42 176,14 238,42",
+            *[f"fill #7fb3d9 rectangle {x},{y} {x + 14},{y + 14}" for x in (132, 156, 196, 218 - 4)
+              for y in (54, 80)],
+            "fill #8a5a3c rectangle 176,84 192,112",
+            "fill #ffffff circle 176,30 183,30", "stroke #555555 line 176,30 176,25 line 176,30 180,31",
+            "fill #9a9a9a rectangle 104,60 112,114 rectangle 236,60 240,114",
+            *person(38, 134, "#4f7fc4", "#4a3426"),
+            *person(80, 134, "#d9534f", "#2c1e12", skirt=True, wave=True),
+        ]
+        return base + _draw(cmds)
+    if name == "bag":
+        base = indoor("#fbf3e4", "#d9b98b")
+        cmds = [
+            "fill #8f6a47 rectangle 30,96 210,104 rectangle 40,104 48,138 rectangle 192,104 200,138",
+            "stroke #2f5f8f stroke-width 5 fill none arc 88,22 152,78 180,360",
+            "stroke none fill #3d7ab8 roundrectangle 78,44 162,98 12,12",
+            "fill #2f5f8f roundrectangle 78,44 162,70 12,12",
+            "fill #f3c34a roundrectangle 112,62 128,74 3,3",
+            "fill #ffffff roundrectangle 140,78 156,92 2,2",
+        ]
+        return base + _draw(cmds)
+    if name == "bakery":
+        base = sky_and_ground("#d6ecff", "#f4fbff", "#c9c3b8", horizon=122)
+        stripes = [f"fill {'#e05a47' if i % 2 == 0 else '#ffffff'} polygon {20 + i * 25},30 {45 + i * 25},30 "
+                   f"{45 + i * 25},46 {20 + i * 25},46" for i in range(8)]
+        cmds = [
+            "fill #f5e1c0 rectangle 14,20 226,122",
+            *stripes,
+            "fill #fffaf0 roundrectangle 84,6 156,24 4,4",
+            "fill #7fb3d9 rectangle 28,56 118,104", "fill #a07040 rectangle 28,96 118,104",
+            "fill #d79b55 ellipse 50,90 14,7 0,360 ellipse 80,90 14,7 0,360 ellipse 104,88 9,9 0,360",
+            "fill #8a5a3c rectangle 148,56 196,122", "fill #f3c34a circle 188,92 190,92",
+        ]
+        return base + _draw(cmds) + ["-font", FONT_BOLD, "-pointsize", "11", "-fill", "#8a3b2e",
+                                     "-annotate", "+96+20", "BAKERY"]
+    if name == "cakes":
+        base = indoor("#fdf0f3", "#c48a5a", horizon=104)
+        cmds = ["fill #e8d7c8 rectangle 0,96 240,106"]
+        for i, x in enumerate((40, 92, 144, 196)):
+            cream = ("#fff4f7", "#ffe08a", "#d9f2d9", "#f6d2f0")[i]
+            cmds += [
+                f"fill #b8764a polygon {x - 17},70 {x + 17},70 {x + 12},96 {x - 12},96",
+                f"fill {cream} ellipse {x},66 19,12 0,360",
+                f"fill #d8383b circle {x},52 {x + 5},52",
+            ]
+        return base + _draw(cmds)
+    if name == "bread-bag":
+        base = indoor("#f4f7ea", "#b98f62")
+        cmds = [
+            "fill #d9a45f ellipse 118,40 16,34 0,360 ellipse 140,44 14,30 0,360",
+            "fill #c59a6a polygon 90,56 170,56 176,124 84,124",
+            "fill #b38656 polygon 90,56 170,56 166,66 94,66",
+            "fill #f3d36b circle 196,112 206,112 circle 212,118 221,118",
+            *person(44, 136, "#7bb36b", "#2c1e12", skirt=True, scale=0.85, wave=True),
+        ]
+        return base + _draw(cmds)
+    if name == "houses":
+        base = sky_and_ground("#bfe3ff", "#f0f9ff", "#9ccf7a", horizon=104)
+        cmds = [
+            "fill #f3e2c7 rectangle 16,50 100,104", "fill #b5523b polygon 8,52 58,18 108,52",
+            "fill #7fb3d9 rectangle 28,62 46,78", "fill #8a5a3c rectangle 66,72 84,104",
+            "fill #dbe8c8 rectangle 140,54 224,104", "fill #3f6f9e polygon 132,56 182,22 232,56",
+            "fill #7fb3d9 rectangle 194,66 212,82", "fill #8a5a3c rectangle 152,74 170,104",
+            *[f"fill #ffffff rectangle {x},92 {x + 4},110" for x in range(104, 136, 8)],
+            "fill #ffffff rectangle 104,96 134,99",
+            *person(96, 142, "#e59a3a", "#3a2a1a", wave=True),
+            *person(150, 142, "#d9534f", "#2c1e12", skirt=True),
+        ]
+        return base + _draw(cmds)
+    if name == "friends":
+        base = sky_and_ground("#ffe9c7", "#fff8ec", "#a9d68a")
+        cmds = [
+            "fill #7cb66a circle 206,70 232,70", "fill #8a5a3c rectangle 202,86 210,112",
+            *person(62, 136, "#d9534f", "#2c1e12", skirt=True),
+            *person(112, 136, "#e59a3a", "#3a2a1a", wave=True),
+            *person(160, 136, "#9b6bc4", "#5a3b1e", skirt=True, scale=0.9),
+        ]
+        return base + _draw(cmds)
+    if name == "bedroom":
+        base = indoor("#eaf2fb", "#c7a27a")
+        cmds = [
+            "fill #bfe3ff rectangle 24,20 76,62", "stroke #ffffff stroke-width 3 line 50,20 50,62 "
+            "line 24,41 76,41",
+            "fill #9a6b45 rectangle 120,70 214,78 rectangle 126,78 134,118 rectangle 200,78 208,118",
+            "fill #f3c34a polygon 186,48 202,48 206,60 182,60", "fill #555555 rectangle 193,60 195,70",
+            "fill #e8e8e8 rectangle 140,58 170,70",
+            *person(70, 138, "#4f7fc4", "#4a3426"),
+        ]
+        return base + _draw(cmds) + ["-font", FONT_BOLD, "-pointsize", "26", "-fill", "#4f7fc4",
+                                     "-annotate", "+86+56", "?"]
+    if name == "sofa":
+        base = indoor("#f6efe6", "#b98f62", horizon=112)
+        cmds = [
+            "fill #6f8fbf roundrectangle 40,50 200,88 10,10",
+            "fill #5c7aa8 roundrectangle 30,70 210,110 8,8",
+            "fill #4a6690 rectangle 44,110 52,120 rectangle 188,110 196,120",
+            "fill #222222 roundrectangle 104,114 128,122 2,2", "fill #7fd0ff rectangle 107,116 125,120",
+            "stroke #f39c34 stroke-width 2 fill none arc 96,104 136,132 200,250 arc 96,104 136,132 290,340",
+            "stroke none fill #3b3b3b ellipse 168,132 14,9 0,360", "fill #3b3b3b circle 180,120 187,120",
+            "fill #3b3b3b polygon 176,114 178,106 182,114 polygon 182,114 186,106 188,116",
+            "stroke #3b3b3b stroke-width 3 fill none arc 140,118 160,142 90,200",
+        ]
+        return base + _draw(cmds)
+    raise ValueError(f"no drawing for the scene {name!r}")
+
+
+def lesson_picture(name: str, out: Path) -> None:
+    convert([*scene(name), "-bordercolor", "#8c9aab", "-border", "1", "+dither", "-colors", "48"], out)
+
+
+# --- Switch and tab bitmaps -------------------------------------------------------------------------
+
+def check_box(size: int, ticked: bool, out: Path) -> None:
+    s = size - 1
+    cmds = [f"fill #ffffff stroke #6f8fb3 stroke-width 1 roundrectangle 1,1 {s - 1},{s - 1} 3,3"]
+    if ticked:
+        w = max(2, size // 7)
+        cmds.append(f"fill none stroke #2e7d32 stroke-width {w} polyline {size * 0.25:.1f},{size * 0.52:.1f} "
+                    f"{size * 0.43:.1f},{size * 0.70:.1f} {size * 0.76:.1f},{size * 0.30:.1f}")
+    convert(["-size", f"{size}x{size}", "xc:#e0e0e0", *_draw(cmds), "-type", "TrueColor"], out, "BMP3")
+
+
+def tab(selected: bool, out: Path) -> None:
+    w, h = 73, 27
+    fill = "#ffffff" if selected else "#dfe6ee"
+    edge = "#30507a" if selected else "#9aaabb"
+    cmds = [f"fill {fill} stroke {edge} stroke-width 1 roundrectangle 0,0 {w - 1},{h + 8} 6,6"]
+    if selected:
+        cmds.append(f"fill #4f7fc4 stroke none rectangle 3,1 {w - 4},3")
+    convert(["-size", f"{w}x{h}", "xc:#808080", *_draw(cmds), "-type", "TrueColor"], out, "BMP3")
+
+
+# --- Window backgrounds -----------------------------------------------------------------------------
+
+def window_background(w: int, h: int, out: Path, title_band: int = 34, panel: tuple | None = None) -> None:
+    """A light skin: a soft title band, a pale body and an optional inner panel (x0, y0, x1, y1)."""
+    cmds = [f"fill #b9cde2 rectangle 0,{title_band} {w},{title_band + 1}",
+            f"fill none stroke #8ea6bf stroke-width 1 rectangle 0,0 {w - 1},{h - 1}"]
+    if panel:
+        x0, y0, x1, y1 = panel
+        cmds.append(f"fill #f8fafc stroke #c3d0de stroke-width 1 roundrectangle {x0},{y0} {x1},{y1} 8,8")
+    convert(["-size", f"{w}x{h}", "gradient:#eef3f8-#dbe4ee",
+             "(", "-size", f"{w}x{title_band}", "gradient:#d3e1ef-#c4d5e7", ")",
+             "-geometry", "+0+0", "-composite", *_draw(cmds), "+dither", "-colors", "64", *PNG_OPTS], out)
+
+
+def panel_background(w: int, h: int, out: Path) -> None:
+    convert(["-size", f"{w}x{h}", "gradient:#f4f7fb-#e3eaf2",
+             "-draw", f"fill none stroke #9fb2c6 stroke-width 1 rectangle 0,0 {w - 1},{h - 1}",
+             "+dither", "-colors", "32", *PNG_OPTS], out)
+
+
+# --- Phonetic chart ---------------------------------------------------------------------------------
+
+# The chart's cells: (row label, top in twips, [(left in twips, symbol), ...]); cells 41-48 are wider.
+CHART_ROWS = [
+    ("清辅音", 1005, [(2805, "p"), (3405, "t"), (3990, "k"), (4590, "f"), (5205, "θ"), (5805, "s"),
+                   (6405, "ʃ"), (7035, "h")]),
+    ("", 1560, [(2790, "tʃ"), (3405, "ts"), (3975, "tr")]),
+    ("浊辅音", 2190, [(2805, "b"), (3390, "d"), (3990, "ɡ"), (4590, "v"), (5205, "ð"), (5805, "z"),
+                   (6405, "ʒ"), (7035, "r")]),
+    ("", 2775, [(2790, "dʒ"), (3375, "dz"), (3975, "dr")]),
+    ("其他辅音", 3330, [(2790, "j"), (3375, "w"), (3975, "m"), (4590, "n"), (5190, "ŋ"), (5790, "l")]),
+    ("长元音", 4185, [(2790, "iː"), (3390, "ɜː"), (4005, "ɑː"), (4620, "ɔː"), (5205, "uː")]),
+    ("短元音", 4845, [(2790, "ɪ"), (3392, "e"), (3994, "æ"), (4610, "ə"), (5198, "ʌ"), (5800, "ɒ"),
+                   (6405, "ʊ")]),
+    ("双元音", 5460, [(2790, "eɪ"), (3390, "aɪ"), (3990, "ɔɪ"), (4590, "əʊ"), (5205, "aʊ"), (5805, "ɪə"),
+                   (6405, "eə"), (7005, "ʊə")]),
+]
+
+
+def phonetic_chart(out: Path) -> None:
+    w, h = 8085 // 15, 6690 // 15
+    args = ["-size", f"{w}x{h}", "gradient:#fbfcfe-#eef2f7", "-gravity", "NorthWest"]
+    draws = []
+    texts = []
+    for label, top, cells in CHART_ROWS:
+        y = top // 15
+        if label:
+            texts += ["-font", FONT_CJK, "-pointsize", "14", "-fill", "#30507a", "-annotate",
+                      f"+60+{y + 8}", label]
+        for left, symbol in cells:
+            x = left // 15
+            cw = 39 if top == 5460 else 38
+            draws.append(f"fill #ffffff stroke #9fb2c6 stroke-width 1 roundrectangle {x + 1},{y + 1} "
+                         f"{x + cw - 2},{y + 33} 5,5")
+            texts += ["-font", FONT, "-pointsize", "17", "-fill", "#1f2f44", "-annotate", f"+{x + cw // 2 - 6 * len(symbol)}+{y + 7}", symbol]
+    texts += ["-font", FONT_CJK, "-pointsize", "18", "-fill", "#1f2f44", "-annotate", "+60+10",
+              "英语国际音标", "-pointsize", "12", "-fill", "#5a6b80", "-annotate", "+60+38",
+              "点击音标，听它的发音"]
+    convert([*args, *_draw(draws), *texts, "+dither", "-colors", "64", *PNG_OPTS], out)
