@@ -1,0 +1,205 @@
+#include "media/media_core.h"
+#include "runtime/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace media {
+
+namespace detail {
+
+namespace {
+
+constexpr std::size_t kLogLimit = 100000;
+
+std::optional<std::filesystem::path> defaultResolve(rt::TextView programPath) {
+    if (programPath.empty()) return std::nullopt;
+    std::string utf8 = rt::toUtf8(programPath);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    return std::filesystem::path(utf8);
+}
+
+} // namespace
+
+MediaCore::MediaCore(forms::Clock& c, std::unique_ptr<AudioDevice> out, std::unique_ptr<CaptureDevice> in)
+    : clock(c), output(std::move(out)), capture(std::move(in)), mixer(output ? output->sampleRate() : 44100),
+      resolver(defaultResolve) {
+    effectVoice = mixer.addVoice();
+    if (output) outputRunning = output->start(mixer);
+}
+
+MediaCore::~MediaCore() {
+    // The device must stop pulling before the mixer goes.
+    if (capture && captureOwner) capture->stop();
+    if (output && outputRunning) output->stop();
+}
+
+void MediaCore::sync() {
+    if (output && outputRunning) output->catchUp();
+    if (capture && captureOwner) capture->catchUp();
+}
+
+std::optional<std::filesystem::path> MediaCore::resolve(rt::TextView programPath) const {
+    return resolver ? resolver(programPath) : std::nullopt;
+}
+
+bool MediaCore::fileExists(rt::TextView programPath) const {
+    const auto path = resolve(programPath);
+    std::error_code ec;
+    return path && std::filesystem::exists(*path, ec) && !std::filesystem::is_directory(*path, ec);
+}
+
+std::shared_ptr<const Pcm> MediaCore::load(rt::TextView programPath) {
+    const auto path = resolve(programPath);
+    return path ? cache.load(*path) : nullptr;
+}
+
+void MediaCore::logCall(const std::string& source, std::string text) {
+    std::lock_guard lock(logMutex);
+    if (logEntries.size() >= kLogLimit) logEntries.pop_front();
+    logEntries.push_back(LogEntry{clock.now(), source, std::move(text)});
+}
+
+std::string MediaCore::nextName(const std::string& prefix) {
+    for (auto& [p, n] : nameCounters) {
+        if (p == prefix) return prefix + std::to_string(++n);
+    }
+    nameCounters.emplace_back(prefix, 1);
+    return prefix + "1";
+}
+
+bool MediaCore::claimCapture(const void* owner) {
+    if (!capture || (captureOwner && captureOwner != owner)) return false;
+    captureOwner = owner;
+    return true;
+}
+
+void MediaCore::releaseCapture(const void* owner) {
+    if (captureOwner == owner) captureOwner = nullptr;
+}
+
+std::int32_t framesToMs(double frames, int rate) {
+    const double ms = std::floor(frames * 1000.0 / rate + 1e-9);
+    return static_cast<std::int32_t>(
+        std::clamp(ms, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+double msToFrames(double ms, int rate) {
+    return std::round(ms * rate / 1000.0);
+}
+
+} // namespace detail
+
+const char* stateName(PlayState state) {
+    switch (state) {
+    case PlayState::Closed:
+        return "closed";
+    case PlayState::Stopped:
+        return "stopped";
+    case PlayState::Playing:
+        return "playing";
+    case PlayState::Paused:
+        return "paused";
+    case PlayState::Recording:
+        return "recording";
+    }
+    return "closed";
+}
+
+Media::Media(forms::Clock& clock, std::unique_ptr<AudioDevice> output, std::unique_ptr<CaptureDevice> capture)
+    : core_(std::make_unique<detail::MediaCore>(clock, std::move(output), std::move(capture))) {
+    if (core_->output && !core_->outputRunning) core_->logCall("device", "output failed to start");
+}
+
+Media::~Media() = default;
+
+forms::Clock& Media::clock() const {
+    return core_->clock;
+}
+
+void Media::setPathResolver(PathResolver resolver) {
+    core_->resolver = std::move(resolver);
+}
+
+void Media::setAvailable(PlayerKind kind, bool available) {
+    core_->available[static_cast<int>(kind)] = available;
+}
+
+bool Media::isAvailable(PlayerKind kind) const {
+    return core_->available[static_cast<int>(kind)];
+}
+
+void Media::playEffect(rt::TextView path) {
+    auto& core = *core_;
+    auto pcm = core.load(path);
+    const bool found = pcm != nullptr;
+    core.sync();
+    {
+        std::lock_guard lock(core.mixer.mutex());
+        core.effectVoice->stop();
+        core.effectVoice->setPcm(std::move(pcm));
+        core.effectVoice->play();
+    }
+    core.logCall("effects", "effect " + rt::toUtf8(path) + (found ? "" : " (missing)"));
+    std::lock_guard lock(core.logMutex);
+    core.effects.push_back(EffectRecord{rt::Text(path), found});
+}
+
+std::vector<EffectRecord> Media::effects() const {
+    std::lock_guard lock(core_->logMutex);
+    return core_->effects;
+}
+
+std::vector<LogEntry> Media::log() const {
+    std::lock_guard lock(core_->logMutex);
+    return {core_->logEntries.begin(), core_->logEntries.end()};
+}
+
+void Media::clearLog() {
+    std::lock_guard lock(core_->logMutex);
+    core_->logEntries.clear();
+    core_->effects.clear();
+}
+
+namespace {
+
+// The stand-in clock of the silent Media: time never moves and nothing scheduled ever runs.
+class FrozenClock final : public forms::Clock {
+public:
+    forms::Micros now() const override { return 0; }
+    CallbackId schedule(forms::Micros, std::function<void()>) override { return ++last_; }
+    void cancel(CallbackId) override {}
+
+private:
+    CallbackId last_ = 0;
+};
+
+Media* installed = nullptr;
+
+} // namespace
+
+Media& current() {
+    if (installed) return *installed;
+    static FrozenClock frozen;
+    static Media silent(frozen, nullptr);
+    return silent;
+}
+
+void install(Media* media) {
+    installed = media;
+}
+
+PlayerControl::PlayerControl(Media& media, std::string name)
+    : media_(media), voice_(media.core().mixer.addVoice()), name_(std::move(name)) {}
+
+PlayerControl::~PlayerControl() {
+    media_.core().mixer.removeVoice(voice_.get());
+}
+
+void PlayerControl::logCall(const std::string& text) const {
+    media_.core().logCall(name_, text);
+}
+
+} // namespace media

@@ -1,0 +1,62 @@
+// The insides of a Media, shared by the controls of this folder. Not for program code.
+#pragma once
+
+#include "media/device.h"
+#include "media/media.h"
+#include "media/mixer.h"
+#include "media/pcm.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace media::detail {
+
+struct MediaCore {
+    MediaCore(forms::Clock& clock, std::unique_ptr<AudioDevice> output,
+              std::unique_ptr<CaptureDevice> capture);
+    ~MediaCore();
+
+    // Brings the devices up to the present: the virtual devices render and record what the clock says is
+    // due. Call before taking the mixer's lock for any read or change of a voice.
+    void sync();
+
+    // The file system path of a program path; nullopt when it cannot be mapped.
+    std::optional<std::filesystem::path> resolve(rt::TextView programPath) const;
+    // True when the program path names an existing file.
+    bool fileExists(rt::TextView programPath) const;
+    // The decoded file, or nullptr when it is missing or cannot be decoded. Never call with the mixer's
+    // lock held: decoding a long file takes a while.
+    std::shared_ptr<const Pcm> load(rt::TextView programPath);
+
+    void logCall(const std::string& source, std::string text);
+    std::string nextName(const std::string& prefix);
+
+    // The one capture device serves one recorder at a time; owner is that recorder.
+    bool claimCapture(const void* owner);
+    void releaseCapture(const void* owner);
+
+    forms::Clock& clock;
+    std::unique_ptr<AudioDevice> output;
+    std::unique_ptr<CaptureDevice> capture;
+    Mixer mixer;
+    DecodeCache cache;
+    PathResolver resolver;
+    bool outputRunning = false;
+    bool available[3] = {true, true, true};
+    const void* captureOwner = nullptr;
+    std::shared_ptr<Voice> effectVoice;
+
+    mutable std::mutex logMutex;
+    std::deque<LogEntry> logEntries;
+    std::vector<EffectRecord> effects;
+    std::vector<std::pair<std::string, int>> nameCounters;
+};
+
+// Milliseconds <-> frames of a source at `rate` frames per second.
+std::int32_t framesToMs(double frames, int rate);
+double msToFrames(double ms, int rate);
+
+} // namespace media::detail

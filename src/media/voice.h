@@ -1,0 +1,92 @@
+// One sound source of the mixer: a decoded file played from a position, at a volume and a tempo.
+//
+// The position counts frames of the source that have been rendered: starting at an anchor (the position of
+// the last play, seek, pause or tempo change) it advances by (source rate / mix rate) x tempo per output
+// frame rendered, so at tempo 0.5 it moves at half speed. It never passes the end of the source: playing
+// runs to the end and stops there with the position equal to the length.
+//
+// Not thread-safe by itself: the mixer's mutex guards every call.
+#pragma once
+
+#include "media/pcm.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace soundtouch {
+class SoundTouch;
+}
+
+namespace media::detail {
+
+class Voice {
+public:
+    enum class State { Stopped, Playing, Paused };
+
+    explicit Voice(int mixRate);
+    ~Voice();
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+
+    // Loads a source (nullptr: nothing) and rests stopped at position 0.
+    void setPcm(std::shared_ptr<const Pcm> pcm);
+    const std::shared_ptr<const Pcm>& pcm() const { return pcm_; }
+
+    State state() const { return state_; }
+    // True once playing has reached the end of the source, until the next play or seek.
+    bool atEnd() const { return atEnd_; }
+    // How many times playing has reached the end since the voice was made.
+    std::uint64_t endCount() const { return endCount_; }
+
+    // Starts or resumes at the current position. Nothing loaded, or at the end: stays stopped.
+    void play();
+    // Halts keeping the position (Playing -> Paused).
+    void pause();
+    // Halts keeping the position (-> Stopped); callers that rewind seek afterwards.
+    void stop();
+    // Moves to a frame of the source, clamped to [0, length]; the state does not change.
+    void seek(double frame);
+
+    // Frames of the source rendered so far (fractional while resampling or stretching).
+    double position() const;
+    std::int64_t length() const { return pcm_ ? pcm_->frames() : 0; }
+    int sourceRate() const { return pcm_ ? pcm_->sampleRate : mixRate_; }
+
+    // Linear gain applied to the source.
+    void setGain(float gain) { gain_ = gain; }
+    // 1.0 plays as recorded; other values change the speed keeping the pitch (SoundTouch, speech settings).
+    void setTempo(double tempo);
+    double tempo() const { return tempo_; }
+
+    // Adds `frames` frames of stereo output into `out` when playing; stops at the end of the source.
+    void render(float* out, int frames);
+
+private:
+    void reanchor(double frame);
+    double increment() const; // source frames per output frame
+    double advanced(std::int64_t outputFrames) const;
+    void renderDirect(float* out, int frames);
+    void renderStretched(float* out, int frames);
+    void addFrame(float* out, float left, float right) const;
+    float sampleAt(std::int64_t frame, int channel) const;
+    void reachEnd();
+    void configureStretch();
+
+    int mixRate_;
+    std::shared_ptr<const Pcm> pcm_;
+    State state_ = State::Stopped;
+    bool atEnd_ = false;
+    std::uint64_t endCount_ = 0;
+    double anchor_ = 0;         // source frame at the last re-anchoring
+    std::int64_t rendered_ = 0; // output frames rendered since then
+    float gain_ = 1.0f;
+    double tempo_ = 1.0;
+
+    std::unique_ptr<soundtouch::SoundTouch> stretch_;
+    std::int64_t feed_ = 0; // next source frame to hand to the stretcher
+    bool flushed_ = false;
+    std::vector<float> buffer_;
+};
+
+} // namespace media::detail
