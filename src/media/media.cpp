@@ -192,10 +192,23 @@ void install(Media* media) {
 }
 
 PlayerControl::PlayerControl(Media& media, std::string name)
-    : media_(media), voice_(media.core().mixer.addVoice()), name_(std::move(name)) {}
+    : media_(media), voice_(media.core().mixer.addVoice()), name_(std::move(name)) {
+    media_.core().players.push_back(this);
+}
 
 PlayerControl::~PlayerControl() {
+    auto& players = media_.core().players;
+    std::erase(players, this);
     media_.core().mixer.removeVoice(voice_.get());
+}
+
+PlayerControl* Media::findPlayer(std::string_view name) const {
+    // The newest control of a name wins: a window that made its player again replaces the old one.
+    const auto& players = core_->players;
+    for (auto it = players.rbegin(); it != players.rend(); ++it)
+        if ((*it)->name() == name)
+            return *it;
+    return nullptr;
 }
 
 void PlayerControl::logCall(const std::string& text) const {

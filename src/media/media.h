@@ -35,6 +35,8 @@ class Voice;
 class MciStrings;
 } // namespace detail
 
+class PlayerControl;
+
 // Maps a program path onto the file system; nullopt when it cannot be mapped (treated as missing).
 // The default turns "\" into "/" and takes the text as UTF-8.
 using PathResolver = std::function<std::optional<std::filesystem::path>(rt::TextView)>;
@@ -91,6 +93,10 @@ public:
     std::vector<LogEntry> log() const;
     // Forgets the calls and the effects listed so far.
     void clearLog();
+
+    // The live player control with this name ("Form14.WindowsMediaPlayer1"), for tests and the scenario
+    // runner; nullptr when none.
+    PlayerControl* findPlayer(std::string_view name) const;
 
     detail::MediaCore& core() const { return *core_; }
 

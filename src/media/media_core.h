@@ -53,6 +53,7 @@ struct MediaCore {
     std::deque<LogEntry> logEntries;
     std::vector<EffectRecord> effects;
     std::vector<std::pair<std::string, int>> nameCounters;
+    std::vector<PlayerControl*> players; // live controls, oldest first
 };
 
 // Milliseconds <-> frames of a source at `rate` frames per second.
