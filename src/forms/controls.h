@@ -1,0 +1,1063 @@
+// The controls of the toolkit. Each class exposes the properties, methods and events the windows use,
+// by their design names; every one of them is also reachable by name through Control::get/set.
+//
+// Controls are members of their window class, constructed with the window and their name:
+//     forms::Label Label2{this, u"Label2"};
+// and get their design properties in the window's design step (see form.h).
+#pragma once
+
+#include "forms/control.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace forms {
+
+class Menu;
+
+// A text on the window, drawn by its container (no native view). A transparent label still takes the
+// mouse over its rectangle. With AutoSize the label takes its size from the backend's text measure: the
+// width and height of its text, or with WordWrap the height of its text wrapped at its width.
+class Label final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Label;
+
+    Label(Form* form, TextView name);
+    Label(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+
+    const Text& Caption() const {
+        touch();
+        return s_.caption;
+    }
+    // Raises Change when the caption changes.
+    Status setCaption(Text caption);
+    bool AutoSize() const {
+        touch();
+        return s_.autoSize;
+    }
+    Status setAutoSize(bool on);
+    bool WordWrap() const {
+        touch();
+        return s_.wordWrap;
+    }
+    Status setWordWrap(bool on);
+    // 0 transparent, 1 opaque.
+    int BackStyle() const {
+        touch();
+        return s_.backStyle;
+    }
+    Status setBackStyle(int style);
+    // 0 none, 1 fixed single.
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+    // 0 left, 1 right, 2 centre.
+    int Alignment() const {
+        touch();
+        return s_.alignment;
+    }
+    Status setAlignment(int alignment);
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+    void sizeChanged() override;
+    void fontChanged() override { fit(); }
+
+private:
+    void fit();
+    struct State {
+        Text caption;
+        bool autoSize = false;
+        bool wordWrap = false;
+        int backStyle = 1;
+        int borderStyle = 0;
+        int alignment = 0;
+    } s_;
+};
+
+// Selection and editing shared by the text box, the combo box's edit part and the rich-text box.
+struct EditState {
+    Text text;
+    int selStart = 0;
+    int selLength = 0;
+    int maxLength = 0; // 0: no limit on typing
+    bool locked = false;
+};
+
+// A box the learner types into (a native view). Typing goes through KeyDown, KeyPress (which may
+// swallow or change the character), the edit, Change, KeyUp. Setting Text from code raises Change when
+// the text changes.
+class TextBox final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::TextBox;
+
+    TextBox(Form* form, TextView name);
+    TextBox(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    const forms::Text& Text() const {
+        touch();
+        return e_.text;
+    }
+    Status setText(forms::Text text);
+    int SelStart() const {
+        touch();
+        return e_.selStart;
+    }
+    // Places the caret (0-based); a value past the end goes to the end. Clears the selection.
+    Status setSelStart(int start);
+    int SelLength() const {
+        touch();
+        return e_.selLength;
+    }
+    Status setSelLength(int length);
+    forms::Text SelText() const;
+    // Replaces the selection (raises Change when the text changes).
+    Status setSelText(forms::Text text);
+    bool Locked() const {
+        touch();
+        return e_.locked;
+    }
+    Status setLocked(bool on);
+    int MaxLength() const {
+        touch();
+        return e_.maxLength;
+    }
+    Status setMaxLength(int length);
+    bool MultiLine() const {
+        touch();
+        return s_.multiLine;
+    }
+    Status setMultiLine(bool on);
+    // "" or one character shown in place of each typed character.
+    const forms::Text& PasswordChar() const {
+        touch();
+        return s_.passwordChar;
+    }
+    Status setPasswordChar(forms::Text c);
+    // 0 none, 1 horizontal, 2 vertical, 3 both.
+    int ScrollBars() const {
+        touch();
+        return s_.scrollBars;
+    }
+    Status setScrollBars(int bars);
+    int Alignment() const {
+        touch();
+        return s_.alignment;
+    }
+    Status setAlignment(int alignment);
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+    // The edit a typed character makes (the character reached the box after KeyPress): inserts it over
+    // the selection, Backspace (8) deletes, Enter (13) breaks the line in a multi-line box. Returns true
+    // when the text changed (Change has then been raised).
+    bool typeCharacter(char16_t c);
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    EditState e_;
+    struct State {
+        bool multiLine = false;
+        forms::Text passwordChar;
+        int scrollBars = 0;
+        int alignment = 0;
+        int borderStyle = 1;
+    } s_;
+};
+
+// A container with a native view; it clips its children. It does not take the focus by a click, only by
+// SetFocus (then it receives keys).
+class PictureBox final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::PictureBox;
+
+    PictureBox(Form* form, TextView name);
+    PictureBox(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    const forms::Picture& Picture() const {
+        touch();
+        return s_.picture;
+    }
+    Status setPicture(forms::Picture picture);
+    // Sizes the box to its picture (plus the border).
+    bool AutoSize() const {
+        touch();
+        return s_.autoSize;
+    }
+    Status setAutoSize(bool on);
+    // 0 none, 1 fixed single (a 2-pixel border inside the box).
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+    // The inner size, where the children stand.
+    float ScaleWidth() const;
+    float ScaleHeight() const;
+
+    float clientOriginX() const override;
+    float clientOriginY() const override { return clientOriginX(); }
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    void fitToPicture();
+    struct State {
+        forms::Picture picture;
+        bool autoSize = false;
+        int borderStyle = 1;
+    } s_;
+};
+
+// A container with a caption and a border; its children stand in its own coordinates from its top-left
+// corner. It never takes the focus.
+class Frame final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Frame;
+
+    Frame(Form* form, TextView name);
+    Frame(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+
+    const Text& Caption() const {
+        touch();
+        return s_.caption;
+    }
+    Status setCaption(Text caption);
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        Text caption;
+        int borderStyle = 1;
+    } s_;
+};
+
+// A picture drawn by its container. Without Stretch it has its picture's natural size: the pixels times
+// the screen's twips per pixel (15 × s), so that the picture keeps its pixel size at any screen scale.
+class Image final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Image;
+
+    Image(Form* form, TextView name);
+    Image(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_MOUSE
+
+    const forms::Picture& Picture() const {
+        touch();
+        return s_.picture;
+    }
+    Status setPicture(forms::Picture picture);
+    bool Stretch() const {
+        touch();
+        return s_.stretch;
+    }
+    // Switching Stretch off gives the image its picture's natural size again.
+    Status setStretch(bool on);
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    void naturalSize();
+    struct State {
+        forms::Picture picture;
+        bool stretch = false;
+        int borderStyle = 0;
+    } s_;
+};
+
+// The owner-drawn push button: a caption or a picture, and a disabled look (DisabledLook is true while
+// the button draws itself disabled).
+class CommandButton final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::CommandButton;
+
+    CommandButton(Form* form, TextView name);
+    CommandButton(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    const Text& Caption() const {
+        touch();
+        return s_.caption;
+    }
+    Status setCaption(Text caption);
+    const forms::Picture& Picture() const {
+        touch();
+        return s_.picture;
+    }
+    Status setPicture(forms::Picture picture);
+    bool DisabledLook() const {
+        touch();
+        return !common_.enabled;
+    }
+    // Setting Value to True presses the button from code: its Click runs.
+    Status setValue(bool pressed);
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        Text caption;
+        forms::Picture picture;
+    } s_;
+};
+
+// A check box: Value 0 unticked, 1 ticked, 2 greyed. A change of Value, by the learner or by code, raises
+// Click.
+class CheckBox final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::CheckBox;
+
+    CheckBox(Form* form, TextView name);
+    CheckBox(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    const Text& Caption() const {
+        touch();
+        return s_.caption;
+    }
+    Status setCaption(Text caption);
+    int Value() const {
+        touch();
+        return s_.value;
+    }
+    Status setValue(int value);
+    int Alignment() const {
+        touch();
+        return s_.alignment;
+    }
+    Status setAlignment(int alignment);
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        Text caption;
+        int value = 0;
+        int alignment = 0;
+    } s_;
+};
+
+// An option button. The option buttons of one container form a group: selecting one (by the learner or
+// by code) clears the others and raises Click on the one selected; selecting the one already selected
+// raises nothing.
+class OptionButton final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::OptionButton;
+
+    OptionButton(Form* form, TextView name);
+    OptionButton(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    const Text& Caption() const {
+        touch();
+        return s_.caption;
+    }
+    Status setCaption(Text caption);
+    bool Value() const {
+        touch();
+        return s_.value;
+    }
+    Status setValue(bool selected);
+    int Alignment() const {
+        touch();
+        return s_.alignment;
+    }
+    Status setAlignment(int alignment);
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        Text caption;
+        bool value = false;
+        int alignment = 0;
+    } s_;
+};
+
+// The list of a list box or a combo box.
+struct ListState {
+    std::vector<Text> items;
+    int listIndex = -1;
+    int topIndex = 0;
+};
+
+// A list box. Setting ListIndex (by code or by a click on a row) raises Click when it changes.
+class ListBox final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::ListBox;
+
+    ListBox(Form* form, TextView name);
+    ListBox(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    // Adds an item at the end, or before position `index` (0 to ListCount).
+    Status AddItem(forms::Text item, std::optional<int> index = {});
+    Status RemoveItem(int index);
+    void Clear();
+    // The item at `index`; "" outside the list.
+    forms::Text List(int index) const;
+    Status setList(int index, forms::Text item);
+    int ListCount() const {
+        touch();
+        return static_cast<int>(l_.items.size());
+    }
+    int ListIndex() const {
+        touch();
+        return l_.listIndex;
+    }
+    // -1 selects nothing; an index outside the list is refused.
+    Status setListIndex(int index);
+    int TopIndex() const {
+        touch();
+        return l_.topIndex;
+    }
+    Status setTopIndex(int index);
+    // The selected item ("" with nothing selected).
+    forms::Text Text() const;
+
+    // The row under a point of the list (twips from its top), -1 below the last row.
+    int rowAt(float y) const;
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    ListState l_;
+};
+
+// A combo box: Style 0 a drop-down list with an editable text, 1 a simple combo, 2 a drop-down list
+// without edit. Choosing a row (ListIndex) sets the text and raises Click; a change of the text (typed
+// or set by code) raises Change. The combo box has no mouse events of its own.
+class ComboBox final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::ComboBox;
+
+    ComboBox(Form* form, TextView name);
+    ComboBox(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    int Style() const {
+        touch();
+        return s_.style;
+    }
+    Status setStyle(int style);
+    const forms::Text& Text() const {
+        touch();
+        return e_.text;
+    }
+    // Style 2 accepts only the text of an item (it selects that item).
+    Status setText(forms::Text text);
+    int SelStart() const {
+        touch();
+        return e_.selStart;
+    }
+    Status setSelStart(int start);
+    int SelLength() const {
+        touch();
+        return e_.selLength;
+    }
+    Status setSelLength(int length);
+    forms::Text SelText() const;
+    Status setSelText(forms::Text text);
+    bool Locked() const {
+        touch();
+        return e_.locked;
+    }
+    Status setLocked(bool on);
+
+    Status AddItem(forms::Text item, std::optional<int> index = {});
+    Status RemoveItem(int index);
+    void Clear();
+    forms::Text List(int index) const;
+    Status setList(int index, forms::Text item);
+    int ListCount() const {
+        touch();
+        return static_cast<int>(l_.items.size());
+    }
+    int ListIndex() const {
+        touch();
+        return l_.listIndex;
+    }
+    Status setListIndex(int index);
+
+    // The edit of a typed character (style 0 and 1 only); see TextBox::typeCharacter.
+    bool typeCharacter(char16_t c);
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    void textEdited();
+    EditState e_;
+    ListState l_;
+    struct State {
+        int style = 0;
+    } s_;
+};
+
+// A line between two points of its container, drawn by the container. It has no position or size of
+// its own and takes no mouse input.
+class Line final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Line;
+
+    Line(Form* form, TextView name);
+    Line(Form* form, ControlArrayBase* array, int index);
+
+    using Control::Refresh;
+    using Control::ZOrder;
+
+    float X1() const {
+        touch();
+        return s_.x1;
+    }
+    float Y1() const {
+        touch();
+        return s_.y1;
+    }
+    float X2() const {
+        touch();
+        return s_.x2;
+    }
+    float Y2() const {
+        touch();
+        return s_.y2;
+    }
+    Status setX1(float v);
+    Status setY1(float v);
+    Status setX2(float v);
+    Status setY2(float v);
+    Color BorderColor() const {
+        touch();
+        return s_.borderColor;
+    }
+    Status setBorderColor(Color c);
+    // Width in pixels, at least 1.
+    int BorderWidth() const {
+        touch();
+        return s_.borderWidth;
+    }
+    Status setBorderWidth(int width);
+    // 0 transparent, 1 solid, 2 dash ... 6 inside solid.
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        Color borderColor = vbWindowText;
+        int borderWidth = 1;
+        int borderStyle = 1;
+    } s_;
+};
+
+// A rectangle, square, oval, circle or rounded shape drawn by its container; no mouse input.
+class Shape final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Shape;
+
+    Shape(Form* form, TextView name);
+    Shape(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    using Control::BackColor;
+    using Control::setBackColor;
+
+    // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square.
+    int ShapeKind() const {
+        touch();
+        return s_.shape;
+    }
+    Status setShapeKind(int shape);
+    int BackStyle() const {
+        touch();
+        return s_.backStyle;
+    }
+    Status setBackStyle(int style);
+    Color BorderColor() const {
+        touch();
+        return s_.borderColor;
+    }
+    Status setBorderColor(Color c);
+    int BorderStyle() const {
+        touch();
+        return s_.borderStyle;
+    }
+    Status setBorderStyle(int style);
+    int BorderWidth() const {
+        touch();
+        return s_.borderWidth;
+    }
+    Status setBorderWidth(int width);
+    Color FillColor() const {
+        touch();
+        return s_.fillColor;
+    }
+    Status setFillColor(Color c);
+    // 0 solid, 1 transparent, 2..7 hatches.
+    int FillStyle() const {
+        touch();
+        return s_.fillStyle;
+    }
+    Status setFillStyle(int style);
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        int shape = 0;
+        int backStyle = 0;
+        Color borderColor = vbWindowText;
+        int borderStyle = 1;
+        int borderWidth = 1;
+        Color fillColor = 0;
+        int fillStyle = 1;
+    } s_;
+};
+
+// A horizontal or vertical scroll bar. Value lies between Min and Max (Min may exceed Max); a change of
+// Value, by code or by the learner, raises Change; dragging the thumb raises Scroll first.
+class ScrollBar : public Control {
+public:
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    int Min() const {
+        touch();
+        return s_.min;
+    }
+    int Max() const {
+        touch();
+        return s_.max;
+    }
+    int Value() const {
+        touch();
+        return s_.value;
+    }
+    int SmallChange() const {
+        touch();
+        return s_.smallChange;
+    }
+    int LargeChange() const {
+        touch();
+        return s_.largeChange;
+    }
+    Status setMin(int v);
+    Status setMax(int v);
+    Status setValue(int v);
+    Status setSmallChange(int v);
+    Status setLargeChange(int v);
+
+    // The learner moves the bar: by SmallChange (arrows) or LargeChange (track), times `steps` (negative
+    // towards Min); the value stops at the ends. Raises Change when the value changes.
+    void stepBy(int steps, bool large);
+    // The learner drags the thumb to `value` (clamped): Scroll, then Change.
+    void dragThumbTo(int value);
+
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    ScrollBar(Form* form, ControlKind kind, TextView name);
+    ScrollBar(Form* form, ControlKind kind, ControlArrayBase* array, int index);
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    int clampValue(int v) const;
+    struct State {
+        int min = 0;
+        int max = 32767;
+        int value = 0;
+        int smallChange = 1;
+        int largeChange = 1;
+    } s_;
+};
+
+class HScrollBar final : public ScrollBar {
+public:
+    static constexpr ControlKind kKind = ControlKind::HScrollBar;
+
+    HScrollBar(Form* form, TextView name) : ScrollBar(form, ControlKind::HScrollBar, name) { resetState(); }
+    HScrollBar(Form* form, ControlArrayBase* array, int index)
+        : ScrollBar(form, ControlKind::HScrollBar, array, index) {
+        resetState();
+    }
+};
+
+class VScrollBar final : public ScrollBar {
+public:
+    static constexpr ControlKind kKind = ControlKind::VScrollBar;
+
+    VScrollBar(Form* form, TextView name) : ScrollBar(form, ControlKind::VScrollBar, name) { resetState(); }
+    VScrollBar(Form* form, ControlArrayBase* array, int index)
+        : ScrollBar(form, ControlKind::VScrollBar, array, index) {
+        resetState();
+    }
+};
+
+// A timer on the backend's clock: while its window is loaded, Enabled and Interval > 0, Timer is raised
+// every Interval milliseconds. Interval 0 never fires. Setting Interval or Enabled starts the count
+// again. While a modal (message box, popup menu, common dialog) is open a due tick is held and raised
+// after the modal has closed.
+class Timer final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Timer;
+
+    Timer(Form* form, TextView name);
+    Timer(Form* form, ControlArrayBase* array, int index);
+    ~Timer() override;
+
+    FORMS_EXPOSE_POSITION
+
+    // Milliseconds, 0 to 65535.
+    int Interval() const {
+        touch();
+        return s_.interval;
+    }
+    Status setInterval(int ms);
+    Status setEnabled(bool enabled) override;
+
+    void onTimer(std::function<void()> fn);
+
+    // Whether a tick is scheduled on the clock (for tests and the backends).
+    bool scheduled() const { return pending_ != 0; }
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    friend class Form;
+    friend class Application;
+    friend class ControlArrayBase;
+    void restart();
+    void stop();
+    void due();
+    void tick();
+    struct State {
+        int interval = 0;
+    } s_;
+    uint64_t pending_ = 0;
+};
+
+// A menu or a menu item. Items are ordered under their parent menu as the design adds them; a caption
+// "-" is a separator; "&" marks the access key. A window's menus that are never shown in a menu bar are
+// popped with PopupMenu.
+class Menu final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::Menu;
+
+    Menu(Form* form, TextView name);
+    Menu(Form* form, ControlArrayBase* array, int index);
+
+    const Text& Caption() const {
+        touch();
+        return s_.caption;
+    }
+    Status setCaption(Text caption);
+    bool Checked() const {
+        touch();
+        return s_.checked;
+    }
+    Status setChecked(bool on);
+
+    // The design step puts an item under its menu (in this order).
+    Status setParentMenu(Menu& parent);
+    Menu* parentMenu() const { return parent_; }
+    const std::vector<Menu*>& items() const { return items_; }
+    bool isSeparator() const { return s_.caption == u"-"; }
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    friend class Form;
+    friend class ControlArrayBase;
+    void unlinkFromParent();
+    struct State {
+        Text caption;
+        bool checked = false;
+    } s_;
+    Menu* parent_ = nullptr;
+    std::vector<Menu*> items_;
+};
+
+// A rich-text box used as a text holder or a note box: its plain text, with the text-box editing. Files
+// are read and written through the application's rich-text hooks (the program's text holder format).
+class RichTextBox final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::RichTextBox;
+
+    RichTextBox(Form* form, TextView name);
+    RichTextBox(Form* form, ControlArrayBase* array, int index);
+
+    FORMS_EXPOSE_GEOMETRY
+    FORMS_EXPOSE_COLORS
+    FORMS_EXPOSE_FONT
+    FORMS_EXPOSE_MOUSE
+    FORMS_EXPOSE_FOCUS
+
+    const forms::Text& Text() const {
+        touch();
+        return e_.text;
+    }
+    Status setText(forms::Text text);
+    int SelStart() const {
+        touch();
+        return e_.selStart;
+    }
+    Status setSelStart(int start);
+    int SelLength() const {
+        touch();
+        return e_.selLength;
+    }
+    Status setSelLength(int length);
+    forms::Text SelText() const;
+    Status setSelText(forms::Text text);
+    bool Locked() const {
+        touch();
+        return e_.locked;
+    }
+    Status setLocked(bool on);
+    bool MultiLine() const {
+        touch();
+        return s_.multiLine;
+    }
+    Status setMultiLine(bool on);
+    int ScrollBars() const {
+        touch();
+        return s_.scrollBars;
+    }
+    Status setScrollBars(int bars);
+    const forms::Text& FileName() const {
+        touch();
+        return s_.fileName;
+    }
+
+    // Replaces the text with the file's plain text (raises Change when it changes); a file that cannot
+    // be read leaves the text as it was and fails.
+    Status LoadFile(forms::Text path);
+    // Writes the text to the file; a failed write is reported.
+    Status SaveFile(forms::Text path);
+
+    bool typeCharacter(char16_t c);
+    bool canTakeFocus() const override { return true; }
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    EditState e_;
+    struct State {
+        bool multiLine = true;
+        int scrollBars = 0;
+        forms::Text fileName;
+    } s_;
+};
+
+// A font as the font dialog gives it.
+struct FontChoice {
+    Text name;
+    float size = 9.0f;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+};
+
+// The host of the colour and font dialogs. ShowColor/ShowFont run the modal dialog; true when the
+// learner accepted (Color or the font properties then hold the choice), false when cancelled (nothing
+// changes).
+class CommonDialog final : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::CommonDialog;
+
+    CommonDialog(Form* form, TextView name);
+    CommonDialog(Form* form, ControlArrayBase* array, int index);
+
+    forms::Color Color() const {
+        touch();
+        return s_.color;
+    }
+    Status setColor(forms::Color c);
+    const forms::Text& FontName() const {
+        touch();
+        return s_.font.name;
+    }
+    Status setFontName(forms::Text name);
+    float FontSize() const {
+        touch();
+        return s_.font.size;
+    }
+    Status setFontSize(float size);
+    bool FontBold() const {
+        touch();
+        return s_.font.bold;
+    }
+    Status setFontBold(bool b);
+    bool FontItalic() const {
+        touch();
+        return s_.font.italic;
+    }
+    Status setFontItalic(bool b);
+    bool FontUnderline() const {
+        touch();
+        return s_.font.underline;
+    }
+    Status setFontUnderline(bool b);
+    int Flags() const {
+        touch();
+        return s_.flags;
+    }
+    Status setFlags(int flags);
+
+    bool ShowColor();
+    bool ShowFont();
+
+    const PropertyTable& properties() const override;
+
+protected:
+    void resetState() override;
+    void copyStateFrom(const Control& other) override;
+
+private:
+    struct State {
+        forms::Color color = 0;
+        FontChoice font{u"宋体", 9.0f};
+        int flags = 0;
+    } s_;
+};
+
+} // namespace forms
