@@ -1,0 +1,169 @@
+// Form6: the main window, the hub of the program. It holds the shared study state (the current book and
+// lesson, the lesson text, the dictionary, the phrase list, the settings store, the engine, voice and
+// speed options), carries the mode buttons and the options panel, and stays loaded for the whole run.
+//
+// Sources: form6.cpp (controls and design), form6_startup.cpp (the load), form6_shutdown.cpp (the close
+// buttons, ExitMain, the unload), form6_lesson.cpp (the lesson file), form6_options.cpp (the options
+// panel, the speed options and the keys).
+#pragma once
+
+#include "forms/forms.h"
+#include "system/system.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace tavrimo {
+
+class Program;
+
+class Form6 : public forms::Form {
+public:
+    explicit Form6(Program& program);
+
+    // ---- The header
+    forms::ControlArray<forms::Label> Label3{this, u"Label3"};
+    forms::ControlArray<forms::Label> Label13{this, u"Label13"};
+    forms::Label Label4{this, u"Label4"}; // the current user's name
+    forms::Label Label2{this, u"Label2"};
+    forms::Label Label5{this, u"Label5"}; // the current book
+    forms::Label Label1{this, u"Label1"}; // the current lesson's title line
+
+    // ---- Window buttons: 0 close, 1 minimise, 2 close
+    forms::ControlArray<forms::CommandButton> Command7{this, u"Command7"};
+
+    // ---- Mode buttons
+    forms::CommandButton Command3{this, u"Command3"};   // 选课
+    forms::CommandButton Command1{this, u"Command1"};   // 句子
+    forms::CommandButton Command12{this, u"Command12"}; // 生词
+    forms::CommandButton Command5{this, u"Command5"};   // 全文
+    forms::CommandButton Command14{this, u"Command14"}; // 互译
+    forms::CommandButton Command4{this, u"Command4"};   // 填空
+    forms::CommandButton Command13{this, u"Command13"}; // 听写
+    forms::CommandButton Command8{this, u"Command8"};   // 迷你
+    forms::CommandButton Command6{this, u"Command6"};   // 复习
+
+    // ---- The settings store: hidden labels in a picture box outside the visible area
+    forms::PictureBox Picture1{this, u"Picture1"};
+    forms::ControlArray<forms::Label> Label7{this, u"Label7"};
+    forms::ControlArray<forms::Label> Label8{this, u"Label8"};
+    forms::ControlArray<forms::Label> Label9{this, u"Label9"};
+    forms::ControlArray<forms::Label> Label10{this, u"Label10"};
+    forms::ControlArray<forms::Label> Label11{this, u"Label11"};
+    forms::ControlArray<forms::Label> Label12{this, u"Label12"};
+    forms::Label pu{this, u"pu"};
+    forms::ControlArray<forms::Label> Label14{this, u"Label14"};
+    forms::ControlArray<forms::Label> Label18{this, u"Label18"};
+    forms::Label soption{this, u"soption"};
+    forms::Label ppr{this, u"ppr"};
+    forms::Label wpl{this, u"wpl"};
+    forms::Label ctl{this, u"ctl"};
+
+    // ---- Holders of the data files
+    forms::RichTextBox RichTextBox1{this, u"RichTextBox1"}; // the lesson file
+    forms::RichTextBox RichTextBox2{this, u"RichTextBox2"}; // dkl.ocb
+    forms::RichTextBox RichTextBox3{this, u"RichTextBox3"}; // ab.scc
+
+    // ---- The options panel
+    forms::Label sounds{this, u"sounds"}; // the link "选项"
+    forms::PictureBox Picture2{this, u"Picture2"};
+    forms::CommandButton Command16{this, u"Command16"};
+    forms::Frame Frame1{this, u"Frame1"};
+    forms::OptionButton Option3{this, u"Option3"}; // 英音
+    forms::OptionButton Option4{this, u"Option4"}; // 美音
+    forms::Frame Frame4{this, u"Frame4"};
+    forms::OptionButton Option6{this, u"Option6"}; // 常速
+    forms::OptionButton Option7{this, u"Option7"}; // 慢速
+    forms::Frame Frame2{this, u"Frame2"};
+    forms::OptionButton Option1{this, u"Option1"}; // 默认: the media player
+    forms::OptionButton Option5{this, u"Option5"}; // 备选1: MCI
+    forms::OptionButton Option2{this, u"Option2"}; // 备选2: RealPlayer
+    forms::CheckBox Check2{this, u"Check2"};       // 自动跳转下一课
+    forms::CheckBox Check1{this, u"Check1"};       // 当前用户自动登录
+    forms::PictureBox Picture4{this, u"Picture4"}; // the speed tip
+    forms::Label Label20{this, u"Label20"};
+
+    forms::TextBox Text1{this, u"Text1"}; // shows the program folder on Space
+
+    // ---- The segment-end watchers of the media player and MCI engines
+    forms::Timer Timer1{this, u"Timer1"};
+    forms::Timer Timer7{this, u"Timer7"};
+
+    // ---- Public variables (the shared study state)
+    rt::Text windir;
+    forms::Value CurrentBook;
+    forms::Value CurrentLesson;
+    int16_t HelpIndex = 0;
+    forms::Value pim;
+    rt::Text AmericanPath;
+    rt::Text wws;
+    rt::Text kewen;
+    forms::Value rv1, rv2, rPlayNum;
+    forms::Value PlayNum, kv1, kv2;
+    rt::Text ciku;
+    forms::Value SoundIndex;
+    forms::Value WmpEnable;
+    forms::Value thd, thm;
+    int16_t thl = 0;
+    // The window's screen scale, from its load on.
+    float s = 1.0f;
+
+    // ---- Public procedures
+    void SaveLesson();
+    void EnCode();
+    void DeCode();
+    void ExitMain();
+    void opensound();
+    void openmmc();
+    // The value of a key of a profile file (a full path), at most 254 bytes of its ANSI text; "" when
+    // the file, section or key is missing.
+    rt::Text GetFromINI(rt::TextView AppName, rt::TextView KeyName, rt::TextView filename) const;
+
+    // The current book and lesson as whole numbers, when they name a lesson of the course; every path
+    // the main window builds from them goes through these.
+    std::optional<int> currentBookNumber() const;
+    std::optional<int> currentLessonNumber() const;
+    // The current user's name (the text of the login window's user box).
+    rt::Text userName() const;
+    // The user's lesson file for the current book and lesson (Write access), or why there is none.
+    sys::Expected<std::filesystem::path> lessonFile() const;
+    // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
+    sys::Result saveLessonFile();
+
+private:
+    void design() override;
+    void designHeader();
+    void designSettingsStore();
+    void designOptionsPanel();
+
+    // form6_startup.cpp
+    void Form_Load();
+    void LoadSettings();
+    void ChooseLesson();
+    void LoadStudyTexts();
+    void SelectPlayback();
+
+    // form6_shutdown.cpp
+    void Command7_Click(int index);
+    void Form_Unload(int& cancel);
+    void ReportUnsaved(const std::vector<rt::Text>& what);
+
+    // form6_options.cpp
+    void Check1_Click();
+    void Check2_Click();
+    void Option6_Click();
+    void Option7_Click();
+    void ShowSpeedMarks();
+    void Form_KeyDown(int& keyCode, int shift);
+    void Form_Resize();
+
+    forms::Label& slot(int key);
+
+    Program& program_;
+    rt::Text SystemFolder;
+    rt::Text SettingsPath;
+    sys::Expected<std::filesystem::path> settingsFile_ =
+        sys::Expected<std::filesystem::path>::failure("not loaded");
+};
+
+} // namespace tavrimo

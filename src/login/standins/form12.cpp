@@ -1,0 +1,27 @@
+#include "login/standins/form12.h"
+
+#include "login/form6.h"
+#include "program/program.h"
+
+namespace tavrimo {
+
+Form12::Form12(Program& program) : Form(program.app(), u"Form12"), program_(program) {
+    variable(u"KeyLastLeft", KeyLastLeft);
+    variable(u"KeyLastTop", KeyLastTop);
+    procedure(u"ExitKey", [this] { ExitKey(); });
+}
+
+void Form12::design() {
+    setCaption(u"Tavrimo");
+    setBorderStyle(0);
+    Timer2.setEnabled(false);
+}
+
+void Form12::ExitKey() {
+    program_.form6().Show();
+    KeyLastLeft = forms::Value(Left());
+    KeyLastTop = forms::Value(Top());
+    Unload();
+}
+
+} // namespace tavrimo

@@ -1,0 +1,27 @@
+#include "login/standins/form2.h"
+
+#include "login/form6.h"
+#include "program/program.h"
+
+namespace tavrimo {
+
+Form2::Form2(Program& program) : Form(program.app(), u"Form2"), program_(program) {
+    variable(u"AllLastLeft", AllLastLeft);
+    variable(u"AllLastTop", AllLastTop);
+    procedure(u"ExitAll", [this] { ExitAll(); });
+}
+
+void Form2::design() {
+    setCaption(u"Tavrimo");
+    setBorderStyle(0);
+    Timer6.setEnabled(false);
+}
+
+void Form2::ExitAll() {
+    program_.form6().Show();
+    AllLastLeft = forms::Value(Left());
+    AllLastTop = forms::Value(Top());
+    Unload();
+}
+
+} // namespace tavrimo

@@ -1,0 +1,60 @@
+#include "login/startup_choices.h"
+
+#include "runtime/convert.h"
+
+namespace tavrimo::login {
+
+bool storedIsOne(rt::TextView stored) {
+    if (!rt::IsNumeric(stored)) return true;
+    return rt::Val(stored) == 1;
+}
+
+Engine storedEngine(rt::TextView stored) {
+    if (!rt::IsNumeric(stored)) return Engine::MediaPlayer;
+    const double value = rt::Val(stored);
+    if (value == 1) return Engine::MediaPlayer;
+    if (value == 3) return Engine::Mci;
+    return Engine::RealPlayer;
+}
+
+bool isLessonOfBook(int book, int lesson) {
+    switch (book) {
+    case 1:
+        return lesson >= 1 && lesson <= 143 && lesson % 2 == 1;
+    case 2:
+        return lesson >= 1 && lesson <= 96;
+    case 3:
+        return lesson >= 1 && lesson <= 60;
+    case 4:
+        return lesson >= 1 && lesson <= 48;
+    default:
+        return false;
+    }
+}
+
+std::optional<int> storedWholeNumber(rt::TextView stored) {
+    const rt::Text trimmed = rt::Trim(stored);
+    if (trimmed.empty() || trimmed.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char16_t c : trimmed) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+LessonChoice chooseLesson(rt::TextView storedBook, rt::TextView storedLesson,
+                          const std::function<bool(int book, int lesson)>& lessonPresent) {
+    const auto book = storedWholeNumber(storedBook);
+    const auto lesson = storedWholeNumber(storedLesson);
+    if (book && lesson && isLessonOfBook(*book, *lesson) && lessonPresent && lessonPresent(*book, *lesson))
+        return {*book, *lesson, false};
+    return {1, 1, true};
+}
+
+int titleRowOfLesson(int book, int lesson) {
+    if (!isLessonOfBook(book, lesson)) return -1;
+    return book == 1 ? (lesson - 1) / 2 : lesson - 1;
+}
+
+} // namespace tavrimo::login

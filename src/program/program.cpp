@@ -1,0 +1,82 @@
+#include "program/program.h"
+
+#include "common/text_holder.h"
+#include "login/form4.h"
+#include "login/form6.h"
+#include "login/standins/form1.h"
+#include "login/standins/form11.h"
+#include "login/standins/form12.h"
+#include "login/standins/form14.h"
+#include "login/standins/form16.h"
+#include "login/standins/form18.h"
+#include "login/standins/form2.h"
+#include "login/standins/form3.h"
+#include "login/standins/plain_windows.h"
+
+namespace tavrimo {
+
+Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolder folder)
+    : app_(backend), media_(media), folder_(std::move(folder)) {
+    app_.setTitle(u"Tavrimo");
+    media::install(&media_);
+
+    // Windows name files as the design does ("\bitmap\checked.bmp"); the program folder maps them. A
+    // path the folder refuses becomes an empty path, which no file has.
+    app_.setPathResolver([this](forms::TextView path) -> std::filesystem::path {
+        auto resolved = folder_.resolve(path);
+        return resolved ? *resolved : std::filesystem::path();
+    });
+    media_.setPathResolver([this](rt::TextView path) -> std::optional<std::filesystem::path> {
+        auto resolved = folder_.resolve(path);
+        if (!resolved) return std::nullopt;
+        return *resolved;
+    });
+
+    // Rich-text boxes read and write the program's data-file form.
+    app_.setRichTextFiles({
+        [](const std::filesystem::path& path) -> std::optional<rt::Text> {
+            common::TextHolder holder;
+            if (!holder.load(path)) return std::nullopt;
+            return holder.text();
+        },
+        [](const std::filesystem::path& path, const rt::Text& text) {
+            common::TextHolder holder;
+            holder.setText(text);
+            return holder.save(path).ok();
+        },
+    });
+
+    // The lesson-audio engines: the playback subsystem installs its adapters here.
+    playback_ = standInPlayback(*this);
+
+    // Every window of the program, the login window first.
+    form4_ = std::make_unique<Form4>(*this);
+    form6_ = std::make_unique<Form6>(*this);
+    form1_ = std::make_unique<Form1>(*this);
+    form2_ = std::make_unique<Form2>(*this);
+    form3_ = std::make_unique<Form3>(*this);
+    form7_ = std::make_unique<Form7>(*this);
+    form10_ = std::make_unique<Form10>(*this);
+    form11_ = std::make_unique<Form11>(*this);
+    form12_ = std::make_unique<Form12>(*this);
+    form14_ = std::make_unique<Form14>(*this);
+    form15_ = std::make_unique<Form15>(*this);
+    form16_ = std::make_unique<Form16>(*this);
+    form17_ = std::make_unique<Form17>(*this);
+    form18_ = std::make_unique<Form18>(*this);
+}
+
+Program::~Program() {
+    media::install(nullptr);
+}
+
+void Program::start() {
+    app_.invoke([this] {
+        form4_->Load();
+        // A login made by the window's own load (the automatic login) has opened the main window, whose
+        // load hid the login window for the rest of the run.
+        if (!form6_->isLoaded()) form4_->Show();
+    });
+}
+
+} // namespace tavrimo

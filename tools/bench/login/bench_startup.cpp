@@ -1,0 +1,64 @@
+// Start-up as the learner waits for it: from the program's entry (Program::start) to the main window
+// shown, on the headless backend with the sample course. The sample's auto-login flag is set to "1", so
+// the entry loads the login window, logs the default user in and loads the main window (settings, lesson
+// text, dictionary, phrase list, engine) within the one call. Building and tearing down the program are
+// not timed. Target: under 100 ms.
+
+#include "common/text_holder.h"
+#include "forms/headless/headless.h"
+#include "login/form6.h"
+#include "media/media.h"
+#include "program/program.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleFolder {
+public:
+    SampleFolder() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("tavrimo-bench-login-" + std::to_string(random()));
+        fs::create_directories(path_);
+        fs::copy(TAVRIMO_DATA_DIR, path_, fs::copy_options::recursive);
+        common::TextHolder flag;
+        flag.setText(u"1");
+        (void)flag.save(path_ / "user" / "userauto.sim");
+    }
+    ~SampleFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void BM_StartupToMainWindow(benchmark::State& state) {
+    SampleFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto backend = std::make_unique<forms::headless::HeadlessBackend>();
+        auto media = media::createVirtualMedia(backend->clock());
+        auto program =
+            std::make_unique<tavrimo::Program>(*backend, *media, sys::ProgramFolder(folder.path()));
+        state.ResumeTiming();
+
+        program->start();
+
+        state.PauseTiming();
+        if (!program->form6().Visible()) state.SkipWithError("the main window is not shown");
+        program.reset();
+        media.reset();
+        backend.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
