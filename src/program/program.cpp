@@ -1,5 +1,7 @@
 #include "program/program.h"
 
+#include <algorithm>
+
 #include "common/text_holder.h"
 #include "login/form4.h"
 #include "login/form6.h"
@@ -14,6 +16,24 @@
 #include "login/standins/plain_windows.h"
 
 namespace tavrimo {
+namespace {
+
+// Maps a path as the windows write it onto the program folder. A window may name a file with the
+// folder's own path in front (the folder & "\sound\..."): that part is taken off first. A path the
+// folder refuses (one that would leave it) maps to nothing.
+std::optional<std::filesystem::path> resolveInFolder(const sys::ProgramFolder& folder, rt::TextView path) {
+    rt::Text t(path);
+    std::replace(t.begin(), t.end(), u'/', u'\\');
+    rt::Text root = rt::fromUtf8(folder.root().string());
+    std::replace(root.begin(), root.end(), u'/', u'\\');
+    if (!root.empty() && t.size() >= root.size() && t.compare(0, root.size(), root) == 0)
+        t.erase(0, root.size());
+    auto resolved = folder.resolve(t);
+    if (!resolved) return std::nullopt;
+    return *resolved;
+}
+
+} // namespace
 
 Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolder folder)
     : app_(backend), media_(media), folder_(std::move(folder)) {
@@ -22,15 +42,10 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
 
     // Windows name files as the design does ("\bitmap\checked.bmp"); the program folder maps them. A
     // path the folder refuses becomes an empty path, which no file has.
-    app_.setPathResolver([this](forms::TextView path) -> std::filesystem::path {
-        auto resolved = folder_.resolve(path);
-        return resolved ? *resolved : std::filesystem::path();
+    app_.setPathResolver([this](forms::TextView path) {
+        return resolveInFolder(folder_, path).value_or(std::filesystem::path());
     });
-    media_.setPathResolver([this](rt::TextView path) -> std::optional<std::filesystem::path> {
-        auto resolved = folder_.resolve(path);
-        if (!resolved) return std::nullopt;
-        return *resolved;
-    });
+    media_.setPathResolver([this](rt::TextView path) { return resolveInFolder(folder_, path); });
 
     // Rich-text boxes read and write the program's data-file form.
     app_.setRichTextFiles({

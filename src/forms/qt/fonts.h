@@ -1,0 +1,51 @@
+// Fonts of the forms model on Linux: the design's font names mapped onto installed faces, sizes in whole
+// pixels as the classic font system rounds them, the phonetic font drawn through its character map, and
+// the one text layout that both measuring and painting use, so that an auto-sized label always holds
+// its text.
+#pragma once
+
+#include "forms/types.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <unordered_map>
+#include <vector>
+
+namespace forms::qt {
+
+class FontBook {
+public:
+    explicit FontBook(int dpi = 96) : dpi_(dpi > 0 ? dpi : 96) {}
+
+    // The logical dots per inch that turn points into pixels; a change forgets the fonts made so far.
+    void setDpi(int dpi);
+    int dpi() const { return dpi_; }
+
+    // The Qt font that draws `font` (made once per distinct font).
+    const QFont& font(const Font& font);
+
+    // The faces that stand in for a design font name, best first; a CJK face always comes last so that
+    // Chinese text has glyphs whatever the Latin face.
+    static QStringList familiesFor(const QString& name);
+    // True for the phonetic font ("pron").
+    static bool isPhonetic(const Font& font);
+    // The text as the font shows it: the phonetic font's ASCII notation becomes its IPA symbols.
+    static QString displayText(const Font& font, TextView text);
+
+    // A text broken into lines: at CR LF, CR and LF, and when wrapPx > 0 also where a line would pass
+    // wrapPx (at blanks, between Chinese characters, inside a word longer than the width).
+    struct Layout {
+        std::vector<QString> lines;
+        double widthPx = 0; // the widest line
+        int lineHeightPx = 0;
+        int ascentPx = 0;
+    };
+    static Layout layout(const QFont& font, const QString& text, double wrapPx);
+
+private:
+    int dpi_;
+    std::unordered_map<std::u16string, QFont> cache_;
+};
+
+} // namespace forms::qt

@@ -1,0 +1,536 @@
+// The Qt backend under the offscreen platform: how the model appears as widgets, and how the learner's
+// mouse, keys and answers come back to it.
+#include "forms/forms.h"
+#include "forms/qt/keys.h"
+#include "forms/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::Text;
+
+// One QApplication for the whole suite, on the offscreen platform whatever the shell has.
+class QtEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "forms_qt_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QApplication* app_ = nullptr;
+};
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+std::string utf8(const Text& t) {
+    return rt::toUtf8(t);
+}
+
+// A borderless window of 600 × 400 pixels: word labels, a text box, a bordered picture box holding a
+// text box, and a timer.
+class TestWindow final : public forms::Form {
+public:
+    explicit TestWindow(forms::Application& app) : Form(app, u"TestWindow") {}
+
+    forms::ControlArray<forms::Label> Word{this, u"Word"};
+    forms::TextBox Text1{this, u"Text1"};
+    forms::PictureBox Picture1{this, u"Picture1"};
+    forms::TextBox Text2{this, u"Text2"};
+    forms::Timer Timer1{this, u"Timer1"};
+    forms::Menu Popup{this, u"Popup"};
+    forms::Menu Checked{this, u"Checked"};
+    forms::Menu Line{this, u"Line"};
+    forms::Menu Disabled{this, u"Disabled"};
+    forms::Menu Hidden{this, u"Hidden"};
+    forms::Menu More{this, u"More"};
+    forms::Menu Deep{this, u"Deep"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 9000, 6000);
+        auto& word = Word.design(0);
+        word.setVisible(false);
+        word.setAutoSize(true);
+        word.setBackStyle(0);
+        word.setFont(forms::Font{u"Arial", 12.0f});
+        Text1.Move(1500, 750, 3000, 300);
+        Text1.setText(u"");
+        Picture1.Move(4500, 3000, 3000, 2000);
+        Text2.setContainer(Picture1);
+        Text2.Move(150, 150, 1500, 300);
+        Text2.setText(u"");
+        Timer1.setEnabled(false);
+        Popup.setCaption(u"Popup");
+        for (forms::Menu* item : {&Checked, &Line, &Disabled, &Hidden, &More})
+            item->setParentMenu(Popup);
+        Checked.setCaption(u"&Checked");
+        Checked.setChecked(true);
+        Line.setCaption(u"-");
+        Disabled.setCaption(u"Disabled");
+        Disabled.setEnabled(false);
+        Hidden.setCaption(u"Hidden");
+        Hidden.setVisible(false);
+        More.setCaption(u"More");
+        Deep.setParentMenu(More);
+        Deep.setCaption(u"Deep");
+    }
+};
+
+class QtBackendTest : public ::testing::Test {
+protected:
+    QtBackendTest() {
+        // Every event of the window and its controls, in order.
+        auto mouse = [this](const char* what, const Text& who) {
+            return [this, what, who](int button, int shift, float x, float y) {
+                log.push_back(utf8(who) + " " + what + " " + std::to_string(button) + " " +
+                              std::to_string(shift) + " " + std::to_string(static_cast<int>(x)) + " " +
+                              std::to_string(static_cast<int>(y)));
+            };
+        };
+        window.onMouseDown(mouse("MouseDown", u"Window"));
+        window.onMouseUp(mouse("MouseUp", u"Window"));
+        window.onClick([this] { log.push_back("Window Click"); });
+        window.Word.onMouseDown([this](int i, int b, int s, float x, float y) {
+            log.push_back("Word(" + std::to_string(i) + ") MouseDown " + std::to_string(b) + " " +
+                          std::to_string(s) + " " + std::to_string(static_cast<int>(x)) + " " +
+                          std::to_string(static_cast<int>(y)));
+        });
+        window.Word.onMouseUp([this](int i, int b, int s, float x, float y) {
+            log.push_back("Word(" + std::to_string(i) + ") MouseUp " + std::to_string(b) + " " +
+                          std::to_string(s) + " " + std::to_string(static_cast<int>(x)) + " " +
+                          std::to_string(static_cast<int>(y)));
+        });
+        window.Word.onClick([this](int i) { log.push_back("Word(" + std::to_string(i) + ") Click"); });
+        window.Word.onDblClick([this](int i) { log.push_back("Word(" + std::to_string(i) + ") DblClick"); });
+    }
+
+    // Shows the window and waits until the platform has exposed it.
+    QWidget* show() {
+        window.Show();
+        QWidget* w = backend.widgetOf(window);
+        EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
+    forms::Label& addWord(int index, const char16_t* caption, float left, float top) {
+        window.Word.Load(index);
+        forms::Label& l = window.Word(index);
+        l.setCaption(caption);
+        l.Move(left, top);
+        l.setVisible(true);
+        return l;
+    }
+
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    TestWindow window{app};
+    std::vector<std::string> log;
+};
+
+// Answers the next modal widget (message box, dialog) by clicking the button with this text, once it
+// is open.
+void answerNextModal(const QString& buttonText, int delayMs = 0) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, buttonText, delayMs, start = QTime::currentTime()] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || start.msecsTo(QTime::currentTime()) < delayMs) return;
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
+            if (b->text() == buttonText) {
+                poll->stop();
+                poll->deleteLater();
+                b->click();
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+// ---------------------------------------------------------------------------- model to widgets
+
+TEST_F(QtBackendTest, WordLabelsArePaintedWithoutWidgetsOfTheirOwn) {
+    QWidget* w = show();
+    addWord(1, u"one", 0, 0);
+    const auto before = w->findChildren<QWidget*>().size();
+    for (int i = 2; i <= 400; ++i)
+        addWord(i, u"word", static_cast<float>((i % 20) * 450), static_cast<float>((i / 20) * 285));
+    EXPECT_EQ(w->findChildren<QWidget*>().size(), before);
+    // They are painted all the same: the window is not one flat colour where they stand.
+    const QImage image = w->grab().toImage();
+    bool inked = false;
+    const QRgb background = image.pixel(599, 399);
+    for (int x = 0; x < 60 && !inked; ++x)
+        for (int y = 0; y < 20 && !inked; ++y)
+            inked = image.pixel(x, y) != background;
+    EXPECT_TRUE(inked);
+}
+
+TEST_F(QtBackendTest, WindowedControlsStandAtTheirPixelPlaces) {
+    show();
+    QWidget* text1 = backend.widgetOf(window.Text1);
+    ASSERT_NE(text1, nullptr);
+    EXPECT_EQ(text1->geometry(), QRect(100, 50, 200, 20));
+    EXPECT_EQ(text1->parentWidget(), backend.widgetOf(window));
+
+    // A control inside a bordered picture box stands inside its 2-pixel border.
+    QWidget* picture = backend.widgetOf(window.Picture1);
+    QWidget* text2 = backend.widgetOf(window.Text2);
+    EXPECT_EQ(picture->geometry(), QRect(300, 200, 200, 133));
+    EXPECT_EQ(text2->parentWidget(), picture);
+    EXPECT_EQ(text2->geometry(), QRect(12, 12, 100, 20));
+
+    window.Text1.setLeft(3000);
+    window.Text1.setVisible(false);
+    EXPECT_EQ(text1->geometry(), QRect(200, 50, 200, 20));
+    EXPECT_FALSE(text1->isVisible());
+    // A borderless window's client area is the whole window.
+    EXPECT_EQ(backend.widgetOf(window)->size(), QSize(600, 400));
+}
+
+TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow&)> set;
+        std::function<bool(QWidget*)> holds;
+    };
+    const std::vector<Case> cases = {
+        {"borderless", [](TestWindow& f) { f.setBorderStyle(0); },
+         [](QWidget* w) { return bool(w->windowFlags() & Qt::FramelessWindowHint); }},
+        {"framed", [](TestWindow& f) { f.setBorderStyle(1); },
+         [](QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }},
+        {"off the taskbar", [](TestWindow& f) { f.setShowInTaskbar(false); },
+         [](QWidget* w) { return w->windowType() == Qt::Tool; }},
+        {"on the taskbar", [](TestWindow& f) { f.setShowInTaskbar(true); },
+         [](QWidget* w) { return w->windowType() == Qt::Window; }},
+        {"topmost", [](TestWindow& f) { f.setTopmost(true); },
+         [](QWidget* w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); }},
+        {"translucent", [](TestWindow& f) { f.setLayered(true, 128); },
+         [](QWidget* w) { return std::abs(w->windowOpacity() - 128 / 255.0) < 0.01; }},
+        {"opaque again", [](TestWindow& f) { f.setLayered(false, 128); },
+         [](QWidget* w) { return w->windowOpacity() == 1.0; }},
+    };
+    QWidget* w = show();
+    for (const Case& c : cases) {
+        c.set(window);
+        EXPECT_TRUE(c.holds(w)) << c.name;
+        EXPECT_TRUE(w->isVisible()) << c.name << ": a change of flags keeps the window shown";
+    }
+}
+
+// ---------------------------------------------------------------------------- mouse
+
+TEST_F(QtBackendTest, AClickOnAPaintedLabelReachesTheLabelInTwips) {
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500); // pixel 100, 100
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier,
+                      QPoint(101, 101));
+    const std::vector<std::string> expected = {
+        "Word(5) MouseDown 1 0 75 45", "Word(5) MouseUp 1 0 75 45", "Word(5) Click",
+        "Word(5) MouseDown 2 3 15 15", "Word(5) MouseUp 2 3 15 15", "Word(5) Click",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(QtBackendTest, AHiddenLabelLetsTheClickThroughToTheWindow) {
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500).setVisible(false);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    const std::vector<std::string> expected = {"Window MouseDown 1 0 1575 1545",
+                                               "Window MouseUp 1 0 1575 1545", "Window Click"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(QtBackendTest, ADoubleClickRaisesTheDesignsOrder) {
+    QWidget* w = show();
+    addWord(2, u"again", 0, 0);
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+    const std::vector<std::string> expected = {"Word(2) MouseDown 1 0 45 45", "Word(2) MouseUp 1 0 45 45",
+                                               "Word(2) Click", "Word(2) DblClick",
+                                               "Word(2) MouseUp 1 0 45 45"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(QtBackendTest, AWindowDraggedWithoutAWindowManagerFollowsThePointer) {
+    // The offscreen platform refuses a system move: the backend moves the window itself until the release.
+    window.onMouseDown([this](int, int, float, float) { app.moveWithMouse(window); });
+    window.onMouseUp([this](int, int, float, float) { log.push_back("Window MouseUp"); });
+    QWidget* w = show();
+    QWindow* handle = w->windowHandle();
+    QTimer::singleShot(50, [handle] {
+        QTest::mouseMove(handle, QPoint(60, 40));
+        // The window has followed the pointer: the release is where the press was in the window.
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(10, 10));
+    });
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window.Left(), 50 * 15.0f);
+    EXPECT_EQ(window.Top(), 30 * 15.0f);
+    EXPECT_TRUE(log.empty()) << "the release belongs to the move";
+}
+
+TEST_F(QtBackendTest, AWindowGoesWhenItsOwnHandlerUnloadsItOrTheDesktopClosesIt) {
+    int unloads = 0;
+    int mode = -1;
+    int keep = 0;
+    window.onQueryUnload([&](int& cancel, int unloadMode) {
+        mode = unloadMode;
+        cancel = keep;
+    });
+    window.onUnload([&](int&) { ++unloads; });
+    window.Word.onClick([this](int) { window.Unload(); });
+    QWidget* w = show();
+    addWord(1, u"bye", 0, 0);
+    QPointer<QWidget> first(w);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(mode, forms::vbFormCode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    // The desktop's close asks the model, which may keep the window.
+    QWidget* again = show();
+    keep = 1;
+    again->close();
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(mode, forms::vbFormControlMenu);
+    keep = 0;
+    again->close();
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(unloads, 2);
+}
+
+// ---------------------------------------------------------------------------- keys
+
+TEST(QtKeys, QtKeysMapToVirtualKeyCodes) {
+    using forms::qt::virtualKeyOf;
+    const std::vector<std::pair<int, int>> cases = {
+        {Qt::Key_A, 65},        {Qt::Key_Z, 90},      {Qt::Key_0, 48},      {Qt::Key_9, 57},
+        {Qt::Key_F1, 112},      {Qt::Key_F12, 123},   {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
+        {Qt::Key_Right, 39},    {Qt::Key_Down, 40},   {Qt::Key_Home, 36},   {Qt::Key_End, 35},
+        {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
+        {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},  {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},
+        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Shift, 16},  {Qt::Key_Control, 17},
+        {Qt::Key_Alt, 18},      {Qt::Key_Exclam, 49}, {Qt::Key_Comma, 188}, {Qt::Key_ydiaeresis, 0},
+    };
+    for (const auto& [key, code] : cases)
+        EXPECT_EQ(virtualKeyOf(key), code) << "Qt key " << key;
+    EXPECT_EQ(virtualKeyOf(Qt::Key_5, Qt::KeypadModifier), 101);
+    EXPECT_EQ(forms::qt::shiftBitsOf(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+    EXPECT_EQ(forms::qt::shiftBitsOf(Qt::ControlModifier), 2);
+    EXPECT_EQ(forms::qt::buttonsOf(Qt::LeftButton | Qt::MiddleButton), 5);
+}
+
+TEST_F(QtBackendTest, KeysReachTheWindowFirstWithKeyPreview) {
+    window.setKeyPreview(true);
+    window.onKeyDown([this](int& code, int shift) {
+        log.push_back("KeyDown " + std::to_string(code) + " " + std::to_string(shift));
+    });
+    window.onKeyPress([this](int& ascii) { log.push_back("KeyPress " + std::to_string(ascii)); });
+    window.onKeyUp([this](int& code, int shift) {
+        log.push_back("KeyUp " + std::to_string(code) + " " + std::to_string(shift));
+    });
+    window.Text1.onKeyDown(
+        [this](int& code, int) { log.push_back("Text1 KeyDown " + std::to_string(code)); });
+    QWidget* w = show();
+    ASSERT_TRUE(window.Text1.SetFocus());
+    app.invoke([] {});
+    backend.syncFocus();
+    QTest::keyClick(w->windowHandle(), 'A', Qt::ShiftModifier);
+    QTest::keyClick(w->windowHandle(), Qt::Key_F5);
+    const std::vector<std::string> expected = {
+        "KeyDown 16 1", "Text1 KeyDown 16", "KeyDown 65 1",  "Text1 KeyDown 65",  "KeyPress 65",
+        "KeyUp 65 1",   "KeyUp 16 0",       "KeyDown 116 0", "Text1 KeyDown 116", "KeyUp 116 0"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(utf8(window.Text1.Text()), "A");
+}
+
+TEST_F(QtBackendTest, TypingIntoATextBoxIsTheModelsEdit) {
+    int changes = 0;
+    window.Text1.onChange([&] { ++changes; });
+    window.Text1.onKeyPress([](int& ascii) {
+        if (ascii == 'x') ascii = 0; // swallowed
+        if (ascii == 'u') ascii = 'U';
+    });
+    show();
+    ASSERT_TRUE(window.Text1.SetFocus());
+    backend.syncFocus();
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("axbu"));
+    EXPECT_EQ(utf8(window.Text1.Text()), "abU");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(edit->text(), QStringLiteral("abU"));
+
+    // Caret moves are Qt's, and the model learns where the caret stands: Backspace then deletes there.
+    QTest::keyClick(edit, Qt::Key_Left);
+    EXPECT_EQ(window.Text1.SelStart(), 2);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(utf8(window.Text1.Text()), "aU");
+
+    // Text an input method composes arrives as the key ascii of each character.
+    std::vector<int> pressed;
+    window.Text1.onKeyPress([&](int& ascii) { pressed.push_back(ascii); });
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你好"));
+    QCoreApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(utf8(window.Text1.Text()), "a你好U");
+    EXPECT_EQ(pressed, (std::vector<int>{0x4F60, 0x597D}));
+
+    // Code that sets the text shows in the box.
+    window.Text1.setText(u"from code");
+    EXPECT_EQ(edit->text(), QStringLiteral("from code"));
+}
+
+// ---------------------------------------------------------------------------- modals and the clock
+
+TEST_F(QtBackendTest, AMessageBoxReturnsTheButtonChosen) {
+    show();
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(30, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            icon = box->icon();
+        }
+    });
+    answerNextModal(QStringLiteral("否(&N)"), 60);
+    EXPECT_EQ(window.MsgBox(u"继续吗？", forms::vbYesNo + forms::vbQuestion, u"提示"), forms::vbNo);
+    EXPECT_EQ(title, QStringLiteral("提示"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+
+    answerNextModal(QStringLiteral("重试(&R)"));
+    EXPECT_EQ(window.MsgBox(u"再试？", forms::vbAbortRetryIgnore + forms::vbCritical), forms::vbRetry);
+
+    // Escape closes a box without a choice: its Cancel button.
+    QTimer::singleShot(30, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(window.MsgBox(u"取消？", forms::vbOKCancel), forms::vbCancel);
+}
+
+TEST_F(QtBackendTest, ATimerFiresOnTheQtClockAndWaitsWhileAMessageBoxIsOpen) {
+    int ticks = 0;
+    window.Timer1.onTimer([&] { ++ticks; });
+    show();
+    window.Timer1.setInterval(20);
+    window.Timer1.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 2000));
+
+    int ticksWhileOpen = -1;
+    answerNextModal(QStringLiteral("确定"), 200);
+    window.Timer1.onTimer([&] { ++ticks; });
+    const int before = ticks;
+    window.MsgBox(u"稍等");
+    ticksWhileOpen = ticks - before;
+    EXPECT_EQ(ticksWhileOpen, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before; }, 2000)) << "the held tick fires after the box";
+}
+
+TEST(QtClockTest, CallbacksRunInTimeOrderAndCancelledOnesNever) {
+    forms::qt::QtClock clock;
+    std::vector<int> order;
+    clock.schedule(30'000, [&] { order.push_back(3); });
+    clock.schedule(0, [&] { order.push_back(1); });
+    const auto cancelled = clock.schedule(10'000, [&] { order.push_back(99); });
+    clock.schedule(0, [&] { order.push_back(2); });
+    clock.cancel(cancelled);
+    const forms::Micros start = clock.now();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, 2000));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_GE(clock.now() - start, 30'000 - 1000);
+    EXPECT_EQ(clock.pending(), 0u);
+}
+
+TEST_F(QtBackendTest, APopupMenuShowsTheVisibleItemsAndRunsTheChosenOne) {
+    show();
+    int checkedClicks = 0;
+    window.Checked.onClick([&] { ++checkedClicks; });
+    QStringList shown;
+    QStringList submenu;
+    bool disabledGreyed = false;
+    bool checkedMarked = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) {
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->text() == QStringLiteral("Disabled")) disabledGreyed = !a->isEnabled();
+            if (a->text() == QStringLiteral("&Checked")) checkedMarked = a->isChecked();
+            if (a->menu())
+                for (QAction* sub : a->menu()->actions())
+                    submenu << sub->text();
+        }
+        QTest::keyClick(menu, Qt::Key_C); // the access key of "&Checked"
+    });
+    EXPECT_TRUE(window.PopupMenu(window.Popup));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&Checked"), QStringLiteral("-"), QStringLiteral("Disabled"),
+                                  QStringLiteral("More")}));
+    EXPECT_EQ(submenu, QStringList{QStringLiteral("Deep")});
+    EXPECT_TRUE(disabledGreyed);
+    EXPECT_TRUE(checkedMarked);
+    EXPECT_EQ(checkedClicks, 1);
+
+    // Closed without a choice: nothing runs.
+    QTimer::singleShot(50, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(window.PopupMenu(window.Popup));
+    EXPECT_EQ(checkedClicks, 1);
+}
+
+// ---------------------------------------------------------------------------- text and fonts
+
+TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
+    show();
+    forms::Label& word = addWord(1, u"Tavrimo", 0, 0);
+    const forms::TextExtent e = backend.measureText(word.font(), u"Tavrimo", 0);
+    EXPECT_EQ(word.Width(), e.width);
+    EXPECT_EQ(word.Height(), e.height);
+    EXPECT_GT(e.width, 0);
+    EXPECT_EQ(std::fmod(e.width, 15.0f), 0.0f) << "whole pixels";
+
+    // Wrapping at a width gives more lines; CR LF breaks a line.
+    const forms::TextExtent one = backend.measureText(word.font(), u"a b c d e f", 0);
+    const forms::TextExtent wrapped = backend.measureText(word.font(), u"a b c d e f", one.width / 2);
+    EXPECT_GT(wrapped.height, one.height);
+    EXPECT_EQ(backend.measureText(word.font(), u"one\r\ntwo", 0).height, 2 * one.height);
+    EXPECT_EQ(backend.measureText(word.font(), u"", 0).width, 0);
+    EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
+}
+
+TEST(QtFonts, DesignFontsHaveLinuxStandIns) {
+    using forms::qt::FontBook;
+    EXPECT_EQ(FontBook::familiesFor(QStringLiteral("宋体")).front(), QStringLiteral("WenQuanYi Micro Hei"));
+    EXPECT_EQ(FontBook::familiesFor(QStringLiteral("新宋体")).front(), QStringLiteral("WenQuanYi Micro Hei"));
+    const QString sans = FontBook::familiesFor(QStringLiteral("Arial")).front();
+    EXPECT_TRUE(sans == QStringLiteral("Liberation Sans") || sans == QStringLiteral("DejaVu Sans"))
+        << sans.toStdString();
+    const QString serif = FontBook::familiesFor(QStringLiteral("Times New Roman")).front();
+    EXPECT_TRUE(serif == QStringLiteral("Liberation Serif") || serif == QStringLiteral("DejaVu Serif"))
+        << serif.toStdString();
+    EXPECT_EQ(FontBook::familiesFor(QStringLiteral("Arial")).back(), QStringLiteral("WenQuanYi Micro Hei"));
+    // The phonetic font shows its notation as IPA symbols.
+    const forms::Font pron{u"pron", 10.0f};
+    EXPECT_EQ(FontBook::displayText(pron, u"T&Nk"), QStringLiteral("θæŋk"));
+    EXPECT_EQ(FontBook::displayText(forms::Font{u"Arial", 10.0f}, u"T&Nk"), QStringLiteral("T&Nk"));
+}
+
+} // namespace

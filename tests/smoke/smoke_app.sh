@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Smoke test of the real program: starts it under Xvfb (SDL's dummy sound driver) on a temporary copy of
+# the sample program folder, waits for its first window, takes a screenshot of the screen and fails when
+# the program died or nothing was drawn (the whole screen one colour). The screenshot is kept for a look.
+#
+# usage: smoke_app.sh TAVRIMO_EXECUTABLE DATA_FOLDER OUTPUT_FOLDER
+# Exits 77 (skipped) when Xvfb or ImageMagick is missing.
+set -euo pipefail
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  program=$1 shot=$2 log=$3
+  "$program" >"$log" 2>&1 &
+  pid=$!
+  stop() {
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 30); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  }
+  trap stop EXIT
+  # Up to 30 seconds for the first window to be drawn.
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "smoke: the program ended before showing a window" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+    import -window root "$shot" 2>/dev/null || continue
+    colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
+    if [ "$colours" -gt 1 ]; then
+      sleep 1 # let it finish drawing, then keep the final picture
+      import -window root "$shot"
+      colours=$(identify -format '%k' "$shot")
+      echo "smoke: window shown, screenshot $shot ($colours colours)"
+      exit 0
+    fi
+  done
+  echo "smoke: no window was drawn within 30 seconds (screenshot $shot is blank)" >&2
+  cat "$log" >&2
+  exit 1
+fi
+
+executable=$(realpath "$1")
+data=$(realpath "$2")
+out=$(realpath -m "$3")
+for tool in xvfb-run Xvfb import identify; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "smoke: $tool is missing (scripts/install-deps installs it); skipped"
+    exit 77
+  fi
+done
+
+mkdir -p "$out"
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+# The program folder is the folder of the executable: a copy of the sample folder with the program in it.
+cp -a "$data"/. "$folder"/
+cp "$executable" "$folder"/tavrimo
+
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+  bash "$0" --inner "$folder/tavrimo" "$out/smoke_app.png" "$out/smoke_app.log"
