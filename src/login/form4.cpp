@@ -58,6 +58,7 @@ void Form4::design() {
     Label3.setCaption(u"用户登录");
 
     Image2.Move(1410, 810);
+    if (auto picture = LoadPicture(u"\\skin\\buttons\\user.png")) Image2.setPicture(picture.value);
     const struct {
         int index;
         float left, top;
@@ -101,6 +102,7 @@ void Form4::design() {
     Command2.setCaption(u"退出");
     Command13.Move(5620, 75, 240, 240);
     Command13.setCaption(u"");
+    if (auto picture = LoadPicture(u"\\skin\\buttons\\help.png")) Command13.setPicture(picture.value);
 
     Picture1.Move(420, 630, 5145, 2655);
     Picture1.setBorderStyle(0);
@@ -132,6 +134,7 @@ void Form4::design() {
     Image1.setContainer(Picture1);
     Image1.Move(4770, 60, 240, 240);
     Image1.setStretch(true);
+    if (auto picture = LoadPicture(u"\\skin\\buttons\\close_small.png")) Image1.setPicture(picture.value);
 
     // The three holders lie outside the visible area.
     float top = 0;

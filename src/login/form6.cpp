@@ -149,6 +149,10 @@ void Form6::designHeader() {
         forms::CommandButton& button = Command7.design(i);
         button.Move(closeButtons[i][0], closeButtons[i][1], 285, 285);
         button.setCaption(u"");
+        // Elements 0 and 2 close the program, element 1 minimises the window.
+        if (auto picture =
+                LoadPicture(i == 1 ? u"\\skin\\buttons\\minimize.png" : u"\\skin\\buttons\\close.png"))
+            button.setPicture(picture.value);
     }
 
     const struct {
@@ -221,6 +225,7 @@ void Form6::designOptionsPanel() {
     Command16.setContainer(Picture2);
     Command16.Move(2970, 30, 285, 285);
     Command16.setCaption(u"");
+    if (auto picture = LoadPicture(u"\\skin\\buttons\\close.png")) Command16.setPicture(picture.value);
 
     const struct {
         forms::Frame* frame;

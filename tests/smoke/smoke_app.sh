@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the real program: starts it under Xvfb (SDL's dummy sound driver) on a temporary copy of
 # the sample program folder, waits for its first window, takes a screenshot of the screen and fails when
-# the program died or nothing was drawn (the whole screen one colour). The screenshot is kept for a look.
+# the program died or nothing was drawn (the whole screen one colour); then starts it again logged in
+# automatically and does the same for the main window. The screenshots are kept for a look.
 #
 # usage: smoke_app.sh TAVRIMO_EXECUTABLE DATA_FOLDER OUTPUT_FOLDER
 # Exits 77 (skipped) when Xvfb or ImageMagick is missing.
@@ -64,5 +65,10 @@ cp "$executable" "$folder"/tavrimo
 
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# First the login window, as a new start shows it.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
   bash "$0" --inner "$folder/tavrimo" "$out/smoke_app.png" "$out/smoke_app.log"
+# Then the main window: with the automatic login on, the default user is logged in at start.
+printf 1 >"$folder/user/userauto.sim"
+xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+  bash "$0" --inner "$folder/tavrimo" "$out/smoke_main.png" "$out/smoke_main.log"

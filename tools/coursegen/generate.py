@@ -296,6 +296,11 @@ def generate(out: Output, tool: str, work: Path, jobs: int) -> list[str]:
     art.check_box(14, True, out.path("Bitmap/check_1.bmp"))
     art.tab(True, out.path("Bitmap/t.bmp"))
     art.tab(False, out.path("Bitmap/o.bmp"))
+    art.button_icon("close", 19, out.path("skin/buttons/close.png"))
+    art.button_icon("minimize", 19, out.path("skin/buttons/minimize.png"))
+    art.button_icon("help", 16, out.path("skin/buttons/help.png"))
+    art.button_icon("close", 16, out.path("skin/buttons/close_small.png"))
+    art.button_icon("user", 28, out.path("skin/buttons/user.png"))
     for name, (w, h) in WINDOWS.items():
         art.window_background(w, h, out.path(f"skin/{name}.png"), panel=LIST_PANEL.get(name))
     for name, (w, h) in PANELS.items():

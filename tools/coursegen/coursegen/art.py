@@ -210,6 +210,31 @@ def tab(selected: bool, out: Path) -> None:
     convert(["-size", f"{w}x{h}", "xc:#808080", *_draw(cmds), "-type", "TrueColor"], out, "BMP3")
 
 
+# --- Button pictures ---------------------------------------------------------------------------------
+
+def button_icon(kind: str, size: int, out: Path) -> None:
+    """A small flat picture for a borderless window's buttons: close, minimise, help, or a user figure."""
+    s = size - 1
+    m = max(3, size // 4)
+    cmds = [f"fill #dfe8f2 stroke #7f98b3 stroke-width 1 roundrectangle 0,0 {s},{s} 3,3"]
+    if kind == "close":
+        cmds.append(f"fill none stroke #8a2a2a stroke-width 2 line {m},{m} {s - m},{s - m}")
+        cmds.append(f"fill none stroke #8a2a2a stroke-width 2 line {s - m},{m} {m},{s - m}")
+    elif kind == "minimize":
+        cmds.append(f"fill #30507a stroke none rectangle {m},{s - m - 1} {s - m},{s - m + 1}")
+    elif kind == "help":
+        cmds.append(f"fill #30507a stroke none font {FONT_BOLD} font-size {size - 4} "
+                    f"gravity center text 0,0 '?'")
+    elif kind == "user":
+        c = size / 2
+        cmds.append(f"fill #4f7fc4 stroke none circle {c:.1f},{size * 0.36:.1f} {c:.1f},{size * 0.16:.1f}")
+        cmds.append(f"fill #4f7fc4 stroke none ellipse {c:.1f},{size * 0.92:.1f} {size * 0.34:.1f},"
+                    f"{size * 0.3:.1f} 180,360")
+    else:
+        raise ValueError(kind)
+    convert(["-size", f"{size}x{size}", "xc:none", *_draw(cmds), *PNG_OPTS], out)
+
+
 # --- Window backgrounds -----------------------------------------------------------------------------
 
 def window_background(w: int, h: int, out: Path, title_band: int = 34, panel: tuple | None = None) -> None:
