@@ -183,24 +183,14 @@ void Application::log(std::string_view message) const {
 
 void Application::dispatch(Control& source, Event e, const Handler& handler, EventArgs& args) {
     if (ended_) return;
-    ++depth_;
-    try {
-        handler(args);
-    } catch (const ProgramEnd&) {
-        if (--depth_ > 0) throw;
-        flushGraveyard();
-        return;
-    } catch (const std::exception& ex) {
-        ++handlerErrors_;
-        log(rt::toUtf8(source.path()) + " " + eventName(e) + ": " + ex.what());
-    } catch (...) {
-        ++handlerErrors_;
-        log(rt::toUtf8(source.path()) + " " + eventName(e) + ": unknown error");
-    }
-    if (--depth_ == 0) flushGraveyard();
+    contain([&] { handler(args); }, [&] { return rt::toUtf8(source.path()) + " " + eventName(e); });
 }
 
 void Application::boundary(const std::function<void()>& fn, const char* what) {
+    contain(fn, [what] { return std::string(what); });
+}
+
+void Application::contain(const std::function<void()>& fn, const std::function<std::string()>& where) {
     ++depth_;
     try {
         fn();
@@ -210,10 +200,10 @@ void Application::boundary(const std::function<void()>& fn, const char* what) {
         return;
     } catch (const std::exception& ex) {
         ++handlerErrors_;
-        log(std::string(what) + ": " + ex.what());
+        log(where() + ": " + ex.what());
     } catch (...) {
         ++handlerErrors_;
-        log(std::string(what) + ": unknown error");
+        log(where() + ": unknown error");
     }
     if (--depth_ == 0) flushGraveyard();
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -222,6 +223,10 @@ private:
     void removeWindow(Form* form);
     void dispatch(Control& source, Event e, const Handler& handler, EventArgs& args);
     void boundary(const std::function<void()>& fn, const char* what);
+    // The event boundary itself: runs fn, catches and logs what escapes it (`where` names the place in
+    // the log), lets the end of the program through to the outermost boundary, and frees the run-time
+    // objects once the outermost boundary is left.
+    void contain(const std::function<void()>& fn, const std::function<std::string()>& where);
     bool setFocusTo(Control* control);
     void clearFocusIfWithin(const Control& control, bool raiseLostFocus);
     void windowHidden(Form& form);

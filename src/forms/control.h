@@ -59,10 +59,7 @@ public:
 
     // ---- Container
     // The window, picture box or frame that holds the control (nullptr for a window).
-    Control* Container() const {
-        touch();
-        return container_;
-    }
+    Control* Container() const { return onceLoaded(container_); }
     // Moves the control into another container of the same window (a window, picture box or frame).
     Status setContainer(Control& container);
     // The controls this one holds, in no particular order (see zKey for the stacking).
@@ -74,20 +71,11 @@ public:
     }
 
     // ---- Visibility and state common to all controls
-    bool Visible() const {
-        touch();
-        return common_.visible;
-    }
+    bool Visible() const { return onceLoaded(common_.visible); }
     virtual Status setVisible(bool visible);
-    bool Enabled() const {
-        touch();
-        return common_.enabled;
-    }
+    bool Enabled() const { return onceLoaded(common_.enabled); }
     virtual Status setEnabled(bool enabled);
-    const Text& Tag() const {
-        touch();
-        return common_.tag;
-    }
+    const Text& Tag() const { return onceLoaded(common_.tag); }
     Status setTag(Text tag);
 
     // True when the control and every container up to its window are visible (and the window too).
@@ -189,6 +177,11 @@ protected:
     void touch() const {
         if (!flags_->loaded) loadWindow();
     }
+    // A typed accessor's read of a property: the window is loaded first.
+    template <class T> const T& onceLoaded(const T& property) const {
+        touch();
+        return property;
+    }
     bool designing() const { return flags_->designing; }
     bool windowLoaded() const { return flags_->loaded; }
     // The handler table of a control that is no array element (made on first use).
@@ -206,22 +199,10 @@ protected:
     virtual void fontChanged() {}
 
     // Common properties; each class makes public those it has.
-    float Left() const {
-        touch();
-        return common_.left;
-    }
-    float Top() const {
-        touch();
-        return common_.top;
-    }
-    float Width() const {
-        touch();
-        return common_.width;
-    }
-    float Height() const {
-        touch();
-        return common_.height;
-    }
+    float Left() const { return onceLoaded(common_.left); }
+    float Top() const { return onceLoaded(common_.top); }
+    float Width() const { return onceLoaded(common_.width); }
+    float Height() const { return onceLoaded(common_.height); }
     Status setLeft(float v);
     Status setTop(float v);
     virtual Status setWidth(float v);
@@ -230,45 +211,18 @@ protected:
     Status Move(float left, std::optional<float> top = {}, std::optional<float> width = {},
                 std::optional<float> height = {});
 
-    Color ForeColor() const {
-        touch();
-        return common_.foreColor;
-    }
-    Color BackColor() const {
-        touch();
-        return common_.backColor;
-    }
+    Color ForeColor() const { return onceLoaded(common_.foreColor); }
+    Color BackColor() const { return onceLoaded(common_.backColor); }
     Status setForeColor(Color c);
     Status setBackColor(Color c);
 
-    const Font& font() const {
-        touch();
-        return common_.font;
-    }
-    const Text& FontName() const {
-        touch();
-        return common_.font.name;
-    }
-    float FontSize() const {
-        touch();
-        return common_.font.size;
-    }
-    bool FontBold() const {
-        touch();
-        return common_.font.bold;
-    }
-    bool FontItalic() const {
-        touch();
-        return common_.font.italic;
-    }
-    bool FontUnderline() const {
-        touch();
-        return common_.font.underline;
-    }
-    bool FontStrikethru() const {
-        touch();
-        return common_.font.strikethrough;
-    }
+    const Font& font() const { return onceLoaded(common_.font); }
+    const Text& FontName() const { return onceLoaded(common_.font.name); }
+    float FontSize() const { return onceLoaded(common_.font.size); }
+    bool FontBold() const { return onceLoaded(common_.font.bold); }
+    bool FontItalic() const { return onceLoaded(common_.font.italic); }
+    bool FontUnderline() const { return onceLoaded(common_.font.underline); }
+    bool FontStrikethru() const { return onceLoaded(common_.font.strikethrough); }
     Status setFontName(Text name);
     Status setFontSize(float points);
     Status setFontBold(bool b);
@@ -277,30 +231,15 @@ protected:
     Status setFontStrikethru(bool b);
     Status setFont(const Font& f);
 
-    const Text& ToolTipText() const {
-        touch();
-        return common_.toolTipText;
-    }
+    const Text& ToolTipText() const { return onceLoaded(common_.toolTipText); }
     Status setToolTipText(Text t);
-    int TabIndex() const {
-        touch();
-        return common_.tabIndex;
-    }
+    int TabIndex() const { return onceLoaded(common_.tabIndex); }
     Status setTabIndex(int i);
-    bool TabStop() const {
-        touch();
-        return common_.tabStop;
-    }
+    bool TabStop() const { return onceLoaded(common_.tabStop); }
     Status setTabStop(bool b);
-    int MousePointer() const {
-        touch();
-        return common_.mousePointer;
-    }
+    int MousePointer() const { return onceLoaded(common_.mousePointer); }
     Status setMousePointer(int pointer);
-    const Picture& MouseIcon() const {
-        touch();
-        return common_.mouseIcon;
-    }
+    const Picture& MouseIcon() const { return onceLoaded(common_.mouseIcon); }
     Status setMouseIcon(Picture p);
 
     // Brings the control to the front (0) or sends it to the back (1) of its kind among its siblings.

@@ -188,73 +188,116 @@ Status Label::setAlignment(int alignment) {
     return {};
 }
 
-// ======================================================================= TextBox
+// ======================================================================= EditControl
 
-TextBox::TextBox(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-TextBox::TextBox(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
+EditControl::EditControl(Form* form, ControlKind kind, TextView name) : Control(form, kind, name) {}
+EditControl::EditControl(Form* form, ControlKind kind, ControlArrayBase* array, int index)
+    : Control(form, kind, array, index) {}
 
-void TextBox::resetState() {
+void EditControl::resetEditState(bool multiLine) {
     common_ = CommonState{};
     common_.backColor = vbWindowBackground;
     common_.foreColor = vbWindowText;
     e_ = EditState{};
     e_.text = Name();
-    s_ = State{};
+    lines_ = LinesState{};
+    lines_.multiLine = multiLine;
 }
 
-void TextBox::copyStateFrom(const Control& other) {
-    common_ = static_cast<const TextBox&>(other).common_;
-    e_ = static_cast<const TextBox&>(other).e_;
-    s_ = static_cast<const TextBox&>(other).s_;
+void EditControl::copyEditState(const EditControl& other) {
+    common_ = other.common_;
+    e_ = other.e_;
+    lines_ = other.lines_;
 }
 
-Status TextBox::setText(forms::Text text) {
+void EditControl::textEdited() {
+    changed(Aspect::Contents);
+    raise(Event::Change);
+}
+
+Status EditControl::setText(forms::Text text) {
     touch();
+    return assignText(std::move(text));
+}
+
+Status EditControl::assignText(forms::Text text) {
     if (text == e_.text) return {};
     e_.text = std::move(text);
     e_.selStart = 0;
     e_.selLength = 0;
-    changed(Aspect::Contents);
-    raise(Event::Change);
+    textEdited();
     return {};
 }
 
-Status TextBox::setSelStart(int start) {
+Status EditControl::setSelStart(int start) {
     touch();
     auto st = setSelStartOf(e_, start);
     changed(Aspect::Contents);
     return st;
 }
 
-Status TextBox::setSelLength(int length) {
+Status EditControl::setSelLength(int length) {
     touch();
     auto st = setSelLengthOf(e_, length);
     changed(Aspect::Contents);
     return st;
 }
 
-forms::Text TextBox::SelText() const {
+forms::Text EditControl::SelText() const {
     touch();
     return selTextOf(e_);
 }
 
-Status TextBox::setSelText(forms::Text text) {
+Status EditControl::setSelText(forms::Text text) {
     touch();
-    if (replaceSelection(e_, text)) {
-        changed(Aspect::Contents);
-        raise(Event::Change);
-    }
+    if (replaceSelection(e_, text)) textEdited();
     return {};
 }
 
-Status TextBox::setLocked(bool on) {
+Status EditControl::setLocked(bool on) {
     touch();
     e_.locked = on;
     return {};
+}
+
+Status EditControl::setMultiLine(bool on) {
+    touch();
+    lines_.multiLine = on;
+    changed(Aspect::Style);
+    return {};
+}
+
+Status EditControl::setScrollBars(int bars) {
+    touch();
+    if (!inRange(bars, 0, 3)) return Status(ErrorCode::InvalidPropertyValue);
+    lines_.scrollBars = bars;
+    changed(Aspect::Style);
+    return {};
+}
+
+bool EditControl::typeCharacter(char16_t c) {
+    if (e_.locked || !applyTypedCharacter(e_, c, lines_.multiLine)) return false;
+    textEdited();
+    return true;
+}
+
+// ======================================================================= TextBox
+
+TextBox::TextBox(Form* form, TextView name) : EditControl(form, kKind, name) {
+    resetState();
+}
+TextBox::TextBox(Form* form, ControlArrayBase* array, int index) : EditControl(form, kKind, array, index) {
+    resetState();
+}
+
+void TextBox::resetState() {
+    resetEditState(false);
+    s_ = State{};
+}
+
+void TextBox::copyStateFrom(const Control& other) {
+    copyEditState(static_cast<const TextBox&>(other));
+    s_ = static_cast<const TextBox&>(other).s_;
 }
 
 Status TextBox::setMaxLength(int length) {
@@ -264,25 +307,10 @@ Status TextBox::setMaxLength(int length) {
     return {};
 }
 
-Status TextBox::setMultiLine(bool on) {
-    touch();
-    s_.multiLine = on;
-    changed(Aspect::Style);
-    return {};
-}
-
 Status TextBox::setPasswordChar(forms::Text c) {
     touch();
     if (c.size() > 1) c.resize(1);
     s_.passwordChar = std::move(c);
-    changed(Aspect::Style);
-    return {};
-}
-
-Status TextBox::setScrollBars(int bars) {
-    touch();
-    if (!inRange(bars, 0, 3)) return Status(ErrorCode::InvalidPropertyValue);
-    s_.scrollBars = bars;
     changed(Aspect::Style);
     return {};
 }
@@ -301,13 +329,6 @@ Status TextBox::setBorderStyle(int style) {
     s_.borderStyle = style;
     changed(Aspect::Style);
     return {};
-}
-
-bool TextBox::typeCharacter(char16_t c) {
-    if (e_.locked || !applyTypedCharacter(e_, c, s_.multiLine)) return false;
-    changed(Aspect::Contents);
-    raise(Event::Change);
-    return true;
 }
 
 // ======================================================================= PictureBox
@@ -694,26 +715,21 @@ int ListBox::rowAt(float y) const {
 
 // ======================================================================= ComboBox
 
-ComboBox::ComboBox(Form* form, TextView name) : Control(form, kKind, name) {
+ComboBox::ComboBox(Form* form, TextView name) : EditControl(form, kKind, name) {
     resetState();
 }
-ComboBox::ComboBox(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
+ComboBox::ComboBox(Form* form, ControlArrayBase* array, int index) : EditControl(form, kKind, array, index) {
     resetState();
 }
 
 void ComboBox::resetState() {
-    common_ = CommonState{};
-    common_.backColor = vbWindowBackground;
-    common_.foreColor = vbWindowText;
-    e_ = EditState{};
-    e_.text = Name();
+    resetEditState(false);
     l_ = ListState{};
     s_ = State{};
 }
 
 void ComboBox::copyStateFrom(const Control& other) {
-    common_ = static_cast<const ComboBox&>(other).common_;
-    e_ = static_cast<const ComboBox&>(other).e_;
+    copyEditState(static_cast<const ComboBox&>(other));
     l_ = static_cast<const ComboBox&>(other).l_;
     s_ = static_cast<const ComboBox&>(other).s_;
 }
@@ -735,8 +751,7 @@ void ComboBox::textEdited() {
         l_.listIndex = -1;
         changed(Aspect::Value);
     }
-    changed(Aspect::Contents);
-    raise(Event::Change);
+    EditControl::textEdited();
 }
 
 Status ComboBox::setText(forms::Text text) {
@@ -746,43 +761,13 @@ Status ComboBox::setText(forms::Text text) {
         if (it == l_.items.end()) return Status(ErrorCode::ReadOnlyProperty);
         return setListIndex(static_cast<int>(it - l_.items.begin()));
     }
-    if (text == e_.text) return {};
-    e_.text = std::move(text);
-    e_.selStart = 0;
-    e_.selLength = 0;
-    textEdited();
-    return {};
-}
-
-Status ComboBox::setSelStart(int start) {
-    touch();
-    auto st = setSelStartOf(e_, start);
-    changed(Aspect::Contents);
-    return st;
-}
-
-Status ComboBox::setSelLength(int length) {
-    touch();
-    auto st = setSelLengthOf(e_, length);
-    changed(Aspect::Contents);
-    return st;
-}
-
-forms::Text ComboBox::SelText() const {
-    touch();
-    return selTextOf(e_);
+    return assignText(std::move(text));
 }
 
 Status ComboBox::setSelText(forms::Text text) {
     touch();
     if (s_.style == 2) return Status(ErrorCode::ReadOnlyProperty);
     if (replaceSelection(e_, text)) textEdited();
-    return {};
-}
-
-Status ComboBox::setLocked(bool on) {
-    touch();
-    e_.locked = on;
     return {};
 }
 
@@ -838,9 +823,7 @@ Status ComboBox::setListIndex(int index) {
 }
 
 bool ComboBox::typeCharacter(char16_t c) {
-    if (s_.style == 2 || e_.locked || !applyTypedCharacter(e_, c, false)) return false;
-    textEdited();
-    return true;
+    return s_.style != 2 && EditControl::typeCharacter(c);
 }
 
 // ======================================================================= Line
@@ -1222,87 +1205,22 @@ Status Menu::setParentMenu(Menu& parent) {
 
 // ======================================================================= RichTextBox
 
-RichTextBox::RichTextBox(Form* form, TextView name) : Control(form, kKind, name) {
+RichTextBox::RichTextBox(Form* form, TextView name) : EditControl(form, kKind, name) {
     resetState();
 }
 RichTextBox::RichTextBox(Form* form, ControlArrayBase* array, int index)
-    : Control(form, kKind, array, index) {
+    : EditControl(form, kKind, array, index) {
     resetState();
 }
 
 void RichTextBox::resetState() {
-    common_ = CommonState{};
-    common_.backColor = vbWindowBackground;
-    common_.foreColor = vbWindowText;
-    e_ = EditState{};
-    e_.text = Name();
+    resetEditState(true);
     s_ = State{};
 }
 
 void RichTextBox::copyStateFrom(const Control& other) {
-    common_ = static_cast<const RichTextBox&>(other).common_;
-    e_ = static_cast<const RichTextBox&>(other).e_;
+    copyEditState(static_cast<const RichTextBox&>(other));
     s_ = static_cast<const RichTextBox&>(other).s_;
-}
-
-Status RichTextBox::setText(forms::Text text) {
-    touch();
-    if (text == e_.text) return {};
-    e_.text = std::move(text);
-    e_.selStart = 0;
-    e_.selLength = 0;
-    changed(Aspect::Contents);
-    raise(Event::Change);
-    return {};
-}
-
-Status RichTextBox::setSelStart(int start) {
-    touch();
-    auto st = setSelStartOf(e_, start);
-    changed(Aspect::Contents);
-    return st;
-}
-
-Status RichTextBox::setSelLength(int length) {
-    touch();
-    auto st = setSelLengthOf(e_, length);
-    changed(Aspect::Contents);
-    return st;
-}
-
-forms::Text RichTextBox::SelText() const {
-    touch();
-    return selTextOf(e_);
-}
-
-Status RichTextBox::setSelText(forms::Text text) {
-    touch();
-    if (replaceSelection(e_, text)) {
-        changed(Aspect::Contents);
-        raise(Event::Change);
-    }
-    return {};
-}
-
-Status RichTextBox::setLocked(bool on) {
-    touch();
-    e_.locked = on;
-    return {};
-}
-
-Status RichTextBox::setMultiLine(bool on) {
-    touch();
-    s_.multiLine = on;
-    changed(Aspect::Style);
-    return {};
-}
-
-Status RichTextBox::setScrollBars(int bars) {
-    touch();
-    if (!inRange(bars, 0, 3)) return Status(ErrorCode::InvalidPropertyValue);
-    s_.scrollBars = bars;
-    changed(Aspect::Style);
-    return {};
 }
 
 Status RichTextBox::LoadFile(forms::Text path) {
@@ -1321,13 +1239,6 @@ Status RichTextBox::SaveFile(forms::Text path) {
     if (!hooks.save || !hooks.save(app().resolvePath(path), e_.text)) return Status(ErrorCode::PathAccess);
     s_.fileName = std::move(path);
     return {};
-}
-
-bool RichTextBox::typeCharacter(char16_t c) {
-    if (e_.locked || !applyTypedCharacter(e_, c, s_.multiLine)) return false;
-    changed(Aspect::Contents);
-    raise(Event::Change);
-    return true;
 }
 
 // ======================================================================= CommonDialog

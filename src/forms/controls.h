@@ -31,39 +31,21 @@ public:
     FORMS_EXPOSE_FONT
     FORMS_EXPOSE_MOUSE
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     // Raises Change when the caption changes.
     Status setCaption(Text caption);
-    bool AutoSize() const {
-        touch();
-        return s_.autoSize;
-    }
+    bool AutoSize() const { return onceLoaded(s_.autoSize); }
     Status setAutoSize(bool on);
-    bool WordWrap() const {
-        touch();
-        return s_.wordWrap;
-    }
+    bool WordWrap() const { return onceLoaded(s_.wordWrap); }
     Status setWordWrap(bool on);
     // 0 transparent, 1 opaque.
-    int BackStyle() const {
-        touch();
-        return s_.backStyle;
-    }
+    int BackStyle() const { return onceLoaded(s_.backStyle); }
     Status setBackStyle(int style);
     // 0 none, 1 fixed single.
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
     // 0 left, 1 right, 2 centre.
-    int Alignment() const {
-        touch();
-        return s_.alignment;
-    }
+    int Alignment() const { return onceLoaded(s_.alignment); }
     Status setAlignment(int alignment);
 
     const PropertyTable& properties() const override;
@@ -95,10 +77,63 @@ struct EditState {
     bool locked = false;
 };
 
+// The edit part of the text box, the combo box and the rich-text box: the text, the selection, Locked and
+// the edit a typed character makes. Every change of the text, from code or typed, raises Change.
+class EditControl : public Control {
+public:
+    const forms::Text& Text() const { return onceLoaded(e_.text); }
+    virtual Status setText(forms::Text text);
+    int SelStart() const { return onceLoaded(e_.selStart); }
+    // Places the caret (0-based); a value past the end goes to the end. Clears the selection.
+    Status setSelStart(int start);
+    int SelLength() const { return onceLoaded(e_.selLength); }
+    Status setSelLength(int length);
+    forms::Text SelText() const;
+    // Replaces the selection (raises Change when the text changes).
+    virtual Status setSelText(forms::Text text);
+    bool Locked() const { return onceLoaded(e_.locked); }
+    Status setLocked(bool on);
+
+    // The edit a typed character makes (the character reached the box after KeyPress): inserts it over
+    // the selection, Backspace (8) deletes, Enter (13) breaks the line in a multi-line box. Returns true
+    // when the text changed (Change has then been raised). A locked box takes nothing.
+    virtual bool typeCharacter(char16_t c);
+
+    bool canTakeFocus() const override { return true; }
+
+protected:
+    EditControl(Form* form, ControlKind kind, TextView name);
+    EditControl(Form* form, ControlKind kind, ControlArrayBase* array, int index);
+
+    // The design defaults of an edit box: window colours, the control's name as its text, nothing
+    // selected; `multiLine` as the class starts.
+    void resetEditState(bool multiLine);
+    void copyEditState(const EditControl& other);
+    // Sets the text as setText does, without loading the window (the caller has).
+    Status assignText(forms::Text text);
+    // Runs after every change of the text: updates the view and raises Change.
+    virtual void textEdited();
+
+    // Lines and scroll bars, made public by the text box and the rich-text box.
+    bool MultiLine() const { return onceLoaded(lines_.multiLine); }
+    Status setMultiLine(bool on);
+    // 0 none, 1 horizontal, 2 vertical, 3 both.
+    int ScrollBars() const { return onceLoaded(lines_.scrollBars); }
+    Status setScrollBars(int bars);
+
+    EditState e_;
+
+private:
+    struct LinesState {
+        bool multiLine = false;
+        int scrollBars = 0;
+    } lines_;
+};
+
 // A box the learner types into (a native view). Typing goes through KeyDown, KeyPress (which may
 // swallow or change the character), the edit, Change, KeyUp. Setting Text from code raises Change when
 // the text changes.
-class TextBox final : public Control {
+class TextBox final : public EditControl {
 public:
     static constexpr ControlKind kKind = ControlKind::TextBox;
 
@@ -111,81 +146,29 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const forms::Text& Text() const {
-        touch();
-        return e_.text;
-    }
-    Status setText(forms::Text text);
-    int SelStart() const {
-        touch();
-        return e_.selStart;
-    }
-    // Places the caret (0-based); a value past the end goes to the end. Clears the selection.
-    Status setSelStart(int start);
-    int SelLength() const {
-        touch();
-        return e_.selLength;
-    }
-    Status setSelLength(int length);
-    forms::Text SelText() const;
-    // Replaces the selection (raises Change when the text changes).
-    Status setSelText(forms::Text text);
-    bool Locked() const {
-        touch();
-        return e_.locked;
-    }
-    Status setLocked(bool on);
-    int MaxLength() const {
-        touch();
-        return e_.maxLength;
-    }
+    int MaxLength() const { return onceLoaded(e_.maxLength); }
     Status setMaxLength(int length);
-    bool MultiLine() const {
-        touch();
-        return s_.multiLine;
-    }
-    Status setMultiLine(bool on);
+    using EditControl::MultiLine;
+    using EditControl::setMultiLine;
     // "" or one character shown in place of each typed character.
-    const forms::Text& PasswordChar() const {
-        touch();
-        return s_.passwordChar;
-    }
+    const forms::Text& PasswordChar() const { return onceLoaded(s_.passwordChar); }
     Status setPasswordChar(forms::Text c);
-    // 0 none, 1 horizontal, 2 vertical, 3 both.
-    int ScrollBars() const {
-        touch();
-        return s_.scrollBars;
-    }
-    Status setScrollBars(int bars);
-    int Alignment() const {
-        touch();
-        return s_.alignment;
-    }
+    using EditControl::ScrollBars;
+    using EditControl::setScrollBars;
+    int Alignment() const { return onceLoaded(s_.alignment); }
     Status setAlignment(int alignment);
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
 
-    bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
-
-    // The edit a typed character makes (the character reached the box after KeyPress): inserts it over
-    // the selection, Backspace (8) deletes, Enter (13) breaks the line in a multi-line box. Returns true
-    // when the text changed (Change has then been raised).
-    bool typeCharacter(char16_t c);
 
 protected:
     void resetState() override;
     void copyStateFrom(const Control& other) override;
 
 private:
-    EditState e_;
     struct State {
-        bool multiLine = false;
         forms::Text passwordChar;
-        int scrollBars = 0;
         int alignment = 0;
         int borderStyle = 1;
     } s_;
@@ -206,22 +189,13 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const forms::Picture& Picture() const {
-        touch();
-        return s_.picture;
-    }
+    const forms::Picture& Picture() const { return onceLoaded(s_.picture); }
     Status setPicture(forms::Picture picture);
     // Sizes the box to its picture (plus the border).
-    bool AutoSize() const {
-        touch();
-        return s_.autoSize;
-    }
+    bool AutoSize() const { return onceLoaded(s_.autoSize); }
     Status setAutoSize(bool on);
     // 0 none, 1 fixed single (a 2-pixel border inside the box).
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
     // The inner size, where the children stand.
     float ScaleWidth() const;
@@ -259,15 +233,9 @@ public:
     FORMS_EXPOSE_FONT
     FORMS_EXPOSE_MOUSE
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     Status setCaption(Text caption);
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
 
     const PropertyTable& properties() const override;
@@ -295,21 +263,12 @@ public:
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_MOUSE
 
-    const forms::Picture& Picture() const {
-        touch();
-        return s_.picture;
-    }
+    const forms::Picture& Picture() const { return onceLoaded(s_.picture); }
     Status setPicture(forms::Picture picture);
-    bool Stretch() const {
-        touch();
-        return s_.stretch;
-    }
+    bool Stretch() const { return onceLoaded(s_.stretch); }
     // Switching Stretch off gives the image its picture's natural size again.
     Status setStretch(bool on);
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
 
     const PropertyTable& properties() const override;
@@ -342,15 +301,9 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     Status setCaption(Text caption);
-    const forms::Picture& Picture() const {
-        touch();
-        return s_.picture;
-    }
+    const forms::Picture& Picture() const { return onceLoaded(s_.picture); }
     Status setPicture(forms::Picture picture);
     bool DisabledLook() const {
         touch();
@@ -388,20 +341,11 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     Status setCaption(Text caption);
-    int Value() const {
-        touch();
-        return s_.value;
-    }
+    int Value() const { return onceLoaded(s_.value); }
     Status setValue(int value);
-    int Alignment() const {
-        touch();
-        return s_.alignment;
-    }
+    int Alignment() const { return onceLoaded(s_.alignment); }
     Status setAlignment(int alignment);
 
     bool canTakeFocus() const override { return true; }
@@ -435,20 +379,11 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     Status setCaption(Text caption);
-    bool Value() const {
-        touch();
-        return s_.value;
-    }
+    bool Value() const { return onceLoaded(s_.value); }
     Status setValue(bool selected);
-    int Alignment() const {
-        touch();
-        return s_.alignment;
-    }
+    int Alignment() const { return onceLoaded(s_.alignment); }
     Status setAlignment(int alignment);
 
     bool canTakeFocus() const override { return true; }
@@ -498,16 +433,10 @@ public:
         touch();
         return static_cast<int>(l_.items.size());
     }
-    int ListIndex() const {
-        touch();
-        return l_.listIndex;
-    }
+    int ListIndex() const { return onceLoaded(l_.listIndex); }
     // -1 selects nothing; an index outside the list is refused.
     Status setListIndex(int index);
-    int TopIndex() const {
-        touch();
-        return l_.topIndex;
-    }
+    int TopIndex() const { return onceLoaded(l_.topIndex); }
     Status setTopIndex(int index);
     // The selected item ("" with nothing selected).
     forms::Text Text() const;
@@ -529,7 +458,7 @@ private:
 // A combo box: Style 0 a drop-down list with an editable text, 1 a simple combo, 2 a drop-down list
 // without edit. Choosing a row (ListIndex) sets the text and raises Click; a change of the text (typed
 // or set by code) raises Change. The combo box has no mouse events of its own.
-class ComboBox final : public Control {
+class ComboBox final : public EditControl {
 public:
     static constexpr ControlKind kKind = ControlKind::ComboBox;
 
@@ -542,34 +471,12 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    int Style() const {
-        touch();
-        return s_.style;
-    }
+    int Style() const { return onceLoaded(s_.style); }
     Status setStyle(int style);
-    const forms::Text& Text() const {
-        touch();
-        return e_.text;
-    }
     // Style 2 accepts only the text of an item (it selects that item).
-    Status setText(forms::Text text);
-    int SelStart() const {
-        touch();
-        return e_.selStart;
-    }
-    Status setSelStart(int start);
-    int SelLength() const {
-        touch();
-        return e_.selLength;
-    }
-    Status setSelLength(int length);
-    forms::Text SelText() const;
-    Status setSelText(forms::Text text);
-    bool Locked() const {
-        touch();
-        return e_.locked;
-    }
-    Status setLocked(bool on);
+    Status setText(forms::Text text) override;
+    // Style 2 refuses it.
+    Status setSelText(forms::Text text) override;
 
     Status AddItem(forms::Text item, std::optional<int> index = {});
     Status RemoveItem(int index);
@@ -580,25 +487,21 @@ public:
         touch();
         return static_cast<int>(l_.items.size());
     }
-    int ListIndex() const {
-        touch();
-        return l_.listIndex;
-    }
+    int ListIndex() const { return onceLoaded(l_.listIndex); }
     Status setListIndex(int index);
 
-    // The edit of a typed character (style 0 and 1 only); see TextBox::typeCharacter.
-    bool typeCharacter(char16_t c);
+    // The edit of a typed character (style 0 and 1 only); see EditControl::typeCharacter.
+    bool typeCharacter(char16_t c) override;
 
-    bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
 
 protected:
     void resetState() override;
     void copyStateFrom(const Control& other) override;
+    // An edited text no longer names the chosen item: the choice is dropped.
+    void textEdited() override;
 
 private:
-    void textEdited();
-    EditState e_;
     ListState l_;
     struct State {
         int style = 0;
@@ -617,42 +520,21 @@ public:
     using Control::Refresh;
     using Control::ZOrder;
 
-    float X1() const {
-        touch();
-        return s_.x1;
-    }
-    float Y1() const {
-        touch();
-        return s_.y1;
-    }
-    float X2() const {
-        touch();
-        return s_.x2;
-    }
-    float Y2() const {
-        touch();
-        return s_.y2;
-    }
+    float X1() const { return onceLoaded(s_.x1); }
+    float Y1() const { return onceLoaded(s_.y1); }
+    float X2() const { return onceLoaded(s_.x2); }
+    float Y2() const { return onceLoaded(s_.y2); }
     Status setX1(float v);
     Status setY1(float v);
     Status setX2(float v);
     Status setY2(float v);
-    Color BorderColor() const {
-        touch();
-        return s_.borderColor;
-    }
+    Color BorderColor() const { return onceLoaded(s_.borderColor); }
     Status setBorderColor(Color c);
     // Width in pixels, at least 1.
-    int BorderWidth() const {
-        touch();
-        return s_.borderWidth;
-    }
+    int BorderWidth() const { return onceLoaded(s_.borderWidth); }
     Status setBorderWidth(int width);
     // 0 transparent, 1 solid, 2 dash ... 6 inside solid.
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
 
     const PropertyTable& properties() const override;
@@ -683,41 +565,20 @@ public:
     using Control::setBackColor;
 
     // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square.
-    int ShapeKind() const {
-        touch();
-        return s_.shape;
-    }
+    int ShapeKind() const { return onceLoaded(s_.shape); }
     Status setShapeKind(int shape);
-    int BackStyle() const {
-        touch();
-        return s_.backStyle;
-    }
+    int BackStyle() const { return onceLoaded(s_.backStyle); }
     Status setBackStyle(int style);
-    Color BorderColor() const {
-        touch();
-        return s_.borderColor;
-    }
+    Color BorderColor() const { return onceLoaded(s_.borderColor); }
     Status setBorderColor(Color c);
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
-    int BorderWidth() const {
-        touch();
-        return s_.borderWidth;
-    }
+    int BorderWidth() const { return onceLoaded(s_.borderWidth); }
     Status setBorderWidth(int width);
-    Color FillColor() const {
-        touch();
-        return s_.fillColor;
-    }
+    Color FillColor() const { return onceLoaded(s_.fillColor); }
     Status setFillColor(Color c);
     // 0 solid, 1 transparent, 2..7 hatches.
-    int FillStyle() const {
-        touch();
-        return s_.fillStyle;
-    }
+    int FillStyle() const { return onceLoaded(s_.fillStyle); }
     Status setFillStyle(int style);
 
     const PropertyTable& properties() const override;
@@ -746,26 +607,11 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    int Min() const {
-        touch();
-        return s_.min;
-    }
-    int Max() const {
-        touch();
-        return s_.max;
-    }
-    int Value() const {
-        touch();
-        return s_.value;
-    }
-    int SmallChange() const {
-        touch();
-        return s_.smallChange;
-    }
-    int LargeChange() const {
-        touch();
-        return s_.largeChange;
-    }
+    int Min() const { return onceLoaded(s_.min); }
+    int Max() const { return onceLoaded(s_.max); }
+    int Value() const { return onceLoaded(s_.value); }
+    int SmallChange() const { return onceLoaded(s_.smallChange); }
+    int LargeChange() const { return onceLoaded(s_.largeChange); }
     Status setMin(int v);
     Status setMax(int v);
     Status setValue(int v);
@@ -835,10 +681,7 @@ public:
     FORMS_EXPOSE_POSITION
 
     // Milliseconds, 0 to 65535.
-    int Interval() const {
-        touch();
-        return s_.interval;
-    }
+    int Interval() const { return onceLoaded(s_.interval); }
     Status setInterval(int ms);
     Status setEnabled(bool enabled) override;
 
@@ -877,15 +720,9 @@ public:
     Menu(Form* form, TextView name);
     Menu(Form* form, ControlArrayBase* array, int index);
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     Status setCaption(Text caption);
-    bool Checked() const {
-        touch();
-        return s_.checked;
-    }
+    bool Checked() const { return onceLoaded(s_.checked); }
     Status setChecked(bool on);
 
     // The design step puts an item under its menu (in this order).
@@ -914,7 +751,7 @@ private:
 
 // A rich-text box used as a text holder or a note box: its plain text, with the text-box editing. Files
 // are read and written through the application's rich-text hooks (the program's text holder format).
-class RichTextBox final : public Control {
+class RichTextBox final : public EditControl {
 public:
     static constexpr ControlKind kKind = ControlKind::RichTextBox;
 
@@ -927,42 +764,11 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const forms::Text& Text() const {
-        touch();
-        return e_.text;
-    }
-    Status setText(forms::Text text);
-    int SelStart() const {
-        touch();
-        return e_.selStart;
-    }
-    Status setSelStart(int start);
-    int SelLength() const {
-        touch();
-        return e_.selLength;
-    }
-    Status setSelLength(int length);
-    forms::Text SelText() const;
-    Status setSelText(forms::Text text);
-    bool Locked() const {
-        touch();
-        return e_.locked;
-    }
-    Status setLocked(bool on);
-    bool MultiLine() const {
-        touch();
-        return s_.multiLine;
-    }
-    Status setMultiLine(bool on);
-    int ScrollBars() const {
-        touch();
-        return s_.scrollBars;
-    }
-    Status setScrollBars(int bars);
-    const forms::Text& FileName() const {
-        touch();
-        return s_.fileName;
-    }
+    using EditControl::MultiLine;
+    using EditControl::ScrollBars;
+    using EditControl::setMultiLine;
+    using EditControl::setScrollBars;
+    const forms::Text& FileName() const { return onceLoaded(s_.fileName); }
 
     // Replaces the text with the file's plain text (raises Change when it changes); a file that cannot
     // be read leaves the text as it was and fails.
@@ -970,8 +776,6 @@ public:
     // Writes the text to the file; a failed write is reported.
     Status SaveFile(forms::Text path);
 
-    bool typeCharacter(char16_t c);
-    bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
 
 protected:
@@ -979,10 +783,7 @@ protected:
     void copyStateFrom(const Control& other) override;
 
 private:
-    EditState e_;
     struct State {
-        bool multiLine = true;
-        int scrollBars = 0;
         forms::Text fileName;
     } s_;
 };
@@ -1007,40 +808,19 @@ public:
     CommonDialog(Form* form, TextView name);
     CommonDialog(Form* form, ControlArrayBase* array, int index);
 
-    forms::Color Color() const {
-        touch();
-        return s_.color;
-    }
+    forms::Color Color() const { return onceLoaded(s_.color); }
     Status setColor(forms::Color c);
-    const forms::Text& FontName() const {
-        touch();
-        return s_.font.name;
-    }
+    const forms::Text& FontName() const { return onceLoaded(s_.font.name); }
     Status setFontName(forms::Text name);
-    float FontSize() const {
-        touch();
-        return s_.font.size;
-    }
+    float FontSize() const { return onceLoaded(s_.font.size); }
     Status setFontSize(float size);
-    bool FontBold() const {
-        touch();
-        return s_.font.bold;
-    }
+    bool FontBold() const { return onceLoaded(s_.font.bold); }
     Status setFontBold(bool b);
-    bool FontItalic() const {
-        touch();
-        return s_.font.italic;
-    }
+    bool FontItalic() const { return onceLoaded(s_.font.italic); }
     Status setFontItalic(bool b);
-    bool FontUnderline() const {
-        touch();
-        return s_.font.underline;
-    }
+    bool FontUnderline() const { return onceLoaded(s_.font.underline); }
     Status setFontUnderline(bool b);
-    int Flags() const {
-        touch();
-        return s_.flags;
-    }
+    int Flags() const { return onceLoaded(s_.flags); }
     Status setFlags(int flags);
 
     bool ShowColor();

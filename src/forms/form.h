@@ -82,76 +82,37 @@ public:
     Status setWidth(float v) override;
     Status setHeight(float v) override;
 
-    const Text& Caption() const {
-        touch();
-        return s_.caption;
-    }
+    const Text& Caption() const { return onceLoaded(s_.caption); }
     Status setCaption(Text caption);
     // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window, 5 sizable tool window.
-    int BorderStyle() const {
-        touch();
-        return s_.borderStyle;
-    }
+    int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
-    bool ShowInTaskbar() const {
-        touch();
-        return s_.showInTaskbar;
-    }
+    bool ShowInTaskbar() const { return onceLoaded(s_.showInTaskbar); }
     Status setShowInTaskbar(bool on);
-    bool ControlBox() const {
-        touch();
-        return s_.controlBox;
-    }
+    bool ControlBox() const { return onceLoaded(s_.controlBox); }
     Status setControlBox(bool on);
-    bool MinButton() const {
-        touch();
-        return s_.minButton;
-    }
+    bool MinButton() const { return onceLoaded(s_.minButton); }
     Status setMinButton(bool on);
-    bool MaxButton() const {
-        touch();
-        return s_.maxButton;
-    }
+    bool MaxButton() const { return onceLoaded(s_.maxButton); }
     Status setMaxButton(bool on);
-    const forms::Picture& Picture() const {
-        touch();
-        return s_.picture;
-    }
+    const forms::Picture& Picture() const { return onceLoaded(s_.picture); }
     Status setPicture(forms::Picture picture);
     // vbNormal, vbMinimized, vbMaximized. A change raises Resize.
-    int WindowState() const {
-        touch();
-        return s_.windowState;
-    }
+    int WindowState() const { return onceLoaded(s_.windowState); }
     Status setWindowState(int state);
     // The window sees every key before the control that has the focus.
-    bool KeyPreview() const {
-        touch();
-        return s_.keyPreview;
-    }
+    bool KeyPreview() const { return onceLoaded(s_.keyPreview); }
     Status setKeyPreview(bool on);
     // vbStartUpManual, vbStartUpScreen (centred on the screen when it is first shown after a load, at its
     // size then), vbStartUpWindowsDefault.
-    int StartUpPosition() const {
-        touch();
-        return s_.startUpPosition;
-    }
+    int StartUpPosition() const { return onceLoaded(s_.startUpPosition); }
     Status setStartUpPosition(int position);
     // Always above other windows.
-    bool Topmost() const {
-        touch();
-        return s_.topmost;
-    }
+    bool Topmost() const { return onceLoaded(s_.topmost); }
     Status setTopmost(bool on);
     // A layered (translucent) window and its opacity, 0 to 255.
-    bool Layered() const {
-        touch();
-        return s_.layered;
-    }
-    int Alpha() const {
-        touch();
-        return s_.alpha;
-    }
+    bool Layered() const { return onceLoaded(s_.layered); }
+    int Alpha() const { return onceLoaded(s_.alpha); }
     Status setLayered(bool on, int alpha);
     // The client area (inside the border and the caption bar).
     float ScaleWidth() const;

@@ -297,13 +297,9 @@ void Input::keyPress(Form& window, int keyAscii) {
                 const auto c = static_cast<char16_t>(a.keyAscii);
                 switch (f->kind()) {
                 case ControlKind::TextBox:
-                    static_cast<TextBox*>(f)->typeCharacter(c);
-                    break;
                 case ControlKind::ComboBox:
-                    static_cast<ComboBox*>(f)->typeCharacter(c);
-                    break;
                 case ControlKind::RichTextBox:
-                    static_cast<RichTextBox*>(f)->typeCharacter(c);
+                    static_cast<EditControl*>(f)->typeCharacter(c);
                     break;
                 default:
                     break;

@@ -27,14 +27,18 @@ const PropertyDef* PropertyTable::find(TextView name) const {
     return it == index_.end() ? nullptr : &defs_[it->second];
 }
 
+void addNameAndIndex(PropertyTable& t) {
+    t.add(
+        u"Name", [](Control& c) { return forms::Value(c.Name()); }, nullptr);
+    t.add(
+        u"Index", [](Control& c) { return c.Index() < 0 ? forms::Value() : forms::Value(c.Index()); },
+        nullptr);
+}
+
 const PropertyTable& Label::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<Label>(t);
-        addGeometry<Label>(t);
-        addColors<Label>(t);
-        addFont<Label>(t);
-        addMouse<Label>(t);
+        addVisibleControl<Label>(t);
         FORMS_PROP_TEXT(t, Label, Caption);
         FORMS_PROP_BOOL(t, Label, AutoSize);
         FORMS_PROP_BOOL(t, Label, WordWrap);
@@ -49,19 +53,8 @@ const PropertyTable& Label::properties() const {
 const PropertyTable& TextBox::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<TextBox>(t);
-        addGeometry<TextBox>(t);
-        addColors<TextBox>(t);
-        addFont<TextBox>(t);
-        addMouse<TextBox>(t);
-        addFocus<TextBox>(t);
-        FORMS_PROP_TEXT(t, TextBox, Text);
-        FORMS_PROP_INT(t, TextBox, SelStart);
-        FORMS_PROP_INT(t, TextBox, SelLength);
-        t.add(
-            u"SelText", [](Control& c) { return forms::Value(static_cast<TextBox&>(c).SelText()); },
-            &setTextProp<TextBox, &TextBox::setSelText>);
-        FORMS_PROP_BOOL(t, TextBox, Locked);
+        addFocusableControl<TextBox>(t);
+        addEdit<TextBox>(t);
         FORMS_PROP_INT(t, TextBox, MaxLength);
         FORMS_PROP_BOOL(t, TextBox, MultiLine);
         FORMS_PROP_TEXT(t, TextBox, PasswordChar);
@@ -76,12 +69,7 @@ const PropertyTable& TextBox::properties() const {
 const PropertyTable& PictureBox::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<PictureBox>(t);
-        addGeometry<PictureBox>(t);
-        addColors<PictureBox>(t);
-        addFont<PictureBox>(t);
-        addMouse<PictureBox>(t);
-        addFocus<PictureBox>(t);
+        addFocusableControl<PictureBox>(t);
         addPicture<PictureBox>(t);
         FORMS_PROP_BOOL(t, PictureBox, AutoSize);
         FORMS_PROP_INT(t, PictureBox, BorderStyle);
@@ -95,11 +83,7 @@ const PropertyTable& PictureBox::properties() const {
 const PropertyTable& Frame::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<Frame>(t);
-        addGeometry<Frame>(t);
-        addColors<Frame>(t);
-        addFont<Frame>(t);
-        addMouse<Frame>(t);
+        addVisibleControl<Frame>(t);
         FORMS_PROP_TEXT(t, Frame, Caption);
         FORMS_PROP_INT(t, Frame, BorderStyle);
         return t;
@@ -124,12 +108,7 @@ const PropertyTable& Image::properties() const {
 const PropertyTable& CommandButton::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<CommandButton>(t);
-        addGeometry<CommandButton>(t);
-        addColors<CommandButton>(t);
-        addFont<CommandButton>(t);
-        addMouse<CommandButton>(t);
-        addFocus<CommandButton>(t);
+        addFocusableControl<CommandButton>(t);
         addPicture<CommandButton>(t);
         FORMS_PROP_TEXT(t, CommandButton, Caption);
         FORMS_PROP_RO(t, CommandButton, DisabledLook);
@@ -144,12 +123,7 @@ const PropertyTable& CommandButton::properties() const {
 const PropertyTable& CheckBox::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<CheckBox>(t);
-        addGeometry<CheckBox>(t);
-        addColors<CheckBox>(t);
-        addFont<CheckBox>(t);
-        addMouse<CheckBox>(t);
-        addFocus<CheckBox>(t);
+        addFocusableControl<CheckBox>(t);
         FORMS_PROP_TEXT(t, CheckBox, Caption);
         FORMS_PROP_INT(t, CheckBox, Value);
         FORMS_PROP_INT(t, CheckBox, Alignment);
@@ -161,12 +135,7 @@ const PropertyTable& CheckBox::properties() const {
 const PropertyTable& OptionButton::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<OptionButton>(t);
-        addGeometry<OptionButton>(t);
-        addColors<OptionButton>(t);
-        addFont<OptionButton>(t);
-        addMouse<OptionButton>(t);
-        addFocus<OptionButton>(t);
+        addFocusableControl<OptionButton>(t);
         FORMS_PROP_TEXT(t, OptionButton, Caption);
         FORMS_PROP_BOOL(t, OptionButton, Value);
         FORMS_PROP_INT(t, OptionButton, Alignment);
@@ -178,12 +147,7 @@ const PropertyTable& OptionButton::properties() const {
 const PropertyTable& ListBox::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<ListBox>(t);
-        addGeometry<ListBox>(t);
-        addColors<ListBox>(t);
-        addFont<ListBox>(t);
-        addMouse<ListBox>(t);
-        addFocus<ListBox>(t);
+        addFocusableControl<ListBox>(t);
         FORMS_PROP_RO(t, ListBox, ListCount);
         FORMS_PROP_INT(t, ListBox, ListIndex);
         FORMS_PROP_INT(t, ListBox, TopIndex);
@@ -197,20 +161,9 @@ const PropertyTable& ListBox::properties() const {
 const PropertyTable& ComboBox::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<ComboBox>(t);
-        addGeometry<ComboBox>(t);
-        addColors<ComboBox>(t);
-        addFont<ComboBox>(t);
-        addMouse<ComboBox>(t);
-        addFocus<ComboBox>(t);
+        addFocusableControl<ComboBox>(t);
         FORMS_PROP_INT(t, ComboBox, Style);
-        FORMS_PROP_TEXT(t, ComboBox, Text);
-        FORMS_PROP_INT(t, ComboBox, SelStart);
-        FORMS_PROP_INT(t, ComboBox, SelLength);
-        t.add(
-            u"SelText", [](Control& c) { return forms::Value(static_cast<ComboBox&>(c).SelText()); },
-            &setTextProp<ComboBox, &ComboBox::setSelText>);
-        FORMS_PROP_BOOL(t, ComboBox, Locked);
+        addEdit<ComboBox>(t);
         FORMS_PROP_RO(t, ComboBox, ListCount);
         FORMS_PROP_INT(t, ComboBox, ListIndex);
         return t;
@@ -272,11 +225,7 @@ const PropertyTable& ScrollBar::properties() const {
 const PropertyTable& Timer::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        t.add(
-            u"Name", [](Control& c) { return forms::Value(c.Name()); }, nullptr);
-        t.add(
-            u"Index", [](Control& c) { return c.Index() < 0 ? forms::Value() : forms::Value(c.Index()); },
-            nullptr);
+        addNameAndIndex(t);
         FORMS_PROP_BOOL(t, Timer, Enabled);
         FORMS_PROP_TEXT(t, Timer, Tag);
         addPosition<Timer>(t);
@@ -300,19 +249,8 @@ const PropertyTable& Menu::properties() const {
 const PropertyTable& RichTextBox::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        addIdentity<RichTextBox>(t);
-        addGeometry<RichTextBox>(t);
-        addColors<RichTextBox>(t);
-        addFont<RichTextBox>(t);
-        addMouse<RichTextBox>(t);
-        addFocus<RichTextBox>(t);
-        FORMS_PROP_TEXT(t, RichTextBox, Text);
-        FORMS_PROP_INT(t, RichTextBox, SelStart);
-        FORMS_PROP_INT(t, RichTextBox, SelLength);
-        t.add(
-            u"SelText", [](Control& c) { return forms::Value(static_cast<RichTextBox&>(c).SelText()); },
-            &setTextProp<RichTextBox, &RichTextBox::setSelText>);
-        FORMS_PROP_BOOL(t, RichTextBox, Locked);
+        addFocusableControl<RichTextBox>(t);
+        addEdit<RichTextBox>(t);
         FORMS_PROP_BOOL(t, RichTextBox, MultiLine);
         FORMS_PROP_INT(t, RichTextBox, ScrollBars);
         FORMS_PROP_RO(t, RichTextBox, FileName);
@@ -324,11 +262,7 @@ const PropertyTable& RichTextBox::properties() const {
 const PropertyTable& CommonDialog::properties() const {
     static const PropertyTable table = [] {
         PropertyTable t;
-        t.add(
-            u"Name", [](Control& c) { return forms::Value(c.Name()); }, nullptr);
-        t.add(
-            u"Index", [](Control& c) { return c.Index() < 0 ? forms::Value() : forms::Value(c.Index()); },
-            nullptr);
+        addNameAndIndex(t);
         FORMS_PROP_TEXT(t, CommonDialog, Tag);
         FORMS_PROP_COLOR(t, CommonDialog, Color);
         FORMS_PROP_TEXT(t, CommonDialog, FontName);

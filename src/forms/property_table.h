@@ -130,12 +130,10 @@ template <class C, auto Set> Status setColorProp(Control& c, const forms::Value&
 #define FORMS_PROP_RO(t, C, N) t.add(u"" #N, &getProp<C, &C::N>, nullptr)
 
 // Groups of properties shared by many classes.
+// Name and Index, read-only (Index of a control that is no array element is an error, as in code).
+void addNameAndIndex(PropertyTable& t);
 template <class C> void addIdentity(PropertyTable& t) {
-    t.add(
-        u"Name", [](Control& c) { return forms::Value(c.Name()); }, nullptr);
-    t.add(
-        u"Index", [](Control& c) { return c.Index() < 0 ? forms::Value() : forms::Value(c.Index()); },
-        nullptr);
+    addNameAndIndex(t);
     FORMS_PROP_BOOL(t, C, Visible);
     FORMS_PROP_BOOL(t, C, Enabled);
     FORMS_PROP_TEXT(t, C, Tag);
@@ -175,6 +173,29 @@ template <class C> void addMouse(PropertyTable& t) {
 template <class C> void addFocus(PropertyTable& t) {
     FORMS_PROP_INT(t, C, TabIndex);
     FORMS_PROP_BOOL(t, C, TabStop);
+}
+// The set every visible control has: identity, position and size, colours, font and mouse.
+template <class C> void addVisibleControl(PropertyTable& t) {
+    addIdentity<C>(t);
+    addGeometry<C>(t);
+    addColors<C>(t);
+    addFont<C>(t);
+    addMouse<C>(t);
+}
+// The same for a control that takes the focus.
+template <class C> void addFocusableControl(PropertyTable& t) {
+    addVisibleControl<C>(t);
+    addFocus<C>(t);
+}
+// The edit part of the text box, the combo box and the rich-text box.
+template <class C> void addEdit(PropertyTable& t) {
+    FORMS_PROP_TEXT(t, C, Text);
+    FORMS_PROP_INT(t, C, SelStart);
+    FORMS_PROP_INT(t, C, SelLength);
+    t.add(
+        u"SelText", [](Control& c) { return forms::Value(static_cast<C&>(c).SelText()); },
+        &setTextProp<C, &C::setSelText>);
+    FORMS_PROP_BOOL(t, C, Locked);
 }
 // Picture by name: the text the program loaded it from; setting it loads the file.
 template <class C> void addPicture(PropertyTable& t) {

@@ -234,18 +234,7 @@ int MciControl::Mode() const {
 PlayState MciControl::playState() const {
     if (!open_) return PlayState::Closed;
     if (take_) return PlayState::Recording;
-    auto& core = media_.core();
-    core.sync();
-    std::lock_guard lock(core.mixer.mutex());
-    switch (voice_->state()) {
-    case detail::Voice::State::Playing:
-        return PlayState::Playing;
-    case detail::Voice::State::Paused:
-        return PlayState::Paused;
-    case detail::Voice::State::Stopped:
-        break;
-    }
-    return PlayState::Stopped;
+    return media_.core().playStateOf(*voice_);
 }
 
 } // namespace media

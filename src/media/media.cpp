@@ -41,6 +41,20 @@ void MediaCore::sync() {
     if (capture && captureOwner) capture->catchUp();
 }
 
+PlayState MediaCore::playStateOf(const Voice& voice) {
+    sync();
+    std::lock_guard lock(mixer.mutex());
+    switch (voice.state()) {
+    case Voice::State::Playing:
+        return PlayState::Playing;
+    case Voice::State::Paused:
+        return PlayState::Paused;
+    case Voice::State::Stopped:
+        break;
+    }
+    return PlayState::Stopped;
+}
+
 std::optional<std::filesystem::path> MediaCore::resolve(rt::TextView programPath) const {
     return resolver ? resolver(programPath) : std::nullopt;
 }

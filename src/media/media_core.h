@@ -22,6 +22,9 @@ struct MediaCore {
     // Brings the devices up to the present: the virtual devices render and record what the clock says is
     // due. Call before taking the mixer's lock for any read or change of a voice.
     void sync();
+    // What a player's voice is doing (Playing, Paused or Stopped), read after a sync under the mixer's
+    // lock. The caller answers Closed (and Recording) itself.
+    PlayState playStateOf(const Voice& voice);
 
     // The file system path of a program path; nullopt when it cannot be mapped.
     std::optional<std::filesystem::path> resolve(rt::TextView programPath) const;

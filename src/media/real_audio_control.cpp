@@ -93,18 +93,7 @@ std::int32_t RealAudioControl::GetLength() const {
 
 PlayState RealAudioControl::playState() const {
     if (!opened_) return PlayState::Closed;
-    auto& core = media_.core();
-    core.sync();
-    std::lock_guard lock(core.mixer.mutex());
-    switch (voice_->state()) {
-    case detail::Voice::State::Playing:
-        return PlayState::Playing;
-    case detail::Voice::State::Paused:
-        return PlayState::Paused;
-    case detail::Voice::State::Stopped:
-        break;
-    }
-    return PlayState::Stopped;
+    return media_.core().playStateOf(*voice_);
 }
 
 void RealAudioControl::armEvents() {

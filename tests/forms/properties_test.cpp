@@ -174,6 +174,11 @@ TEST_F(ByName, ListsKeepTheSelectionOnTheSameItemAsItemsComeAndGo) {
     EXPECT_EQ(c.setText(u"Jim").code(), ErrorCode::ReadOnlyProperty);
     ASSERT_TRUE(c.setText(u"Tom"));
     EXPECT_EQ(c.ListIndex(), 0);
+    // A drop-down list without edit part takes no edit of its text.
+    EXPECT_EQ(c.setSelText(u"Jim").code(), ErrorCode::ReadOnlyProperty);
+    win.Show();
+    ASSERT_TRUE(input.type(c, u"x"));
+    EXPECT_EQ(c.Text(), u"Tom");
 }
 
 TEST_F(ByName, RichTextBoxesReadAndWriteFilesThroughTheHooks) {
@@ -198,6 +203,103 @@ TEST_F(ByName, RichTextBoxesReadAndWriteFilesThroughTheHooks) {
     ASSERT_TRUE(win.RichTextBox1.SaveFile(u"\\user\\b.sim"));
     EXPECT_EQ(saved, u"$Tom@$");
     EXPECT_EQ(savedTo, std::filesystem::path("/user/b.sim"));
+}
+
+// The text box, the combo box (with an edit part) and the rich-text box edit their text alike.
+template <class Box> class EditWindow : public Form {
+public:
+    explicit EditWindow(Application& app) : Form(app, u"Edits") {
+        Edit1.onChange([this] { ++changes; });
+    }
+    Box Edit1{this, u"Edit1"};
+    ControlArray<Box> Edits{this, u"Edits"};
+    int changes = 0;
+
+private:
+    void design() override { Edits.design(0); }
+};
+
+template <class Box> using EditBoxes = HeadlessTest;
+using EditBoxTypes = ::testing::Types<TextBox, ComboBox, RichTextBox>;
+TYPED_TEST_SUITE(EditBoxes, EditBoxTypes);
+
+TYPED_TEST(EditBoxes, SettingTextAndSelectionRaisesChangeOnlyWhenTheTextChanges) {
+    EditWindow<TypeParam> win(this->app);
+    win.Show();
+    auto& box = win.Edit1;
+    EXPECT_EQ(box.Text(), u"Edit1"); // the design text is the control's name
+    ASSERT_TRUE(box.setText(u"Edit1"));
+    EXPECT_EQ(win.changes, 0);
+    ASSERT_TRUE(box.setSelStart(2));
+    ASSERT_TRUE(box.setText(u"hello world"));
+    EXPECT_EQ(win.changes, 1);
+    EXPECT_EQ(box.SelStart(), 0); // a new text drops the caret to the start
+
+    ASSERT_TRUE(box.setSelStart(99));
+    EXPECT_EQ(box.SelStart(), 11);
+    ASSERT_TRUE(box.setSelStart(6));
+    ASSERT_TRUE(box.setSelLength(99));
+    EXPECT_EQ(box.SelLength(), 5);
+    EXPECT_EQ(box.SelText(), u"world");
+    EXPECT_EQ(box.setSelLength(-1).code(), ErrorCode::InvalidPropertyValue);
+    EXPECT_EQ(box.setSelStart(-1).code(), ErrorCode::InvalidPropertyValue);
+    EXPECT_EQ(box.SelLength(), 5); // a refused value changes nothing
+
+    ASSERT_TRUE(box.setSelText(u"world")); // the same text again: no change
+    EXPECT_EQ(win.changes, 1);
+    EXPECT_EQ(box.SelStart(), 11);
+    ASSERT_TRUE(box.setSelStart(0));
+    ASSERT_TRUE(box.setSelText(u">"));
+    EXPECT_EQ(box.Text(), u">hello world");
+    EXPECT_EQ(win.changes, 2);
+
+    // The same properties by name.
+    ASSERT_TRUE(box.set(u"seltext", Value(u"<")));
+    EXPECT_EQ(box.get(u"Text").value.toText(), u"><hello world");
+    EXPECT_EQ(box.get(u"SelStart").value.toText(), u"2");
+    ASSERT_TRUE(box.set(u"Locked", Value(true)));
+    EXPECT_EQ(box.get(u"locked").value.toText(), u"True");
+    EXPECT_EQ(win.changes, 3);
+}
+
+TYPED_TEST(EditBoxes, TypingEditsUnlessLockedAndBreaksLinesOnlyInAMultiLineBox) {
+    EditWindow<TypeParam> win(this->app);
+    win.Show();
+    auto& box = win.Edit1;
+    box.setText(u"");
+    win.changes = 0;
+    ASSERT_TRUE(this->input.type(box, u"ab\b"));
+    EXPECT_EQ(box.Text(), u"a");
+    EXPECT_EQ(win.changes, 3);
+    ASSERT_TRUE(this->input.type(box, u"\n"));
+    // Only the rich-text box is multi-line from the start.
+    const bool multiLine = std::is_same_v<TypeParam, RichTextBox>;
+    EXPECT_EQ(box.Text(), multiLine ? u"a\r\n" : u"a");
+    box.setText(u"a");
+    win.changes = 0;
+    box.setLocked(true);
+    ASSERT_TRUE(this->input.type(box, u"z\b"));
+    EXPECT_EQ(box.Text(), u"a");
+    EXPECT_EQ(win.changes, 0);
+}
+
+TYPED_TEST(EditBoxes, ALoadedElementCopiesTheEditStateAndAReloadStartsFromTheDesign) {
+    EditWindow<TypeParam> win(this->app);
+    win.Show();
+    auto& first = win.Edits(0);
+    first.setText(u"template");
+    first.setSelStart(2);
+    first.setSelLength(3);
+    first.setLocked(true);
+    ASSERT_TRUE(win.Edits.Load(1));
+    auto& copy = win.Edits(1);
+    EXPECT_EQ(copy.Text(), u"template");
+    EXPECT_EQ(copy.SelText(), u"mpl");
+    EXPECT_TRUE(copy.Locked());
+    ASSERT_TRUE(win.Unload());
+    EXPECT_EQ(win.Edit1.Text(), u"Edit1"); // reading loads the window again, from the design
+    EXPECT_EQ(win.Edits(0).Text(), u"Edits");
+    EXPECT_FALSE(win.Edits(0).Locked());
 }
 
 TEST(Values, TextFormsOfValues) {

@@ -178,7 +178,7 @@ std::unique_ptr<View> QtBackend::createView(Control& control) {
         return std::make_unique<ScrollView>(*this, static_cast<ScrollBar&>(control));
     case ControlKind::TextBox:
     case ControlKind::RichTextBox:
-        return std::make_unique<EditView>(*this, control);
+        return std::make_unique<EditView>(*this, static_cast<EditControl&>(control));
     case ControlKind::Timer:
     case ControlKind::Menu:
     case ControlKind::CommonDialog:

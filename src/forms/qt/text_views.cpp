@@ -72,7 +72,7 @@ int fromEditorPos(const Text& t, int pos) {
 
 } // namespace
 
-EditView::EditView(QtBackend& backend, Control& control) : WidgetView(backend, control) {
+EditView::EditView(QtBackend& backend, EditControl& control) : WidgetView(backend, control) {
     auto* host = new QWidget(containerSurface());
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,59 +87,9 @@ QWidget* EditView::focusWidget() const {
 
 // ---- The model's edit state
 
-Text EditView::modelText() const {
-    switch (control_.kind()) {
-    case ControlKind::TextBox:
-        return static_cast<TextBox&>(control_).Text();
-    case ControlKind::RichTextBox:
-        return static_cast<RichTextBox&>(control_).Text();
-    default:
-        return {};
-    }
-}
-
-int EditView::modelSelStart() const {
-    switch (control_.kind()) {
-    case ControlKind::TextBox:
-        return static_cast<TextBox&>(control_).SelStart();
-    case ControlKind::RichTextBox:
-        return static_cast<RichTextBox&>(control_).SelStart();
-    default:
-        return 0;
-    }
-}
-
-int EditView::modelSelLength() const {
-    switch (control_.kind()) {
-    case ControlKind::TextBox:
-        return static_cast<TextBox&>(control_).SelLength();
-    case ControlKind::RichTextBox:
-        return static_cast<RichTextBox&>(control_).SelLength();
-    default:
-        return 0;
-    }
-}
-
 bool EditView::modelMultiLine() const {
-    switch (control_.kind()) {
-    case ControlKind::TextBox:
-        return static_cast<TextBox&>(control_).MultiLine();
-    case ControlKind::RichTextBox:
-        return static_cast<RichTextBox&>(control_).MultiLine();
-    default:
-        return false;
-    }
-}
-
-bool EditView::modelLocked() const {
-    switch (control_.kind()) {
-    case ControlKind::TextBox:
-        return static_cast<TextBox&>(control_).Locked();
-    case ControlKind::RichTextBox:
-        return static_cast<RichTextBox&>(control_).Locked();
-    default:
-        return false;
-    }
+    if (control_.kind() == ControlKind::TextBox) return static_cast<TextBox&>(control_).MultiLine();
+    return static_cast<RichTextBox&>(control_).MultiLine();
 }
 
 // ---- The editor widget
@@ -238,14 +188,14 @@ void EditView::reflectStyle() {
 void EditView::reflectContents() {
     if (!editor_) return;
     reflecting_ = true;
-    const Text text = modelText();
+    const Text text = model().Text();
     const int len = static_cast<int>(text.size());
-    const int start = std::clamp(modelSelStart(), 0, len);
-    const int length = std::clamp(modelSelLength(), 0, len - start);
+    const int start = std::clamp(model().SelStart(), 0, len);
+    const int length = std::clamp(model().SelLength(), 0, len - start);
     if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
         const QString q = QString::fromStdU16String(text);
         if (line->text() != q) line->setText(q);
-        line->setReadOnly(modelLocked());
+        line->setReadOnly(model().Locked());
         if (control_.kind() == ControlKind::TextBox) {
             const int maxLength = static_cast<TextBox&>(control_).MaxLength();
             line->setMaxLength(maxLength > 0 ? std::max(maxLength, len) : 32767 * 2);
@@ -259,7 +209,7 @@ void EditView::reflectContents() {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor_)) {
         const QString q = toEditorText(text);
         if (plain->toPlainText() != q) plain->setPlainText(q);
-        plain->setReadOnly(modelLocked());
+        plain->setReadOnly(model().Locked());
         const int a = toEditorPos(text, start);
         const int b = toEditorPos(text, start + length);
         QTextCursor cursor = plain->textCursor();
@@ -291,21 +241,16 @@ void EditView::syncFromWidget() {
     } else {
         return;
     }
-    if (modelLocked() && text != modelText()) {
+    if (model().Locked() && text != model().Text()) {
         reflectContents();
         return;
     }
     backend_.deliver([&] {
-        auto apply = [&](auto& box) {
-            if (box.Text() != text) box.setText(text);
-            if (!control_.alive()) return;
-            box.setSelStart(start);
-            box.setSelLength(length);
-        };
-        if (control_.kind() == ControlKind::TextBox)
-            apply(static_cast<TextBox&>(control_));
-        else if (control_.kind() == ControlKind::RichTextBox)
-            apply(static_cast<RichTextBox&>(control_));
+        EditControl& box = model();
+        if (box.Text() != text) box.setText(text);
+        if (!control_.alive()) return;
+        box.setSelStart(start);
+        box.setSelLength(length);
     });
     if (widget_ && control_.alive()) reflectContents();
 }

@@ -292,7 +292,7 @@ private:
 // methods are Qt's, and what they change goes back into the model.
 class EditView final : public WidgetView {
 public:
-    EditView(QtBackend& backend, Control& control);
+    EditView(QtBackend& backend, EditControl& control);
     QWidget* focusWidget() const override;
     bool qtSeesMouse() const override { return true; }
     bool qtSeesKeys() const override { return true; }
@@ -307,12 +307,9 @@ private:
     void syncFromWidget();
     void makeEditor(bool multiLine);
 
-    // The model's edit state, whichever kind the control is.
-    Text modelText() const;
-    int modelSelStart() const;
-    int modelSelLength() const;
+    EditControl& model() const { return static_cast<EditControl&>(control_); }
+    // Whether the text box or rich-text box is multi-line (each class makes it public).
     bool modelMultiLine() const;
-    bool modelLocked() const;
 
     QWidget* editor_ = nullptr;
     bool multiLine_ = false;
