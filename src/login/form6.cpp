@@ -35,6 +35,8 @@ Form6::Form6(Program& program) : Form(program.app(), u"Form6"), program_(program
     Check2.onClick([this] { Check2_Click(); });
     Option6.onClick([this] { Option6_Click(); });
     Option7.onClick([this] { Option7_Click(); });
+    wirePlayback();
+    wireModeButtons();
 
     variable(u"windir", windir);
     variable(u"CurrentBook", CurrentBook);

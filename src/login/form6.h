@@ -4,13 +4,16 @@
 //
 // Sources: form6.cpp (controls and design), form6_startup.cpp (the load), form6_shutdown.cpp (the close
 // buttons, ExitMain, the unload), form6_lesson.cpp (the lesson file), form6_options.cpp (the options
-// panel, the speed options and the keys).
+// panel, the speed options and the keys), playback/form6_playback.cpp (the lesson audio, the segment-end
+// watchers, the engine and voice options and the speed tip).
 #pragma once
 
 #include "forms/forms.h"
+#include "media/media.h"
 #include "system/system.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace tavrimo {
@@ -89,6 +92,10 @@ public:
     forms::Timer Timer1{this, u"Timer1"};
     forms::Timer Timer7{this, u"Timer7"};
 
+    // ---- The MCI engine's lesson player and short-sound player (form6_playback.cpp makes them)
+    std::unique_ptr<media::MciControl> MMControl1;
+    std::unique_ptr<media::MciControl> MMControl2;
+
     // ---- Public variables (the shared study state)
     rt::Text windir;
     forms::Value CurrentBook;
@@ -115,6 +122,18 @@ public:
     void ExitMain();
     void opensound();
     void openmmc();
+    // form6_playback.cpp: the lesson audio on the selected engine.
+    // Sets AmericanPath from the current book and lesson.
+    void bwt();
+    // The lesson audio of the current book, lesson and voice, relative to the program folder (after
+    // bwt for the American voice); "" when the current book and lesson name no lesson.
+    rt::Text LessonAudioPath() const;
+    // Plays the current segment (kv1, or rv1 with RealPlayer) from its start; the engine's watcher ends it.
+    void PlaySegment();
+    // Halts the lesson audio without reporting an end; the counters keep their values.
+    void StopLessonAudio();
+    // Plays one file on the selected engine's short-sound player, replacing the sound playing there.
+    void PlayShortSound(rt::TextView file);
     // The value of a key of a profile file (a full path), at most 254 bytes of its ANSI text; "" when
     // the file, section or key is missing.
     rt::Text GetFromINI(rt::TextView AppName, rt::TextView KeyName, rt::TextView filename) const;
@@ -129,6 +148,9 @@ public:
     sys::Expected<std::filesystem::path> lessonFile() const;
     // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
     sys::Result saveLessonFile();
+    // form6_buttons.cpp: the tip test of a mode button, run after it has set HelpIndex: shows the usage
+    // tips (Form10) when the tip flag of window helpIndex (1 to 7) is 1 or is no number at all.
+    void ShowTipsWhenFlagged(int helpIndex);
 
 private:
     void design() override;
@@ -156,6 +178,30 @@ private:
     void ShowSpeedMarks();
     void Form_KeyDown(int& keyCode, int shift);
     void Form_Resize();
+
+    // form6_buttons.cpp
+    void wireModeButtons();
+    void Command3_Click();
+    void Command6_Click();
+
+    // form6_playback.cpp
+    void wirePlayback();
+    void Timer1_Timer();
+    void Timer7_Timer();
+    void Option_MouseUp(forms::OptionButton& option, int button, float x, float y);
+    void Option_Click(forms::OptionButton& option);
+    void OptionChosen(forms::OptionButton& option);
+    void Option1_Chosen();
+    void Option5_Chosen();
+    void Option2_Chosen();
+    void VoiceChosen(forms::OptionButton& option);
+    void SelectStoredEngine();
+    void UseNormalSpeed();
+    bool realPlayerPresent() const;
+    void openPlayerHelp();
+    void ShowSpeedTip();
+    // The engine or voice option that the learner released the button over before it was selected.
+    forms::OptionButton* releasedOn_ = nullptr;
 
     forms::Label& slot(int key);
 

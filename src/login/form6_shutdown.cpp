@@ -3,11 +3,11 @@
 // Nothing the learner changed is lost because a step failed: every step of the shutdown is tried, the
 // lesson is saved even when the settings could not be written (and the reverse), and when anything
 // could not be saved the learner is told what, and the program goes on with everything still in memory.
+#include "login/form11.h"
 #include "login/form4.h"
 #include "login/form6.h"
 #include "login/holder_files.h"
 #include "login/settings_store.h"
-#include "login/standins/form11.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -91,6 +91,8 @@ void Form6::Form_Unload(int& cancel) {
 }
 
 void Form6::ReportUnsaved(const std::vector<rt::Text>& what) {
+    // The program goes on, so the main window is on screen (the review window's load hid it).
+    (void)Show();
     rt::Text message = u"以下内容没有保存成功：";
     for (const rt::Text& item : what) {
         message += u"\r\n    ";

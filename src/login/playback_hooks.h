@@ -1,9 +1,7 @@
 // The lesson-audio engines as the main window's start-up and options reach them.
 //
-// The engine adapters belong to the playback subsystem, which installs its own functions here (in the
-// Program's constructor). Until it does, the stand-ins of standInPlayback() serve: the media player's
-// host window loads (and so tells whether the media player control can be made), the RealPlayer host is
-// shown, and no engine opens any audio.
+// The engine adapters belong to the playback subsystem, which installs its functions here in the
+// Program's constructor (installPlayback, playback/playback.h).
 #pragma once
 
 #include <functional>
@@ -24,7 +22,5 @@ struct PlaybackHooks {
     // Sets the media player's lesson-player rate (1.0 normal, 0.5 slow) where that player exists.
     std::function<void(double rate)> setMediaPlayerRate;
 };
-
-PlaybackHooks standInPlayback(Program& program);
 
 } // namespace tavrimo

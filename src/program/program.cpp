@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "common/text_holder.h"
+#include "login/form10.h"
+#include "login/form11.h"
 #include "login/form4.h"
 #include "login/form6.h"
+#include "login/form7.h"
 #include "login/standins/form1.h"
-#include "login/standins/form11.h"
 #include "login/standins/form12.h"
-#include "login/standins/form14.h"
-#include "login/standins/form16.h"
 #include "login/standins/form18.h"
 #include "login/standins/form2.h"
 #include "login/standins/form3.h"
 #include "login/standins/plain_windows.h"
+#include "playback/form14.h"
+#include "playback/form16.h"
+#include "playback/form19.h"
+#include "playback/playback.h"
 
 namespace tavrimo {
 namespace {
@@ -61,9 +65,6 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
         },
     });
 
-    // The lesson-audio engines: the playback subsystem installs its adapters here.
-    playback_ = standInPlayback(*this);
-
     // Every window of the program, the login window first.
     form4_ = std::make_unique<Form4>(*this);
     form6_ = std::make_unique<Form6>(*this);
@@ -79,6 +80,10 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
     form16_ = std::make_unique<Form16>(*this);
     form17_ = std::make_unique<Form17>(*this);
     form18_ = std::make_unique<Form18>(*this);
+    form19_ = std::make_unique<Form19>(*this);
+
+    // The lesson-audio engines as the main window reaches them, and the speed menu items.
+    installPlayback(*this);
 }
 
 Program::~Program() {

@@ -29,6 +29,7 @@ class Form15;
 class Form16;
 class Form17;
 class Form18;
+class Form19;
 
 class Program {
 public:
@@ -65,6 +66,7 @@ public:
     Form16& form16() { return *form16_; }
     Form17& form17() { return *form17_; }
     Form18& form18() { return *form18_; }
+    Form19& form19() { return *form19_; }
 
 private:
     forms::Application app_;
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<Form16> form16_;
     std::unique_ptr<Form17> form17_;
     std::unique_ptr<Form18> form18_;
+    std::unique_ptr<Form19> form19_;
 };
 
 } // namespace tavrimo

@@ -1,6 +1,6 @@
 // Windows that nothing of the start-up or shutdown touches yet; each exists by its name so that other
-// windows can reach it, and its own subsystem builds it: Form7 (lesson selection), Form10 (usage tips),
-// Form15 (translation) and Form17 (the host of the colour and font dialogs).
+// windows can reach it, and its own subsystem builds it: Form15 (translation) and Form17 (the host of the
+// colour and font dialogs).
 #pragma once
 
 #include "forms/forms.h"
@@ -8,16 +8,6 @@
 namespace tavrimo {
 
 class Program;
-
-class Form7 : public forms::Form {
-public:
-    explicit Form7(Program& program);
-};
-
-class Form10 : public forms::Form {
-public:
-    explicit Form10(Program& program);
-};
 
 class Form15 : public forms::Form {
 public:
