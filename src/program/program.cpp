@@ -1,7 +1,5 @@
 #include "program/program.h"
 
-#include <algorithm>
-
 #include "common/text_holder.h"
 #include "login/form10.h"
 #include "login/form11.h"
@@ -18,6 +16,8 @@
 #include "playback/form16.h"
 #include "playback/form19.h"
 #include "playback/playback.h"
+
+#include <algorithm>
 
 namespace tavrimo {
 namespace {
