@@ -127,17 +127,7 @@ void Form6::LoadStudyTexts() {
 
 void Form6::SelectPlayback() {
     // 16. Engine.
-    switch (login::storedEngine(soption.Caption())) {
-    case login::Engine::MediaPlayer:
-        (void)Option1.setValue(true);
-        break;
-    case login::Engine::Mci:
-        (void)Option5.setValue(true);
-        break;
-    case login::Engine::RealPlayer:
-        (void)Option2.setValue(true);
-        break;
-    }
+    SelectStoredEngine();
 
     // 17. Voice.
     if (login::storedIsOne(ppr.Caption()))
