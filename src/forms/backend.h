@@ -17,7 +17,9 @@
 // Line, Shape: isWindowed() false) itself in their container, in Control::childrenInPaintOrder(), so
 // hundreds of word labels cost no native widgets; windowed controls (isWindowed() true) may be real
 // widgets. Geometry is in twips (float) relative to the container's client origin; fonts in points;
-// system colours (high bit set) are left to the backend to resolve.
+// system colours (high bit set) are left to the backend to resolve. A window's owner (Form::owner,
+// Aspect::Owner) is the window above which the window system must keep it; the model itself hides and
+// shows owned windows with their owner, and unlinks them before the owner's view is destroyed.
 //
 // Input. The backend reports the learner's actions through Application::input(): presses, releases,
 // moves and double clicks on the control under the pointer (Form::hitTest finds a windowless control

@@ -16,6 +16,15 @@ Form::Form(Application& app, TextView name) : Control(name), app_(app) {
 }
 
 Form::~Form() {
+    // No window keeps a link to this one once it is gone.
+    for (Form* w : owned_) {
+        w->owner_ = nullptr;
+        w->hiddenWithOwner_ = false;
+        w->changed(Aspect::Owner);
+    }
+    owned_.clear();
+    if (owner_) std::erase(owner_->owned_, this);
+    owner_ = nullptr;
     app_.forget(this);
     app_.removeWindow(this);
 }
@@ -115,10 +124,17 @@ void Form::createViews(Control& container) {
         createViews(*k);
 }
 
-void Form::Show() {
+Status Form::Show(int modal, Form* owner) {
+    if (modal != vbModeless) return Status(ErrorCode::InvalidCall);
+    if (owner)
+        if (Status refused = refuseOwner(owner); refused.failed()) return refused;
     Load();
-    if (!isLoaded() || app_.ended()) return;
-    setVisible(true);
+    if (!isLoaded() || app_.ended()) return {};
+    if (owner) {
+        if (Status refused = refuseOwner(owner); refused.failed()) return refused;
+        setOwner(owner);
+    }
+    return setVisible(true);
 }
 
 void Form::Hide() {
@@ -152,6 +168,9 @@ bool Form::doUnload(int unloadMode) {
     if (unload.cancel != 0) return false;
     if (!isLoaded()) return true;
 
+    // The owned windows go first.
+    unloadOwned();
+
     // The window goes: hidden without events, its timers stopped, run-time copies discarded; the
     // controls keep their state until the next load resets them to the design.
     app_.clearFocusIfWithin(*this, false);
@@ -163,6 +182,7 @@ bool Form::doUnload(int unloadMode) {
         common_.visible = false;
         changed(Aspect::Visible);
     }
+    setOwner(nullptr); // hidden first, so that the window does not show up on its own meanwhile
     for (ControlArrayBase* a : arrays_)
         a->discardAll();
     for (auto it = members_.rbegin(); it != members_.rend(); ++it)
@@ -183,17 +203,26 @@ bool Form::doUnload(int unloadMode) {
 Status Form::setVisible(bool visible) {
     touch();
     if (!isLoaded()) return {};
+    // What code asks for wins over a hide that came with the owner.
+    hiddenWithOwner_ = false;
+    applyVisible(visible);
+    return {};
+}
+
+void Form::applyVisible(bool visible) {
     if (common_.visible == visible) {
         if (visible) app_.windowShown(*this);
-        return {};
+        return;
     }
     common_.visible = visible;
     changed(Aspect::Visible);
-    if (visible)
+    if (visible) {
         becameVisible();
-    else
+        revealOwned();
+    } else {
         app_.windowHidden(*this);
-    return {};
+        concealOwned();
+    }
 }
 
 void Form::becameVisible() {
@@ -289,11 +318,67 @@ Status Form::setWindowState(int state) {
     if (state == s_.windowState) return {};
     s_.windowState = state;
     changed(Aspect::WindowState);
-    if (state == vbMinimized) app_.clearFocusIfWithin(*this, true);
+    if (state == vbMinimized) {
+        app_.clearFocusIfWithin(*this, true);
+        concealOwned();
+    }
     raise(Event::Resize);
-    if (isLoaded() && state != vbMinimized && common_.visible && s_.windowState == state)
+    if (isLoaded() && state != vbMinimized && common_.visible && s_.windowState == state) {
+        revealOwned();
         app_.windowShown(*this);
+    }
     return {};
+}
+
+// ---- Owner
+
+Status Form::refuseOwner(const Form* owner) const {
+    const Status refused(ErrorCode::InvalidCall);
+    if (&owner->app_ != &app_ || !owner->isLoaded() || owner->unloading_) return refused;
+    for (const Form* f = owner; f; f = f->owner_)
+        if (f == this) return refused; // itself, or a window this one owns
+    return {};
+}
+
+void Form::setOwner(Form* owner) {
+    if (owner_ == owner) return;
+    if (owner_) std::erase(owner_->owned_, this);
+    owner_ = owner;
+    if (owner) owner->owned_.push_back(this);
+    hiddenWithOwner_ = false;
+    changed(Aspect::Owner);
+}
+
+void Form::concealOwned() {
+    const std::vector<Form*> owned = owned_; // handlers (LostFocus) may change the links
+    for (Form* w : owned) {
+        if (w->owner_ != this || !w->isLoaded() || !w->common_.visible) continue;
+        w->hiddenWithOwner_ = true;
+        w->applyVisible(false);
+    }
+}
+
+void Form::revealOwned() {
+    if (!isLoaded() || !common_.visible || s_.windowState == vbMinimized) return;
+    const std::vector<Form*> owned = owned_;
+    for (Form* w : owned) {
+        if (w->owner_ != this || !w->hiddenWithOwner_) continue;
+        w->hiddenWithOwner_ = false;
+        if (!w->isLoaded() || w->common_.visible) continue;
+        // Back on screen as it was; the focus stays with the owner.
+        w->common_.visible = true;
+        w->changed(Aspect::Visible);
+        w->revealOwned();
+    }
+}
+
+void Form::unloadOwned() {
+    const std::vector<Form*> owned = owned_;
+    for (Form* w : owned) {
+        if (w->owner_ != this) continue;
+        (void)w->doUnload(vbFormOwner);
+        if (w->owner_ == this) w->setOwner(nullptr); // it refused: it stays, owned by no window
+    }
 }
 
 Status Form::setKeyPreview(bool on) {

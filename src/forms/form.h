@@ -61,8 +61,13 @@ public:
     bool isLoaded() const { return formFlags_.loaded; }
     // Loads the window when it is not loaded (design step, then the Load handler).
     void Load();
-    // Loads the window when needed and makes it visible.
-    void Show();
+    // Loads the window when needed and makes it visible, above `owner` when one is given (see Owner
+    // below). Only vbModeless is taken: a modal show is refused with InvalidCall, nothing loaded or shown.
+    // InvalidCall too, before anything happens, for an owner that is not loaded (a window is never loaded
+    // just to own another), is unloading, is this window, or is owned by this window (directly or further
+    // down); the same checks are made again after the load, which may have changed things. Without an
+    // owner, an owner set by an earlier Show stays.
+    Status Show(int modal = vbModeless, Form* owner = nullptr);
     // Hides the window (loading it first when it is not loaded, as touching it does).
     void Hide();
     // Unloads the window as code does (QueryUnload with vbFormCode, then Unload). False when a handler
@@ -71,6 +76,18 @@ public:
     // The window system asks the window to close (the desktop's close action): the same with
     // vbFormControlMenu.
     bool requestClose();
+
+    // ---- Owner
+    // An owned window stays above its owner. When the owner is hidden or minimised, its visible owned
+    // windows are hidden with it and come back when the owner is shown or restored again (one that code
+    // hides or shows meanwhile keeps what code did). When the owner unloads, once its own QueryUnload
+    // and Unload have let it go, its owned windows unload before it (QueryUnload with vbFormOwner, then
+    // Unload); one that refuses stays loaded without an owner. An owned window that unloads leaves its
+    // owner. Both ends are always loaded while linked, and a window that is destroyed leaves no link.
+    // The window that owns this one, or nullptr. Never loads.
+    Form* owner() const { return owner_; }
+    // The windows this one owns, in the order they were linked. Never loads.
+    const std::vector<Form*>& ownedWindows() const { return owned_; }
 
     // ---- Properties
     FORMS_EXPOSE_GEOMETRY
@@ -201,7 +218,19 @@ private:
     void sizeChanged() override;
     void createViews(Control& container);
     bool doUnload(int unloadMode);
+    // Shows or hides the window as setVisible does, but keeps hiddenWithOwner_.
+    void applyVisible(bool visible);
     void becameVisible();
+    // Why `owner` cannot own this window now (InvalidCall), or ok.
+    Status refuseOwner(const Form* owner) const;
+    // Links this window to `owner` (nullptr: to none), leaving the previous owner.
+    void setOwner(Form* owner);
+    // The owner was hidden or minimised: its visible owned windows hide with it.
+    void concealOwned();
+    // The owner is on screen again: the owned windows it hid come back (without taking the focus).
+    void revealOwned();
+    // The owner unloads: its owned windows unload with vbFormOwner; those that refuse are let go.
+    void unloadOwned();
     void centreIfNeeded();
     Hit hitIn(const Control& container, float x, float y) const;
 
@@ -209,6 +238,10 @@ private:
     FormFlags formFlags_;
     bool unloading_ = false;
     bool firstShowPending_ = false;
+    Form* owner_ = nullptr;
+    std::vector<Form*> owned_;
+    // Hidden because the owner was hidden or minimised: shown again with it.
+    bool hiddenWithOwner_ = false;
     std::vector<Control*> members_;
     std::vector<ControlArrayBase*> arrays_;
     struct Named {

@@ -281,6 +281,14 @@ const PropertyTable& Form::properties() const {
         PropertyTable t;
         t.add(
             u"Name", [](Control& c) { return forms::Value(c.Name()); }, nullptr);
+        // The name of the window that owns this one; "" for none.
+        t.add(
+            u"Owner",
+            [](Control& c) {
+                const Form* owner = static_cast<Form&>(c).owner();
+                return forms::Value(owner ? owner->Name() : Text());
+            },
+            nullptr);
         FORMS_PROP_BOOL(t, Form, Visible);
         FORMS_PROP_BOOL(t, Form, Enabled);
         FORMS_PROP_TEXT(t, Form, Tag);

@@ -107,9 +107,13 @@ inline constexpr int vbMaximized = 2;
 inline constexpr int vbStartUpManual = 0;
 inline constexpr int vbStartUpScreen = 2;
 inline constexpr int vbStartUpWindowsDefault = 3;
+// How Show opens a window. The program opens every window modeless; a modal Show is refused.
+inline constexpr int vbModeless = 0;
+inline constexpr int vbModal = 1;
 // Why a window unloads (QueryUnload's UnloadMode).
 inline constexpr int vbFormControlMenu = 0; // the window system's close (the user or the desktop)
 inline constexpr int vbFormCode = 1;        // an Unload by code
+inline constexpr int vbFormOwner = 5;       // the window's owner is unloading
 
 // ---- Check box values.
 inline constexpr int vbUnchecked = 0;
@@ -260,19 +264,20 @@ struct HandlerTable {
 
 // What changed on a control, so that a backend view redraws only that.
 enum class Aspect : uint8_t {
-    Geometry,   // Left, Top, Width, Height, line end points
-    Visible,    // Visible (for a window: shown or hidden)
-    Enabled,    // Enabled
-    Contents,   // Caption, Text, SelStart/SelLength, ToolTipText
-    Colors,     // ForeColor, BackColor, BorderColor, FillColor, BackStyle
-    Font,       // any font property
-    Picture,    // Picture, Stretch, MouseIcon, MousePointer
-    Style,      // border, alignment, multi-line, password char, shape, window style, topmost, alpha
-    Items,      // list contents
-    Value,      // check/option/scroll value, list selection, checked menu item
-    ZOrder,     // stacking among siblings
-    Parent,     // container changed
-    WindowState // minimised / maximised / normal
+    Geometry,    // Left, Top, Width, Height, line end points
+    Visible,     // Visible (for a window: shown or hidden)
+    Enabled,     // Enabled
+    Contents,    // Caption, Text, SelStart/SelLength, ToolTipText
+    Colors,      // ForeColor, BackColor, BorderColor, FillColor, BackStyle
+    Font,        // any font property
+    Picture,     // Picture, Stretch, MouseIcon, MousePointer
+    Style,       // border, alignment, multi-line, password char, shape, window style, topmost, alpha
+    Items,       // list contents
+    Value,       // check/option/scroll value, list selection, checked menu item
+    ZOrder,      // stacking among siblings
+    Parent,      // container changed
+    WindowState, // minimised / maximised / normal
+    Owner        // the window that owns this one (Form::owner) changed
 };
 
 // A backend's reflection of one control or window. The model calls update() after every change of the

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kTipWindows = 7;
 
-// The window whose tips HelpIndex 1 to 7 names; the mini player's strip (6) owns none.
+// The window whose tips HelpIndex 1 to 7 names, and which owns the tips window; the mini player's strip
+// (6) owns none.
 constexpr const char16_t* kOwners[kTipWindows] = {u"Form2",  u"Form1", u"Form8", u"Form11",
                                                   u"Form13", u"",      u"Form15"};
 
@@ -131,11 +132,15 @@ void Form10::Form_Load() {
     Form6& main = program_.form6();
     const int index = main.HelpIndex;
 
-    // 2. The tip flag and the owner of the window whose tips are shown.
+    // 2. The tip flag, and the window is shown owned by the window whose tips it shows, so that it stays
+    // above it. That window must be open: one that is closed is not loaded just to own the tips, which
+    // then come up on their own.
     OwnerName.clear();
     if (index >= 1 && index <= kTipWindows) {
         (void)Check1.setValue(checkValueOfFlag(main.Label12(index - 1).Caption()));
-        OwnerName = kOwners[index - 1];
+        forms::Form* owner = program_.app().window(kOwners[index - 1]);
+        if (owner && owner->isLoaded()) (void)Show(forms::vbModeless, owner);
+        if (owner && this->owner() == owner) OwnerName = owner->Name();
     }
 
     // 3. The tips file; one that is missing or damaged gives fewer tips or none, never a hang.

@@ -30,8 +30,9 @@ public:
     // Positions (from 1) of the "$" in front of and behind the tip on show.
     int TipStart = 0;
     int TipEnd = 0;
-    // The window whose tips are on show and above which this one stays; "" for none (the mini player's
-    // tips, or a HelpIndex that names no window).
+    // The name of the window that owns this one, set as the window loads: the window whose tips are on
+    // show, above which this one stays; "" for none (the mini player's tips, a HelpIndex that names no
+    // window, or a window that is not open).
     rt::Text OwnerName;
     // The window's screen scale, from its load on.
     float s = 1.0f;

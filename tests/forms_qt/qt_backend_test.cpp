@@ -319,6 +319,79 @@ TEST_F(QtBackendTest, AWindowGoesWhenItsOwnHandlerUnloadsItOrTheDesktopClosesIt)
     EXPECT_EQ(unloads, 2);
 }
 
+// A small borderless window kept out of the taskbar, as the program's tips window is.
+class SmallWindow final : public forms::Form {
+public:
+    explicit SmallWindow(forms::Application& app) : Form(app, u"Small") {
+        onQueryUnload([this](int& cancel, int) { cancel = keep; });
+    }
+    int keep = 0;
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        setShowInTaskbar(false);
+        Move(1500, 1500, 3000, 2000);
+    }
+};
+
+QWindow* transientParentOf(QWidget* w) {
+    return w && w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+}
+
+TEST_F(QtBackendTest, AnOwnedWindowIsATransientOfItsOwnersWindow) {
+    QWidget* owner = show();
+    SmallWindow small(app);
+    ASSERT_TRUE(small.Show(forms::vbModeless, &window));
+    QWidget* w = backend.widgetOf(small);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), owner);
+    EXPECT_EQ(transientParentOf(w), owner->windowHandle());
+
+    // Minimised, the owner takes it off the screen; restored, it brings it back.
+    window.setWindowState(forms::vbMinimized);
+    EXPECT_FALSE(w->isVisible());
+    window.setWindowState(forms::vbNormal);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(transientParentOf(w), owner->windowHandle());
+
+    // The owner unloads: the owned window goes first, and neither widget outlives its window.
+    QPointer<QWidget> ownerWidget(owner);
+    QPointer<QWidget> smallWidget(w);
+    ASSERT_TRUE(window.Unload());
+    EXPECT_FALSE(small.isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ownerWidget.isNull());
+    EXPECT_TRUE(smallWidget.isNull());
+}
+
+TEST_F(QtBackendTest, AWindowShownBeforeItGetsAnOwnerBecomesItsTransientAndOutlivesItWhenItStays) {
+    SmallWindow small(app);
+    small.Show();
+    QWidget* w = backend.widgetOf(small);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(transientParentOf(w), nullptr);
+
+    QWidget* owner = show();
+    ASSERT_TRUE(small.Show(forms::vbModeless, &window));
+    EXPECT_EQ(w->parentWidget(), owner);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(transientParentOf(w), owner->windowHandle());
+
+    // It refuses to go with its owner: it stays on the screen, a top-level window again, while the
+    // owner's widget is deleted.
+    small.keep = 1;
+    QPointer<QWidget> smallWidget(w);
+    ASSERT_TRUE(window.Unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(smallWidget.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(transientParentOf(w), nullptr);
+}
+
 // ---------------------------------------------------------------------------- keys
 
 TEST(QtKeys, QtKeysMapToVirtualKeyCodes) {

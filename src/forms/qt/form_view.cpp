@@ -1,5 +1,7 @@
 // Windows: a top-level widget whose flags, place, size, state and opacity follow the model, and whose
-// moves, resizes, state changes and close requests by the window system go back to it.
+// moves, resizes, state changes and close requests by the window system go back to it. An owned window's
+// widget is a child window of its owner's widget, so that the window system keeps it above its owner
+// (a transient window).
 
 #include "forms/qt/look.h"
 #include "forms/qt/qt_backend.h"
@@ -15,7 +17,21 @@ FormView::FormView(QtBackend& backend, Form& form) : SurfaceView(backend, form) 
 }
 
 FormView::~FormView() {
-    if (FormWidget* w = formWidget()) w->detachForm();
+    FormWidget* w = formWidget();
+    if (!w) return;
+    w->detachForm();
+    // The model lets go of its owned windows before it drops this view; should one still hang on this
+    // widget, it becomes a top-level window again rather than being deleted with this one.
+    const auto children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* widget : children) {
+        auto* child = dynamic_cast<FormWidget*>(widget); // FormWidget has no meta-object of its own
+        if (!child) continue;
+        const bool visible = child->isVisible();
+        child->applying = true;
+        child->setParent(nullptr, child->windowFlags());
+        if (visible) child->show();
+        child->applying = false;
+    }
 }
 
 FormWidget* FormView::formWidget() const {
@@ -33,6 +49,7 @@ void FormView::reflectAll() {
     w->setWindowTitle(QString::fromStdU16String(form().Caption()));
     w->setEnabled(form().rawEnabled());
     pictureValid_ = false;
+    applyOwner();
     applyVisible();
 }
 
@@ -53,6 +70,9 @@ void FormView::update(Aspect aspect) {
         break;
     case Aspect::Contents:
         w->setWindowTitle(QString::fromStdU16String(form().Caption()));
+        break;
+    case Aspect::Owner:
+        applyOwner();
         break;
     case Aspect::Enabled:
         w->setEnabled(form().rawEnabled());
@@ -118,6 +138,27 @@ void FormView::placeGeometry() {
         w->resize(clientWidth, clientHeight);
     }
     w->applying = false;
+}
+
+QWidget* FormView::ownerWidget() const {
+    const Form* owner = form().owner();
+    if (!owner || !owner->view()) return nullptr;
+    return static_cast<ControlView*>(owner->view())->widget();
+}
+
+void FormView::applyOwner() {
+    FormWidget* w = formWidget();
+    QWidget* owner = ownerWidget();
+    if (w->parentWidget() != owner) {
+        // A window with a parent widget: Qt makes its native window a transient of the parent's (and
+        // makes the parent's native window for that when needed). Reparenting hides the widget; the
+        // model's visibility is reflected again below.
+        w->applying = true;
+        w->setParent(owner, w->windowFlags());
+        w->applying = false;
+        placeGeometry();
+        applyVisible();
+    }
 }
 
 void FormView::applyVisible() {

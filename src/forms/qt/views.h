@@ -195,6 +195,9 @@ private:
     void placeGeometry() override;
     void applyStyle();
     void applyVisible();
+    // The owner's widget (nullptr without an owner): this window's widget is a child window of it.
+    QWidget* ownerWidget() const;
+    void applyOwner();
     void paintBackground(QPainter& p, const QRect& r) override;
     FrameMetrics frame() const;
 };
