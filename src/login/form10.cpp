@@ -5,6 +5,7 @@
 #include "login/form6.h"
 #include "login/holder_files.h"
 #include "login/usage_tips.h"
+#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -19,10 +20,7 @@ constexpr int kTipWindows = 7;
 constexpr const char16_t* kOwners[kTipWindows] = {u"Form2",  u"Form1", u"Form8", u"Form11",
                                                   u"Form13", u"",      u"Form15"};
 
-template <class C> void useFont(C& control, const char16_t* name = u"新宋体") {
-    control.setFontName(name);
-    control.setFontSize(9);
-}
+using login::useFont;
 
 // The check box's value for a stored tip flag: 0, 1 or 2 as the flag reads as a whole number; unticked
 // for anything else.

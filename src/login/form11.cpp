@@ -7,6 +7,7 @@
 #include "login/holder_files.h"
 #include "login/lesson_switch.h"
 #include "login/review_schedule.h"
+#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 constexpr std::u16string_view kNothingDue = u"没有要复习的课程";
 
-template <class C> void useFont(C& control) {
-    control.setFontName(u"新宋体");
-    control.setFontSize(9);
-}
+using login::useFont;
 
 } // namespace
 
@@ -75,25 +73,14 @@ void Form11::design() {
     List1.setForeColor(rt::RGB(0, 0, 0));
     useFont(List1);
 
-    const struct {
-        forms::CommandButton* button;
-        float left, top, width, height;
-        const char16_t* caption;
-        const char16_t* picture;
-    } buttons[] = {
-        {&Command2, 7470, 7560, 1365, 435, u"确定", nullptr},
-        {&Command1, 9210, 7560, 1365, 435, u"取消", nullptr},
+    const login::ButtonDesign buttons[] = {
+        {&Command2, 7470, 7560, 1365, 435, u"确定"},
+        {&Command1, 9210, 7560, 1365, 435, u"取消"},
         {&Command12, 10410, 1575, 240, 240, u"", u"\\skin\\buttons\\help.png"},
         {&Command7.design(0), 11580, 80, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(1), 11130, 80, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
     };
-    for (const auto& b : buttons) {
-        b.button->Move(b.left, b.top, b.width, b.height);
-        useFont(*b.button);
-        b.button->setCaption(b.caption);
-        if (b.picture)
-            if (auto picture = LoadPicture(b.picture)) b.button->setPicture(picture.value);
-    }
+    login::designButtons(*this, buttons);
 
     RichTextBox6.setVisible(false);
     RichTextBox6.setText(u"");

@@ -7,6 +7,7 @@
 #include "login/password_digest.h"
 #include "login/user_table.h"
 #include "login/user_tree.h"
+#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -19,10 +20,7 @@ constexpr std::u16string_view kTableFile = u"\\user\\UserInfo.sim";
 constexpr std::u16string_view kIndexFile = u"\\user\\UserIndex.sim";
 constexpr std::u16string_view kFlagFile = u"\\user\\userauto.sim";
 
-void useFont(forms::Label& label) {
-    label.setFontName(u"新宋体");
-    label.setFontSize(9);
-}
+using login::useFont;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "login/form4.h"
 #include "login/settings_store.h"
 #include "login/startup_choices.h"
+#include "login/window_design.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -13,8 +14,7 @@ namespace {
 constexpr rt::Color kPanelGrey = rt::RGB(0xE0, 0xE0, 0xE0);
 
 template <class C> void useFont(C& control, float size = 9) {
-    control.setFontName(u"新宋体");
-    control.setFontSize(size);
+    login::useFont(control, u"新宋体", size);
 }
 
 } // namespace

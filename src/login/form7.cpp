@@ -9,6 +9,7 @@
 #include "login/lesson_lists.h"
 #include "login/lesson_switch.h"
 #include "login/startup_choices.h"
+#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -19,10 +20,7 @@ namespace {
 constexpr rt::Color kNavy = rt::RGB(0, 0, 0x80);
 constexpr int kBooks = 4;
 
-template <class C> void useFont(C& control) {
-    control.setFontName(u"新宋体");
-    control.setFontSize(9);
-}
+using login::useFont;
 
 // A book or lesson number as the main window's variables hold it: the number when the text is a whole
 // number, the text as it is otherwise.
@@ -115,25 +113,14 @@ void Form7::design() {
     List1.setForeColor(rt::RGB(0, 0, 0));
     useFont(List1);
 
-    const struct {
-        forms::CommandButton* button;
-        float left, top, width, height;
-        const char16_t* caption;
-        const char16_t* picture;
-    } buttons[] = {
-        {&Command1, 7170, 7620, 1365, 435, u"确定", nullptr},
-        {&Command2, 8940, 7620, 1365, 435, u"取消", nullptr},
+    const login::ButtonDesign buttons[] = {
+        {&Command1, 7170, 7620, 1365, 435, u"确定"},
+        {&Command2, 8940, 7620, 1365, 435, u"取消"},
         {&Command3, 10360, 1395, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(0), 11580, 78, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(1), 11130, 78, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
     };
-    for (const auto& b : buttons) {
-        b.button->Move(b.left, b.top, b.width, b.height);
-        useFont(*b.button);
-        b.button->setCaption(b.caption);
-        if (b.picture)
-            if (auto picture = LoadPicture(b.picture)) b.button->setPicture(picture.value);
-    }
+    login::designButtons(*this, buttons);
 
     for (forms::RichTextBox* holder : {&RichTextBox1, &RichTextBox2}) {
         holder->setVisible(false);

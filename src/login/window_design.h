@@ -1,0 +1,35 @@
+// Design helpers shared by the windows of this folder: their common font and their picture buttons.
+#pragma once
+
+#include "forms/forms.h"
+
+#include <span>
+
+namespace tavrimo::login {
+
+// The windows' labels, boxes and buttons use 新宋体 9 pt unless the design names another font.
+template <class C> void useFont(C& control, const char16_t* name = u"新宋体", float size = 9) {
+    control.setFontName(name);
+    control.setFontSize(size);
+}
+
+// A push button of a window's design: place, size, caption and (optionally) a picture file.
+struct ButtonDesign {
+    forms::CommandButton* button;
+    float left, top, width, height;
+    const char16_t* caption;
+    const char16_t* picture = nullptr;
+};
+
+// Places each button in the window's font; a picture that cannot be loaded leaves the button without one.
+inline void designButtons(forms::Form& window, std::span<const ButtonDesign> buttons) {
+    for (const ButtonDesign& b : buttons) {
+        b.button->Move(b.left, b.top, b.width, b.height);
+        useFont(*b.button);
+        b.button->setCaption(b.caption);
+        if (b.picture)
+            if (auto picture = window.LoadPicture(b.picture)) b.button->setPicture(picture.value);
+    }
+}
+
+} // namespace tavrimo::login
