@@ -108,24 +108,6 @@ Text itemOf(const ListState& l, int index) {
 
 // ======================================================================= Label
 
-Label::Label(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Label::Label(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void Label::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-    s_.caption = Name();
-}
-
-void Label::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Label&>(other).common_;
-    s_ = static_cast<const Label&>(other).s_;
-}
-
 void Label::fit() {
     if (!s_.autoSize) return;
     const float wrap = s_.wordWrap ? std::max(common_.width, 1.0f) : 0.0f;
@@ -283,23 +265,6 @@ bool EditControl::typeCharacter(char16_t c) {
 
 // ======================================================================= TextBox
 
-TextBox::TextBox(Form* form, TextView name) : EditControl(form, kKind, name) {
-    resetState();
-}
-TextBox::TextBox(Form* form, ControlArrayBase* array, int index) : EditControl(form, kKind, array, index) {
-    resetState();
-}
-
-void TextBox::resetState() {
-    resetEditState(false);
-    s_ = State{};
-}
-
-void TextBox::copyStateFrom(const Control& other) {
-    copyEditState(static_cast<const TextBox&>(other));
-    s_ = static_cast<const TextBox&>(other).s_;
-}
-
 Status TextBox::setMaxLength(int length) {
     touch();
     if (length < 0) return Status(ErrorCode::InvalidPropertyValue);
@@ -332,23 +297,6 @@ Status TextBox::setBorderStyle(int style) {
 }
 
 // ======================================================================= PictureBox
-
-PictureBox::PictureBox(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-PictureBox::PictureBox(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void PictureBox::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-}
-
-void PictureBox::copyStateFrom(const Control& other) {
-    common_ = static_cast<const PictureBox&>(other).common_;
-    s_ = static_cast<const PictureBox&>(other).s_;
-}
 
 float PictureBox::clientOriginX() const {
     return s_.borderStyle == 1 ? 2 * app().screen().TwipsPerPixelX() : 0.0f;
@@ -399,31 +347,6 @@ Status PictureBox::setBorderStyle(int style) {
 
 // ======================================================================= Frame
 
-Frame::Frame(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Frame::Frame(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void Frame::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-    s_.caption = Name();
-}
-
-void Frame::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Frame&>(other).common_;
-    s_ = static_cast<const Frame&>(other).s_;
-}
-
-Status Frame::setCaption(Text caption) {
-    touch();
-    s_.caption = std::move(caption);
-    changed(Aspect::Contents);
-    return {};
-}
-
 Status Frame::setBorderStyle(int style) {
     touch();
     if (!inRange(style, 0, 1)) return Status(ErrorCode::InvalidPropertyValue);
@@ -433,23 +356,6 @@ Status Frame::setBorderStyle(int style) {
 }
 
 // ======================================================================= Image
-
-Image::Image(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Image::Image(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void Image::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-}
-
-void Image::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Image&>(other).common_;
-    s_ = static_cast<const Image&>(other).s_;
-}
 
 void Image::naturalSize() {
     if (s_.stretch || s_.picture.empty()) return;
@@ -486,32 +392,6 @@ Status Image::setBorderStyle(int style) {
 
 // ======================================================================= CommandButton
 
-CommandButton::CommandButton(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-CommandButton::CommandButton(Form* form, ControlArrayBase* array, int index)
-    : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void CommandButton::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-    s_.caption = Name();
-}
-
-void CommandButton::copyStateFrom(const Control& other) {
-    common_ = static_cast<const CommandButton&>(other).common_;
-    s_ = static_cast<const CommandButton&>(other).s_;
-}
-
-Status CommandButton::setCaption(Text caption) {
-    touch();
-    s_.caption = std::move(caption);
-    changed(Aspect::Contents);
-    return {};
-}
-
 Status CommandButton::setPicture(forms::Picture picture) {
     touch();
     s_.picture = std::move(picture);
@@ -526,31 +406,6 @@ Status CommandButton::setValue(bool pressed) {
 }
 
 // ======================================================================= CheckBox
-
-CheckBox::CheckBox(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-CheckBox::CheckBox(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void CheckBox::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-    s_.caption = Name();
-}
-
-void CheckBox::copyStateFrom(const Control& other) {
-    common_ = static_cast<const CheckBox&>(other).common_;
-    s_ = static_cast<const CheckBox&>(other).s_;
-}
-
-Status CheckBox::setCaption(Text caption) {
-    touch();
-    s_.caption = std::move(caption);
-    changed(Aspect::Contents);
-    return {};
-}
 
 Status CheckBox::setValue(int value) {
     touch();
@@ -572,31 +427,9 @@ Status CheckBox::setAlignment(int alignment) {
 
 // ======================================================================= OptionButton
 
-OptionButton::OptionButton(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-OptionButton::OptionButton(Form* form, ControlArrayBase* array, int index)
-    : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void OptionButton::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-    s_.caption = Name();
-}
-
 void OptionButton::copyStateFrom(const Control& other) {
-    common_ = static_cast<const OptionButton&>(other).common_;
-    s_ = static_cast<const OptionButton&>(other).s_;
+    ControlOf::copyStateFrom(other);
     s_.value = false; // a copy never takes the group's selection from its original
-}
-
-Status OptionButton::setCaption(Text caption) {
-    touch();
-    s_.caption = std::move(caption);
-    changed(Aspect::Contents);
-    return {};
 }
 
 Status OptionButton::setValue(bool selected) {
@@ -628,65 +461,46 @@ Status OptionButton::setAlignment(int alignment) {
 
 // ======================================================================= ListBox
 
-ListBox::ListBox(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-ListBox::ListBox(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void ListBox::resetState() {
-    common_ = CommonState{};
-    common_.backColor = vbWindowBackground;
-    common_.foreColor = vbWindowText;
-    l_ = ListState{};
-}
-
-void ListBox::copyStateFrom(const Control& other) {
-    common_ = static_cast<const ListBox&>(other).common_;
-    l_ = static_cast<const ListBox&>(other).l_;
-}
-
 Status ListBox::AddItem(forms::Text item, std::optional<int> index) {
     touch();
-    auto st = addItemTo(l_, std::move(item), index);
+    auto st = addItemTo(s_, std::move(item), index);
     if (st.isOk()) changed(Aspect::Items);
     return st;
 }
 
 Status ListBox::RemoveItem(int index) {
     touch();
-    auto st = removeItemFrom(l_, index);
+    auto st = removeItemFrom(s_, index);
     if (st.isOk()) changed(Aspect::Items);
     return st;
 }
 
 void ListBox::Clear() {
     touch();
-    l_ = ListState{};
+    s_ = ListBoxState{};
     changed(Aspect::Items);
 }
 
 forms::Text ListBox::List(int index) const {
     touch();
-    return itemOf(l_, index);
+    return itemOf(s_, index);
 }
 
 Status ListBox::setList(int index, forms::Text item) {
     touch();
-    if (index < 0 || index >= static_cast<int>(l_.items.size()))
+    if (index < 0 || index >= static_cast<int>(s_.items.size()))
         return Status(ErrorCode::InvalidPropertyIndex);
-    l_.items[static_cast<size_t>(index)] = std::move(item);
+    s_.items[static_cast<size_t>(index)] = std::move(item);
     changed(Aspect::Items);
     return {};
 }
 
 Status ListBox::setListIndex(int index) {
     touch();
-    if (index < -1 || index >= static_cast<int>(l_.items.size()))
+    if (index < -1 || index >= static_cast<int>(s_.items.size()))
         return Status(ErrorCode::InvalidPropertyValue);
-    if (index == l_.listIndex) return {};
-    l_.listIndex = index;
+    if (index == s_.listIndex) return {};
+    s_.listIndex = index;
     changed(Aspect::Value);
     raise(Event::Click);
     return {};
@@ -694,52 +508,33 @@ Status ListBox::setListIndex(int index) {
 
 Status ListBox::setTopIndex(int index) {
     touch();
-    if (index < 0 || (index > 0 && index >= static_cast<int>(l_.items.size())))
+    if (index < 0 || (index > 0 && index >= static_cast<int>(s_.items.size())))
         return Status(ErrorCode::InvalidPropertyValue);
-    l_.topIndex = index;
+    s_.topIndex = index;
     changed(Aspect::Items);
     return {};
 }
 
 forms::Text ListBox::Text() const {
     touch();
-    return itemOf(l_, l_.listIndex);
+    return itemOf(s_, s_.listIndex);
 }
 
 int ListBox::rowAt(float y) const {
     const float line = app().measureText(common_.font, u"", 0).height;
     if (line <= 0 || y < 0) return -1;
-    const int row = l_.topIndex + static_cast<int>(std::floor(y / line));
-    return row < static_cast<int>(l_.items.size()) ? row : -1;
+    const int row = s_.topIndex + static_cast<int>(std::floor(y / line));
+    return row < static_cast<int>(s_.items.size()) ? row : -1;
 }
 
 // ======================================================================= ComboBox
-
-ComboBox::ComboBox(Form* form, TextView name) : EditControl(form, kKind, name) {
-    resetState();
-}
-ComboBox::ComboBox(Form* form, ControlArrayBase* array, int index) : EditControl(form, kKind, array, index) {
-    resetState();
-}
-
-void ComboBox::resetState() {
-    resetEditState(false);
-    l_ = ListState{};
-    s_ = State{};
-}
-
-void ComboBox::copyStateFrom(const Control& other) {
-    copyEditState(static_cast<const ComboBox&>(other));
-    l_ = static_cast<const ComboBox&>(other).l_;
-    s_ = static_cast<const ComboBox&>(other).s_;
-}
 
 Status ComboBox::setStyle(int style) {
     touch();
     if (!inRange(style, 0, 2)) return Status(ErrorCode::InvalidPropertyValue);
     s_.style = style;
     if (style == 2) {
-        e_.text = itemOf(l_, l_.listIndex);
+        e_.text = itemOf(s_.list, s_.list.listIndex);
         e_.selStart = e_.selLength = 0;
     }
     changed(Aspect::Style);
@@ -747,8 +542,8 @@ Status ComboBox::setStyle(int style) {
 }
 
 void ComboBox::textEdited() {
-    if (l_.listIndex >= 0 && itemOf(l_, l_.listIndex) != e_.text) {
-        l_.listIndex = -1;
+    if (s_.list.listIndex >= 0 && itemOf(s_.list, s_.list.listIndex) != e_.text) {
+        s_.list.listIndex = -1;
         changed(Aspect::Value);
     }
     EditControl::textEdited();
@@ -757,9 +552,9 @@ void ComboBox::textEdited() {
 Status ComboBox::setText(forms::Text text) {
     touch();
     if (s_.style == 2) {
-        const auto it = std::find(l_.items.begin(), l_.items.end(), text);
-        if (it == l_.items.end()) return Status(ErrorCode::ReadOnlyProperty);
-        return setListIndex(static_cast<int>(it - l_.items.begin()));
+        const auto it = std::find(s_.list.items.begin(), s_.list.items.end(), text);
+        if (it == s_.list.items.end()) return Status(ErrorCode::ReadOnlyProperty);
+        return setListIndex(static_cast<int>(it - s_.list.items.begin()));
     }
     return assignText(std::move(text));
 }
@@ -773,46 +568,46 @@ Status ComboBox::setSelText(forms::Text text) {
 
 Status ComboBox::AddItem(forms::Text item, std::optional<int> index) {
     touch();
-    auto st = addItemTo(l_, std::move(item), index);
+    auto st = addItemTo(s_.list, std::move(item), index);
     if (st.isOk()) changed(Aspect::Items);
     return st;
 }
 
 Status ComboBox::RemoveItem(int index) {
     touch();
-    auto st = removeItemFrom(l_, index);
+    auto st = removeItemFrom(s_.list, index);
     if (st.isOk()) changed(Aspect::Items);
     return st;
 }
 
 void ComboBox::Clear() {
     touch();
-    l_ = ListState{};
+    s_.list = ListState{};
     if (s_.style == 2) e_.text.clear();
     changed(Aspect::Items);
 }
 
 forms::Text ComboBox::List(int index) const {
     touch();
-    return itemOf(l_, index);
+    return itemOf(s_.list, index);
 }
 
 Status ComboBox::setList(int index, forms::Text item) {
     touch();
-    if (index < 0 || index >= static_cast<int>(l_.items.size()))
+    if (index < 0 || index >= static_cast<int>(s_.list.items.size()))
         return Status(ErrorCode::InvalidPropertyIndex);
-    l_.items[static_cast<size_t>(index)] = std::move(item);
+    s_.list.items[static_cast<size_t>(index)] = std::move(item);
     changed(Aspect::Items);
     return {};
 }
 
 Status ComboBox::setListIndex(int index) {
     touch();
-    if (index < -1 || index >= static_cast<int>(l_.items.size()))
+    if (index < -1 || index >= static_cast<int>(s_.list.items.size()))
         return Status(ErrorCode::InvalidPropertyValue);
-    if (index == l_.listIndex) return {};
-    l_.listIndex = index;
-    e_.text = index >= 0 ? l_.items[static_cast<size_t>(index)] : forms::Text();
+    if (index == s_.list.listIndex) return {};
+    s_.list.listIndex = index;
+    e_.text = index >= 0 ? s_.list.items[static_cast<size_t>(index)] : forms::Text();
     // The chosen item's text stands selected in the edit part, as the window system leaves it.
     e_.selStart = 0;
     e_.selLength = static_cast<int>(e_.text.size());
@@ -827,23 +622,6 @@ bool ComboBox::typeCharacter(char16_t c) {
 }
 
 // ======================================================================= Line
-
-Line::Line(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Line::Line(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void Line::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-}
-
-void Line::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Line&>(other).common_;
-    s_ = static_cast<const Line&>(other).s_;
-}
 
 Status Line::setX1(float v) {
     touch();
@@ -895,24 +673,6 @@ Status Line::setBorderStyle(int style) {
 }
 
 // ======================================================================= Shape
-
-Shape::Shape(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Shape::Shape(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void Shape::resetState() {
-    common_ = CommonState{};
-    common_.backColor = vbWindowBackground;
-    s_ = State{};
-}
-
-void Shape::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Shape&>(other).common_;
-    s_ = static_cast<const Shape&>(other).s_;
-}
 
 Status Shape::setShapeKind(int shape) {
     touch();
@@ -971,20 +731,6 @@ Status Shape::setFillStyle(int style) {
 }
 
 // ======================================================================= ScrollBar
-
-ScrollBar::ScrollBar(Form* form, ControlKind kind, TextView name) : Control(form, kind, name) {}
-ScrollBar::ScrollBar(Form* form, ControlKind kind, ControlArrayBase* array, int index)
-    : Control(form, kind, array, index) {}
-
-void ScrollBar::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-}
-
-void ScrollBar::copyStateFrom(const Control& other) {
-    common_ = static_cast<const ScrollBar&>(other).common_;
-    s_ = static_cast<const ScrollBar&>(other).s_;
-}
 
 int ScrollBar::clampValue(int v) const {
     const int lo = std::min(s_.min, s_.max);
@@ -1072,26 +818,13 @@ void ScrollBar::dragThumbTo(int value) {
 
 // ======================================================================= Timer
 
-Timer::Timer(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Timer::Timer(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
 Timer::~Timer() {
     if (pending_) app().clock().cancel(pending_);
 }
 
 void Timer::resetState() {
     stop();
-    common_ = CommonState{};
-    s_ = State{};
-}
-
-void Timer::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Timer&>(other).common_;
-    s_ = static_cast<const Timer&>(other).s_;
+    ControlOf::resetState();
 }
 
 void Timer::stop() {
@@ -1150,31 +883,10 @@ void Timer::onTimer(std::function<void()> fn) {
 
 // ======================================================================= Menu
 
-Menu::Menu(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-Menu::Menu(Form* form, ControlArrayBase* array, int index) : Control(form, kKind, array, index) {
-    resetState();
-}
-
 void Menu::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-    s_.caption = Name();
+    ControlOf::resetState();
     parent_ = nullptr;
     items_.clear();
-}
-
-void Menu::copyStateFrom(const Control& other) {
-    common_ = static_cast<const Menu&>(other).common_;
-    s_ = static_cast<const Menu&>(other).s_;
-}
-
-Status Menu::setCaption(Text caption) {
-    touch();
-    s_.caption = std::move(caption);
-    changed(Aspect::Contents);
-    return {};
 }
 
 Status Menu::setChecked(bool on) {
@@ -1205,24 +917,6 @@ Status Menu::setParentMenu(Menu& parent) {
 
 // ======================================================================= RichTextBox
 
-RichTextBox::RichTextBox(Form* form, TextView name) : EditControl(form, kKind, name) {
-    resetState();
-}
-RichTextBox::RichTextBox(Form* form, ControlArrayBase* array, int index)
-    : EditControl(form, kKind, array, index) {
-    resetState();
-}
-
-void RichTextBox::resetState() {
-    resetEditState(true);
-    s_ = State{};
-}
-
-void RichTextBox::copyStateFrom(const Control& other) {
-    copyEditState(static_cast<const RichTextBox&>(other));
-    s_ = static_cast<const RichTextBox&>(other).s_;
-}
-
 Status RichTextBox::LoadFile(forms::Text path) {
     touch();
     const auto& hooks = app().richTextFiles();
@@ -1242,24 +936,6 @@ Status RichTextBox::SaveFile(forms::Text path) {
 }
 
 // ======================================================================= CommonDialog
-
-CommonDialog::CommonDialog(Form* form, TextView name) : Control(form, kKind, name) {
-    resetState();
-}
-CommonDialog::CommonDialog(Form* form, ControlArrayBase* array, int index)
-    : Control(form, kKind, array, index) {
-    resetState();
-}
-
-void CommonDialog::resetState() {
-    common_ = CommonState{};
-    s_ = State{};
-}
-
-void CommonDialog::copyStateFrom(const Control& other) {
-    common_ = static_cast<const CommonDialog&>(other).common_;
-    s_ = static_cast<const CommonDialog&>(other).s_;
-}
 
 Status CommonDialog::setColor(forms::Color c) {
     touch();

@@ -16,22 +16,98 @@ namespace forms {
 
 class Menu;
 
+namespace detail {
+template <class State>
+concept StateWithCaption = requires(State& s) {
+    s.caption;
+};
+template <class State>
+concept EditStateDefaults = requires {
+    State::kMultiLine;
+};
+} // namespace detail
+
+// The skeleton every control class shares: the two constructors (a member of its window, an element of
+// a control array), both starting from the class's defaults; resetState and copyStateFrom over the
+// common properties and the class's own properties `s_`. `Derived` names its kind in kKind; `State`
+// holds its own properties with their defaults, and may name the class's defaults of common properties:
+//     static constexpr Color kBackColor, kForeColor;  // colours the class starts with
+//     static constexpr bool kMultiLine;               // an edit control's MultiLine as it starts
+// A state with a `caption` starts it as the control's name and gets Caption and setCaption.
+// A class with more to reset or copy overrides resetState/copyStateFrom and calls these first; the
+// constructors run only this base's reset (the derived members are not built yet).
+template <class Derived, class State, class Base = Control> class ControlOf : public Base {
+public:
+    ControlOf(Form* form, TextView name) : ControlOf(form, Derived::kKind, name) {}
+    ControlOf(Form* form, ControlArrayBase* array, int index)
+        : ControlOf(form, Derived::kKind, array, index) {}
+
+    const Text& Caption() const requires detail::StateWithCaption<State> {
+        return this->onceLoaded(s_.caption);
+    }
+    Status setCaption(Text caption) requires detail::StateWithCaption<State> {
+        this->touch();
+        s_.caption = std::move(caption);
+        this->changed(Aspect::Contents);
+        return {};
+    }
+
+protected:
+    // For a class whose state serves several kinds (the scroll bars).
+    ControlOf(Form* form, ControlKind kind, TextView name) : Base(form, kind, name) {
+        ControlOf::resetState();
+    }
+    ControlOf(Form* form, ControlKind kind, ControlArrayBase* array, int index)
+        : Base(form, kind, array, index) {
+        ControlOf::resetState();
+    }
+
+    void resetState() override {
+        if constexpr (detail::EditStateDefaults<State>)
+            this->resetEditState(State::kMultiLine);
+        else
+            this->common_ = {};
+        if constexpr (requires { State::kBackColor; }) this->common_.backColor = State::kBackColor;
+        if constexpr (requires { State::kForeColor; }) this->common_.foreColor = State::kForeColor;
+        s_ = State{};
+        if constexpr (detail::StateWithCaption<State>) s_.caption = this->Name();
+    }
+
+    void copyStateFrom(const Control& other) override {
+        const auto& from = static_cast<const Derived&>(other);
+        if constexpr (detail::EditStateDefaults<State>)
+            this->copyEditState(from);
+        else
+            this->common_ = from.common_;
+        s_ = from.s_;
+    }
+
+    State s_;
+};
+
+struct LabelState {
+    Text caption;
+    bool autoSize = false;
+    bool wordWrap = false;
+    int backStyle = 1;
+    int borderStyle = 0;
+    int alignment = 0;
+};
+
 // A text on the window, drawn by its container (no native view). A transparent label still takes the
 // mouse over its rectangle. With AutoSize the label takes its size from the backend's text measure: the
 // width and height of its text, or with WordWrap the height of its text wrapped at its width.
-class Label final : public Control {
+class Label final : public ControlOf<Label, LabelState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Label;
 
-    Label(Form* form, TextView name);
-    Label(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
     FORMS_EXPOSE_FONT
     FORMS_EXPOSE_MOUSE
 
-    const Text& Caption() const { return onceLoaded(s_.caption); }
     // Raises Change when the caption changes.
     Status setCaption(Text caption);
     bool AutoSize() const { return onceLoaded(s_.autoSize); }
@@ -51,21 +127,11 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
     void sizeChanged() override;
     void fontChanged() override { fit(); }
 
 private:
     void fit();
-    struct State {
-        Text caption;
-        bool autoSize = false;
-        bool wordWrap = false;
-        int backStyle = 1;
-        int borderStyle = 0;
-        int alignment = 0;
-    } s_;
 };
 
 // Selection and editing shared by the text box, the combo box's edit part and the rich-text box.
@@ -130,15 +196,21 @@ private:
     } lines_;
 };
 
+struct TextBoxState {
+    static constexpr bool kMultiLine = false;
+    forms::Text passwordChar;
+    int alignment = 0;
+    int borderStyle = 1;
+};
+
 // A box the learner types into (a native view). Typing goes through KeyDown, KeyPress (which may
 // swallow or change the character), the edit, Change, KeyUp. Setting Text from code raises Change when
 // the text changes.
-class TextBox final : public EditControl {
+class TextBox final : public ControlOf<TextBox, TextBoxState, EditControl> {
 public:
     static constexpr ControlKind kKind = ControlKind::TextBox;
 
-    TextBox(Form* form, TextView name);
-    TextBox(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -161,27 +233,21 @@ public:
     Status setBorderStyle(int style);
 
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        forms::Text passwordChar;
-        int alignment = 0;
-        int borderStyle = 1;
-    } s_;
+struct PictureBoxState {
+    forms::Picture picture;
+    bool autoSize = false;
+    int borderStyle = 1;
 };
 
 // A container with a native view; it clips its children. It does not take the focus by a click, only by
 // SetFocus (then it receives keys).
-class PictureBox final : public Control {
+class PictureBox final : public ControlOf<PictureBox, PictureBoxState> {
 public:
     static constexpr ControlKind kKind = ControlKind::PictureBox;
 
-    PictureBox(Form* form, TextView name);
-    PictureBox(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -206,59 +272,47 @@ public:
     bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
 private:
     void fitToPicture();
-    struct State {
-        forms::Picture picture;
-        bool autoSize = false;
-        int borderStyle = 1;
-    } s_;
+};
+
+struct FrameState {
+    Text caption;
+    int borderStyle = 1;
 };
 
 // A container with a caption and a border; its children stand in its own coordinates from its top-left
 // corner. It never takes the focus.
-class Frame final : public Control {
+class Frame final : public ControlOf<Frame, FrameState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Frame;
 
-    Frame(Form* form, TextView name);
-    Frame(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
     FORMS_EXPOSE_FONT
     FORMS_EXPOSE_MOUSE
 
-    const Text& Caption() const { return onceLoaded(s_.caption); }
-    Status setCaption(Text caption);
     int BorderStyle() const { return onceLoaded(s_.borderStyle); }
     Status setBorderStyle(int style);
 
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        Text caption;
-        int borderStyle = 1;
-    } s_;
+struct ImageState {
+    forms::Picture picture;
+    bool stretch = false;
+    int borderStyle = 0;
 };
 
 // A picture drawn by its container. Without Stretch it has its picture's natural size: the pixels times
 // the screen's twips per pixel (15 × s), so that the picture keeps its pixel size at any screen scale.
-class Image final : public Control {
+class Image final : public ControlOf<Image, ImageState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Image;
 
-    Image(Form* form, TextView name);
-    Image(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_MOUSE
@@ -273,27 +327,22 @@ public:
 
     const PropertyTable& properties() const override;
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
 private:
     void naturalSize();
-    struct State {
-        forms::Picture picture;
-        bool stretch = false;
-        int borderStyle = 0;
-    } s_;
+};
+
+struct CommandButtonState {
+    Text caption;
+    forms::Picture picture;
 };
 
 // The owner-drawn push button: a caption or a picture, and a disabled look (DisabledLook is true while
 // the button draws itself disabled).
-class CommandButton final : public Control {
+class CommandButton final : public ControlOf<CommandButton, CommandButtonState> {
 public:
     static constexpr ControlKind kKind = ControlKind::CommandButton;
 
-    CommandButton(Form* form, TextView name);
-    CommandButton(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -301,8 +350,6 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const Text& Caption() const { return onceLoaded(s_.caption); }
-    Status setCaption(Text caption);
     const forms::Picture& Picture() const { return onceLoaded(s_.picture); }
     Status setPicture(forms::Picture picture);
     bool DisabledLook() const {
@@ -314,26 +361,21 @@ public:
 
     bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        Text caption;
-        forms::Picture picture;
-    } s_;
+struct CheckBoxState {
+    Text caption;
+    int value = 0;
+    int alignment = 0;
 };
 
 // A check box: Value 0 unticked, 1 ticked, 2 greyed. A change of Value, by the learner or by code, raises
 // Click.
-class CheckBox final : public Control {
+class CheckBox final : public ControlOf<CheckBox, CheckBoxState> {
 public:
     static constexpr ControlKind kKind = ControlKind::CheckBox;
 
-    CheckBox(Form* form, TextView name);
-    CheckBox(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -341,8 +383,6 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const Text& Caption() const { return onceLoaded(s_.caption); }
-    Status setCaption(Text caption);
     int Value() const { return onceLoaded(s_.value); }
     Status setValue(int value);
     int Alignment() const { return onceLoaded(s_.alignment); }
@@ -350,28 +390,22 @@ public:
 
     bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        Text caption;
-        int value = 0;
-        int alignment = 0;
-    } s_;
+struct OptionButtonState {
+    Text caption;
+    bool value = false;
+    int alignment = 0;
 };
 
 // An option button. The option buttons of one container form a group: selecting one (by the learner or
 // by code) clears the others and raises Click on the one selected; selecting the one already selected
 // raises nothing.
-class OptionButton final : public Control {
+class OptionButton final : public ControlOf<OptionButton, OptionButtonState> {
 public:
     static constexpr ControlKind kKind = ControlKind::OptionButton;
 
-    OptionButton(Form* form, TextView name);
-    OptionButton(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -379,8 +413,6 @@ public:
     FORMS_EXPOSE_MOUSE
     FORMS_EXPOSE_FOCUS
 
-    const Text& Caption() const { return onceLoaded(s_.caption); }
-    Status setCaption(Text caption);
     bool Value() const { return onceLoaded(s_.value); }
     Status setValue(bool selected);
     int Alignment() const { return onceLoaded(s_.alignment); }
@@ -390,15 +422,7 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
-    void resetState() override;
     void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        Text caption;
-        bool value = false;
-        int alignment = 0;
-    } s_;
 };
 
 // The list of a list box or a combo box.
@@ -408,13 +432,17 @@ struct ListState {
     int topIndex = 0;
 };
 
+struct ListBoxState : ListState {
+    static constexpr Color kBackColor = vbWindowBackground;
+    static constexpr Color kForeColor = vbWindowText;
+};
+
 // A list box. Setting ListIndex (by code or by a click on a row) raises Click when it changes.
-class ListBox final : public Control {
+class ListBox final : public ControlOf<ListBox, ListBoxState> {
 public:
     static constexpr ControlKind kKind = ControlKind::ListBox;
 
-    ListBox(Form* form, TextView name);
-    ListBox(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -431,12 +459,12 @@ public:
     Status setList(int index, forms::Text item);
     int ListCount() const {
         touch();
-        return static_cast<int>(l_.items.size());
+        return static_cast<int>(s_.items.size());
     }
-    int ListIndex() const { return onceLoaded(l_.listIndex); }
+    int ListIndex() const { return onceLoaded(s_.listIndex); }
     // -1 selects nothing; an index outside the list is refused.
     Status setListIndex(int index);
-    int TopIndex() const { return onceLoaded(l_.topIndex); }
+    int TopIndex() const { return onceLoaded(s_.topIndex); }
     Status setTopIndex(int index);
     // The selected item ("" with nothing selected).
     forms::Text Text() const;
@@ -446,24 +474,22 @@ public:
 
     bool canTakeFocus() const override { return true; }
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    ListState l_;
+struct ComboBoxState {
+    static constexpr bool kMultiLine = false;
+    ListState list;
+    int style = 0;
 };
 
 // A combo box: Style 0 a drop-down list with an editable text, 1 a simple combo, 2 a drop-down list
 // without edit. Choosing a row (ListIndex) sets the text and raises Click; a change of the text (typed
 // or set by code) raises Change. The combo box has no mouse events of its own.
-class ComboBox final : public EditControl {
+class ComboBox final : public ControlOf<ComboBox, ComboBoxState, EditControl> {
 public:
     static constexpr ControlKind kKind = ControlKind::ComboBox;
 
-    ComboBox(Form* form, TextView name);
-    ComboBox(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -485,9 +511,9 @@ public:
     Status setList(int index, forms::Text item);
     int ListCount() const {
         touch();
-        return static_cast<int>(l_.items.size());
+        return static_cast<int>(s_.list.items.size());
     }
-    int ListIndex() const { return onceLoaded(l_.listIndex); }
+    int ListIndex() const { return onceLoaded(s_.list.listIndex); }
     Status setListIndex(int index);
 
     // The edit of a typed character (style 0 and 1 only); see EditControl::typeCharacter.
@@ -496,26 +522,24 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
     // An edited text no longer names the chosen item: the choice is dropped.
     void textEdited() override;
+};
 
-private:
-    ListState l_;
-    struct State {
-        int style = 0;
-    } s_;
+struct LineState {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Color borderColor = vbWindowText;
+    int borderWidth = 1;
+    int borderStyle = 1;
 };
 
 // A line between two points of its container, drawn by the container. It has no position or size of
 // its own and takes no mouse input.
-class Line final : public Control {
+class Line final : public ControlOf<Line, LineState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Line;
 
-    Line(Form* form, TextView name);
-    Line(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     using Control::Refresh;
     using Control::ZOrder;
@@ -538,27 +562,25 @@ public:
     Status setBorderStyle(int style);
 
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        Color borderColor = vbWindowText;
-        int borderWidth = 1;
-        int borderStyle = 1;
-    } s_;
+struct ShapeState {
+    static constexpr Color kBackColor = vbWindowBackground;
+    int shape = 0;
+    int backStyle = 0;
+    Color borderColor = vbWindowText;
+    int borderStyle = 1;
+    int borderWidth = 1;
+    Color fillColor = 0;
+    int fillStyle = 1;
 };
 
 // A rectangle, square, oval, circle or rounded shape drawn by its container; no mouse input.
-class Shape final : public Control {
+class Shape final : public ControlOf<Shape, ShapeState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Shape;
 
-    Shape(Form* form, TextView name);
-    Shape(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     using Control::BackColor;
@@ -582,26 +604,19 @@ public:
     Status setFillStyle(int style);
 
     const PropertyTable& properties() const override;
+};
 
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        int shape = 0;
-        int backStyle = 0;
-        Color borderColor = vbWindowText;
-        int borderStyle = 1;
-        int borderWidth = 1;
-        Color fillColor = 0;
-        int fillStyle = 1;
-    } s_;
+struct ScrollBarState {
+    int min = 0;
+    int max = 32767;
+    int value = 0;
+    int smallChange = 1;
+    int largeChange = 1;
 };
 
 // A horizontal or vertical scroll bar. Value lies between Min and Max (Min may exceed Max); a change of
 // Value, by code or by the learner, raises Change; dragging the thumb raises Scroll first.
-class ScrollBar : public Control {
+class ScrollBar : public ControlOf<ScrollBar, ScrollBarState> {
 public:
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_MOUSE
@@ -628,54 +643,43 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
-    ScrollBar(Form* form, ControlKind kind, TextView name);
-    ScrollBar(Form* form, ControlKind kind, ControlArrayBase* array, int index);
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
+    ScrollBar(Form* form, ControlKind kind, TextView name) : ControlOf(form, kind, name) {}
+    ScrollBar(Form* form, ControlKind kind, ControlArrayBase* array, int index)
+        : ControlOf(form, kind, array, index) {}
 
 private:
     int clampValue(int v) const;
-    struct State {
-        int min = 0;
-        int max = 32767;
-        int value = 0;
-        int smallChange = 1;
-        int largeChange = 1;
-    } s_;
 };
 
 class HScrollBar final : public ScrollBar {
 public:
     static constexpr ControlKind kKind = ControlKind::HScrollBar;
 
-    HScrollBar(Form* form, TextView name) : ScrollBar(form, ControlKind::HScrollBar, name) { resetState(); }
-    HScrollBar(Form* form, ControlArrayBase* array, int index)
-        : ScrollBar(form, ControlKind::HScrollBar, array, index) {
-        resetState();
-    }
+    HScrollBar(Form* form, TextView name) : ScrollBar(form, kKind, name) {}
+    HScrollBar(Form* form, ControlArrayBase* array, int index) : ScrollBar(form, kKind, array, index) {}
 };
 
 class VScrollBar final : public ScrollBar {
 public:
     static constexpr ControlKind kKind = ControlKind::VScrollBar;
 
-    VScrollBar(Form* form, TextView name) : ScrollBar(form, ControlKind::VScrollBar, name) { resetState(); }
-    VScrollBar(Form* form, ControlArrayBase* array, int index)
-        : ScrollBar(form, ControlKind::VScrollBar, array, index) {
-        resetState();
-    }
+    VScrollBar(Form* form, TextView name) : ScrollBar(form, kKind, name) {}
+    VScrollBar(Form* form, ControlArrayBase* array, int index) : ScrollBar(form, kKind, array, index) {}
+};
+
+struct TimerState {
+    int interval = 0;
 };
 
 // A timer on the backend's clock: while its window is loaded, Enabled and Interval > 0, Timer is raised
 // every Interval milliseconds. Interval 0 never fires. Setting Interval or Enabled starts the count
 // again. While a modal (message box, popup menu, common dialog) is open a due tick is held and raised
 // after the modal has closed.
-class Timer final : public Control {
+class Timer final : public ControlOf<Timer, TimerState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Timer;
 
-    Timer(Form* form, TextView name);
-    Timer(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
     ~Timer() override;
 
     FORMS_EXPOSE_POSITION
@@ -693,8 +697,8 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
+    // Stops the count as well.
     void resetState() override;
-    void copyStateFrom(const Control& other) override;
 
 private:
     friend class Form;
@@ -704,24 +708,23 @@ private:
     void stop();
     void due();
     void tick();
-    struct State {
-        int interval = 0;
-    } s_;
     uint64_t pending_ = 0;
+};
+
+struct MenuState {
+    Text caption;
+    bool checked = false;
 };
 
 // A menu or a menu item. Items are ordered under their parent menu as the design adds them; a caption
 // "-" is a separator; "&" marks the access key. A window's menus that are never shown in a menu bar are
 // popped with PopupMenu.
-class Menu final : public Control {
+class Menu final : public ControlOf<Menu, MenuState> {
 public:
     static constexpr ControlKind kKind = ControlKind::Menu;
 
-    Menu(Form* form, TextView name);
-    Menu(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
-    const Text& Caption() const { return onceLoaded(s_.caption); }
-    Status setCaption(Text caption);
     bool Checked() const { return onceLoaded(s_.checked); }
     Status setChecked(bool on);
 
@@ -734,29 +737,29 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
+    // Forgets the item's place in the menu tree as well.
     void resetState() override;
-    void copyStateFrom(const Control& other) override;
 
 private:
     friend class Form;
     friend class ControlArrayBase;
     void unlinkFromParent();
-    struct State {
-        Text caption;
-        bool checked = false;
-    } s_;
     Menu* parent_ = nullptr;
     std::vector<Menu*> items_;
 };
 
+struct RichTextBoxState {
+    static constexpr bool kMultiLine = true;
+    forms::Text fileName;
+};
+
 // A rich-text box used as a text holder or a note box: its plain text, with the text-box editing. Files
 // are read and written through the application's rich-text hooks (the program's text holder format).
-class RichTextBox final : public EditControl {
+class RichTextBox final : public ControlOf<RichTextBox, RichTextBoxState, EditControl> {
 public:
     static constexpr ControlKind kKind = ControlKind::RichTextBox;
 
-    RichTextBox(Form* form, TextView name);
-    RichTextBox(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     FORMS_EXPOSE_GEOMETRY
     FORMS_EXPOSE_COLORS
@@ -777,15 +780,6 @@ public:
     Status SaveFile(forms::Text path);
 
     const PropertyTable& properties() const override;
-
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        forms::Text fileName;
-    } s_;
 };
 
 // A font as the font dialog gives it.
@@ -798,15 +792,20 @@ struct FontChoice {
     bool strikethrough = false;
 };
 
+struct CommonDialogState {
+    forms::Color color = 0;
+    FontChoice font{u"宋体", 9.0f};
+    int flags = 0;
+};
+
 // The host of the colour and font dialogs. ShowColor/ShowFont run the modal dialog; true when the
 // learner accepted (Color or the font properties then hold the choice), false when cancelled (nothing
 // changes).
-class CommonDialog final : public Control {
+class CommonDialog final : public ControlOf<CommonDialog, CommonDialogState> {
 public:
     static constexpr ControlKind kKind = ControlKind::CommonDialog;
 
-    CommonDialog(Form* form, TextView name);
-    CommonDialog(Form* form, ControlArrayBase* array, int index);
+    using ControlOf::ControlOf;
 
     forms::Color Color() const { return onceLoaded(s_.color); }
     Status setColor(forms::Color c);
@@ -827,17 +826,6 @@ public:
     bool ShowFont();
 
     const PropertyTable& properties() const override;
-
-protected:
-    void resetState() override;
-    void copyStateFrom(const Control& other) override;
-
-private:
-    struct State {
-        forms::Color color = 0;
-        FontChoice font{u"宋体", 9.0f};
-        int flags = 0;
-    } s_;
 };
 
 } // namespace forms
