@@ -4,11 +4,11 @@
 // text, dictionary, phrase list, engine) within the one call. Building and tearing down the program are
 // not timed. Target: under 100 ms.
 
-#include "common/text_holder.h"
 #include "forms/headless/headless.h"
 #include "login/form6.h"
 #include "media/media.h"
 #include "program/program.h"
+#include "shared/sample_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -18,29 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SampleFolder {
-public:
-    SampleFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("tavrimo-bench-login-" + std::to_string(random()));
-        fs::create_directories(path_);
-        fs::copy(TAVRIMO_DATA_DIR, path_, fs::copy_options::recursive);
-        common::TextHolder flag;
-        flag.setText(u"1");
-        (void)flag.save(path_ / "user" / "userauto.sim");
-    }
-    ~SampleFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench::SampleFolder;
 
 void BM_StartupToMainWindow(benchmark::State& state) {
-    SampleFolder folder;
+    SampleFolder folder("tavrimo-bench-login-");
     for (auto _ : state) {
         state.PauseTiming();
         auto backend = std::make_unique<forms::headless::HeadlessBackend>();

@@ -9,13 +9,13 @@
 // overshoot_max_ms, overshoot_mean_ms and over_target (sentences past the 15 ms target); wall time is
 // per run of 100 sentences. Target: every sentence within 15 ms.
 #include "common/lesson_text.h"
-#include "common/text_holder.h"
 #include "forms/headless/headless.h"
 #include "login/form6.h"
 #include "media/media.h"
 #include "playback/form16.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "shared/sample_folder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -31,26 +31,7 @@ namespace fs = std::filesystem;
 constexpr int kSentences = 100;
 constexpr double kTargetMs = 15;
 
-class SampleFolder {
-public:
-    SampleFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("tavrimo-bench-playback-" + std::to_string(random()));
-        fs::create_directories(path_);
-        fs::copy(TAVRIMO_DATA_DIR, path_, fs::copy_options::recursive);
-        common::TextHolder flag;
-        flag.setText(u"1");
-        (void)flag.save(path_ / "user" / "userauto.sim");
-    }
-    ~SampleFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench::SampleFolder;
 
 struct Segment {
     int book;
@@ -121,7 +102,7 @@ void openLesson(tavrimo::Program& program, const Segment& segment) {
 void BM_SegmentEndOvershoot(benchmark::State& state) {
     const Engine engine = static_cast<Engine>(state.range(0));
     const EngineFacts facts = factsOf(engine);
-    SampleFolder folder;
+    SampleFolder folder("tavrimo-bench-playback-");
     (void)sys::writeProfileString(u"发音方式", u"播放器", rt::fromUtf8(facts.storedValue),
                                   folder.path() / "user" / "默认用户" / "set.ini");
     const std::vector<Segment> segments = sampleSegments(folder.path());
