@@ -47,14 +47,8 @@ Form10::Form10(Program& program) : Form(program.app(), u"Form10"), program_(prog
 }
 
 void Form10::design() {
-    setBorderStyle(0);
     setShowInTaskbar(false);
-    setStartUpPosition(forms::vbStartUpScreen);
-    setWidth(5010);
-    setHeight(3330);
-    setFontName(u"新宋体");
-    setFontSize(9);
-    if (auto picture = LoadPicture(u"\\skin\\Form10.png")) setPicture(picture.value);
+    login::designSkinnedWindow(*this, 5010, 3330);
 
     Label1.Move(150, 120);
     Label1.setAutoSize(true);

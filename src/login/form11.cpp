@@ -42,13 +42,7 @@ Form11::Form11(Program& program) : Form(program.app(), u"Form11"), program_(prog
 
 void Form11::design() {
     setCaption(u"Tavrimo");
-    setBorderStyle(0);
-    setStartUpPosition(forms::vbStartUpScreen);
-    setWidth(12000);
-    setHeight(9000);
-    setFontName(u"新宋体");
-    setFontSize(9);
-    if (auto picture = LoadPicture(u"\\skin\\Form11.png")) setPicture(picture.value);
+    login::designSkinnedWindow(*this, 12000, 9000);
 
     const struct {
         forms::Label* label;

@@ -39,14 +39,8 @@ Form4::Form4(Program& program) : Form(program.app(), u"Form4"), program_(program
 
 void Form4::design() {
     setCaption(u"用户登录");
-    setBorderStyle(0);
     setShowInTaskbar(false);
-    setStartUpPosition(forms::vbStartUpScreen);
-    setWidth(6015);
-    setHeight(3675);
-    setFontName(u"新宋体");
-    setFontSize(9);
-    if (auto picture = LoadPicture(u"\\skin\\Form4.png")) setPicture(picture.value);
+    login::designSkinnedWindow(*this, 6015, 3675);
 
     Label3.Move(150, 120);
     Label3.setAutoSize(true);

@@ -94,15 +94,9 @@ rt::Text Form6::GetFromINI(rt::TextView AppName, rt::TextView KeyName, rt::TextV
 
 void Form6::design() {
     setCaption(u"Tavrimo");
-    setBorderStyle(0);
-    setStartUpPosition(forms::vbStartUpScreen);
     setKeyPreview(true);
-    setWidth(12000);
-    setHeight(9000);
     setBackColor(rt::RGB(0x80, 0x80, 0x80));
-    setFontName(u"新宋体");
-    setFontSize(9);
-    if (auto picture = LoadPicture(u"\\skin\\Form6.png")) setPicture(picture.value);
+    login::designSkinnedWindow(*this, 12000, 9000);
 
     designHeader();
     designSettingsStore();

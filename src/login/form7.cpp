@@ -55,13 +55,7 @@ Form7::Form7(Program& program) : Form(program.app(), u"Form7"), program_(program
 
 void Form7::design() {
     setCaption(u"Tavrimo");
-    setBorderStyle(0);
-    setStartUpPosition(forms::vbStartUpScreen);
-    setWidth(12000);
-    setHeight(9000);
-    setFontName(u"新宋体");
-    setFontSize(9);
-    if (auto picture = LoadPicture(u"\\skin\\Form7.png")) setPicture(picture.value);
+    login::designSkinnedWindow(*this, 12000, 9000);
 
     const struct {
         forms::Label* label;

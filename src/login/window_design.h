@@ -13,6 +13,18 @@ template <class C> void useFont(C& control, const char16_t* name = u"新宋体",
     control.setFontSize(size);
 }
 
+// The shell every borderless, skinned window of this folder shares: no border, centred on the screen when
+// first shown, its size in twips, 新宋体 9 pt, and its background picture "\skin\<window name>.png".
+inline void designSkinnedWindow(forms::Form& window, float width, float height) {
+    window.setBorderStyle(0);
+    window.setStartUpPosition(forms::vbStartUpScreen);
+    window.setWidth(width);
+    window.setHeight(height);
+    useFont(window);
+    if (auto picture = window.LoadPicture(u"\\skin\\" + window.Name() + u".png"))
+        window.setPicture(picture.value);
+}
+
 // A push button of a window's design: place, size, caption and (optionally) a picture file.
 struct ButtonDesign {
     forms::CommandButton* button;
