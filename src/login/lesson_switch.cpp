@@ -1,7 +1,7 @@
 #include "login/lesson_switch.h"
 
-#include "login/form6.h"
 #include "login/holder_files.h"
+#include "login/main_window.h"
 #include "login/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"

@@ -1,11 +1,11 @@
 #include "playback/playback.h"
 
-#include "login/form6.h"
+#include "login/main_window.h"
+#include "login/menu_host.h"
 #include "login/playback_hooks.h"
-#include "login/standins/form18.h"
-#include "playback/form14.h"
-#include "playback/form16.h"
 #include "playback/lesson_audio.h"
+#include "playback/media_player_host.h"
+#include "playback/real_player_host.h"
 #include "program/program.h"
 
 namespace tavrimo {

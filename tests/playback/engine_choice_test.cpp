@@ -1,10 +1,10 @@
 // The media player engine's availability is tested each time "默认" is chosen, until its control has
 // once been made in the run. The scenario files cannot change availability within a run; these tests do.
 #include "forms/headless/headless.h"
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "login/temp_folder.h"
 #include "media/media.h"
-#include "playback/form14.h"
+#include "playback/media_player_host.h"
 #include "program/program.h"
 
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 // per run of 100 sentences. Target: every sentence within 15 ms.
 #include "common/lesson_text.h"
 #include "forms/headless/headless.h"
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "media/media.h"
-#include "playback/form16.h"
+#include "playback/real_player_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "shared/sample_folder.h"

@@ -1,6 +1,6 @@
-#include "playback/form16.h"
+#include "playback/real_player_host.h"
 
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "playback/playback.h"
 #include "program/program.h"
 

@@ -2,10 +2,11 @@
 // lesson, the lesson text, the dictionary, the phrase list, the settings store, the engine, voice and
 // speed options), carries the mode buttons and the options panel, and stays loaded for the whole run.
 //
-// Sources: form6.cpp (controls and design), form6_startup.cpp (the load), form6_shutdown.cpp (the close
-// buttons, ExitMain, the unload), form6_lesson.cpp (the lesson file), form6_options.cpp (the options
-// panel, the speed options and the keys), playback/form6_playback.cpp (the lesson audio, the segment-end
-// watchers, the engine and voice options and the speed tip).
+// Sources: main_window.cpp (controls and design), main_window_startup.cpp (the load),
+// main_window_shutdown.cpp (the close buttons, ExitMain, the unload), main_window_lesson.cpp (the lesson
+// file), main_window_options.cpp (the options panel, the speed options and the keys),
+// playback/main_window_playback.cpp (the lesson audio, the segment-end watchers, the engine and voice options
+// and the speed tip).
 #pragma once
 
 #include "forms/forms.h"
@@ -92,7 +93,7 @@ public:
     forms::Timer Timer1{this, u"Timer1"};
     forms::Timer Timer7{this, u"Timer7"};
 
-    // ---- The MCI engine's lesson player and short-sound player (form6_playback.cpp makes them)
+    // ---- The MCI engine's lesson player and short-sound player (main_window_playback.cpp makes them)
     std::unique_ptr<media::MciControl> MMControl1;
     std::unique_ptr<media::MciControl> MMControl2;
 
@@ -122,7 +123,7 @@ public:
     void ExitMain();
     void opensound();
     void openmmc();
-    // form6_playback.cpp: the lesson audio on the selected engine.
+    // main_window_playback.cpp: the lesson audio on the selected engine.
     // Sets AmericanPath from the current book and lesson.
     void bwt();
     // The lesson audio of the current book, lesson and voice, relative to the program folder (after
@@ -148,7 +149,7 @@ public:
     sys::Expected<std::filesystem::path> lessonFile() const;
     // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
     sys::Result saveLessonFile();
-    // form6_buttons.cpp: the tip test of a mode button, run after it has set HelpIndex: shows the usage
+    // main_window_buttons.cpp: the tip test of a mode button, run after it has set HelpIndex: shows the usage
     // tips (Form10) when the tip flag of window helpIndex (1 to 7) is 1 or is no number at all.
     void ShowTipsWhenFlagged(int helpIndex);
 
@@ -158,19 +159,19 @@ private:
     void designSettingsStore();
     void designOptionsPanel();
 
-    // form6_startup.cpp
+    // main_window_startup.cpp
     void Form_Load();
     void LoadSettings();
     void ChooseLesson();
     void LoadStudyTexts();
     void SelectPlayback();
 
-    // form6_shutdown.cpp
+    // main_window_shutdown.cpp
     void Command7_Click(int index);
     void Form_Unload(int& cancel);
     void ReportUnsaved(const std::vector<rt::Text>& what);
 
-    // form6_options.cpp
+    // main_window_options.cpp
     void Check1_Click();
     void Check2_Click();
     void Option6_Click();
@@ -179,12 +180,12 @@ private:
     void Form_KeyDown(int& keyCode, int shift);
     void Form_Resize();
 
-    // form6_buttons.cpp
+    // main_window_buttons.cpp
     void wireModeButtons();
     void Command3_Click();
     void Command6_Click();
 
-    // form6_playback.cpp
+    // main_window_playback.cpp
     void wirePlayback();
     void Timer1_Timer();
     void Timer7_Timer();

@@ -1,4 +1,4 @@
-#include "login/standins/plain_windows.h"
+#include "login/standins/translation_and_dialog_hosts.h"
 
 #include "program/program.h"
 

@@ -1,10 +1,10 @@
-#include "login/form6.h"
+#include "login/main_window.h"
 
 #include "common/windowservices/drag_window.h"
-#include "login/form4.h"
+#include "common/windowservices/window_design.h"
+#include "login/login_window.h"
 #include "login/settings_store.h"
 #include "login/startup_choices.h"
-#include "login/window_design.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -14,7 +14,7 @@ namespace {
 constexpr rt::Color kPanelGrey = rt::RGB(0xE0, 0xE0, 0xE0);
 
 template <class C> void useFont(C& control, float size = 9) {
-    login::useFont(control, u"新宋体", size);
+    common::useFont(control, u"新宋体", size);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void Form6::design() {
     setCaption(u"Tavrimo");
     setKeyPreview(true);
     setBackColor(rt::RGB(0x80, 0x80, 0x80));
-    login::designSkinnedWindow(*this, 12000, 9000);
+    common::designSkinnedWindow(*this, 12000, 9000);
 
     designHeader();
     designSettingsStore();

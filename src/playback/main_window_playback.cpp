@@ -1,12 +1,12 @@
 // The main window's part of the lesson audio: the lesson audio path, the segment recipes, the two timer
 // watchers, the engine and voice options and the speed tip.
-#include "login/form6.h"
-#include "login/standins/form18.h"
+#include "login/main_window.h"
+#include "login/menu_host.h"
 #include "login/startup_choices.h"
-#include "playback/form14.h"
-#include "playback/form16.h"
 #include "playback/lesson_audio.h"
+#include "playback/media_player_host.h"
 #include "playback/playback.h"
+#include "playback/real_player_host.h"
 #include "program/program.h"
 
 #include <filesystem>

@@ -1,11 +1,11 @@
-// Design helpers shared by the windows of this folder: their common font and their picture buttons.
+// Design helpers shared by the windows: their common font and their picture buttons.
 #pragma once
 
 #include "forms/forms.h"
 
 #include <span>
 
-namespace tavrimo::login {
+namespace common {
 
 // The windows' labels, boxes and buttons use 新宋体 9 pt unless the design names another font.
 template <class C> void useFont(C& control, const char16_t* name = u"新宋体", float size = 9) {
@@ -13,7 +13,7 @@ template <class C> void useFont(C& control, const char16_t* name = u"新宋体",
     control.setFontSize(size);
 }
 
-// The shell every borderless, skinned window of this folder shares: no border, centred on the screen when
+// The shell every borderless, skinned window shares: no border, centred on the screen when
 // first shown, its size in twips, 新宋体 9 pt, and its background picture "\skin\<window name>.png".
 inline void designSkinnedWindow(forms::Form& window, float width, float height) {
     window.setBorderStyle(0);
@@ -44,4 +44,4 @@ inline void designButtons(forms::Form& window, std::span<const ButtonDesign> but
     }
 }
 
-} // namespace tavrimo::login
+} // namespace common

@@ -1,7 +1,7 @@
-#include "playback/form19.h"
+#include "playback/phonetic_chart.h"
 
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "playback/lesson_audio.h"
 #include "program/program.h"
 

@@ -1,6 +1,6 @@
-#include "login/standins/form2.h"
+#include "login/standins/fulltext_window.h"
 
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "program/program.h"
 
 namespace tavrimo {

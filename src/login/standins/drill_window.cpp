@@ -1,6 +1,6 @@
-#include "login/standins/form12.h"
+#include "login/standins/drill_window.h"
 
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "program/program.h"
 
 namespace tavrimo {

@@ -3,10 +3,10 @@
 // Nothing the learner changed is lost because a step failed: every step of the shutdown is tried, the
 // lesson is saved even when the settings could not be written (and the reverse), and when anything
 // could not be saved the learner is told what, and the program goes on with everything still in memory.
-#include "login/form11.h"
-#include "login/form4.h"
-#include "login/form6.h"
 #include "login/holder_files.h"
+#include "login/login_window.h"
+#include "login/main_window.h"
+#include "login/review_window.h"
 #include "login/settings_store.h"
 #include "program/program.h"
 

@@ -1,4 +1,4 @@
-#include "login/standins/form1.h"
+#include "login/standins/sentence_window.h"
 
 #include "program/program.h"
 

@@ -1,15 +1,15 @@
-#include "login/form7.h"
+#include "login/selection_window.h"
 
 #include "common/separator_list.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/form11.h"
-#include "login/form6.h"
+#include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
 #include "login/lesson_lists.h"
 #include "login/lesson_switch.h"
+#include "login/main_window.h"
+#include "login/review_window.h"
 #include "login/startup_choices.h"
-#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr rt::Color kNavy = rt::RGB(0, 0, 0x80);
 constexpr int kBooks = 4;
 
-using login::useFont;
+using common::useFont;
 
 // A book or lesson number as the main window's variables hold it: the number when the text is a whole
 // number, the text as it is otherwise.
@@ -55,7 +55,7 @@ Form7::Form7(Program& program) : Form(program.app(), u"Form7"), program_(program
 
 void Form7::design() {
     setCaption(u"Tavrimo");
-    login::designSkinnedWindow(*this, 12000, 9000);
+    common::designSkinnedWindow(*this, 12000, 9000);
 
     const struct {
         forms::Label* label;
@@ -107,14 +107,14 @@ void Form7::design() {
     List1.setForeColor(rt::RGB(0, 0, 0));
     useFont(List1);
 
-    const login::ButtonDesign buttons[] = {
+    const common::ButtonDesign buttons[] = {
         {&Command1, 7170, 7620, 1365, 435, u"确定"},
         {&Command2, 8940, 7620, 1365, 435, u"取消"},
         {&Command3, 10360, 1395, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(0), 11580, 78, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(1), 11130, 78, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
     };
-    login::designButtons(*this, buttons);
+    common::designButtons(*this, buttons);
 
     for (forms::RichTextBox* holder : {&RichTextBox1, &RichTextBox2}) {
         holder->setVisible(false);

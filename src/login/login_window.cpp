@@ -1,13 +1,13 @@
-#include "login/form4.h"
+#include "login/login_window.h"
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/form6.h"
+#include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
+#include "login/main_window.h"
 #include "login/password_digest.h"
 #include "login/user_table.h"
 #include "login/user_tree.h"
-#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -20,7 +20,7 @@ constexpr std::u16string_view kTableFile = u"\\user\\UserInfo.sim";
 constexpr std::u16string_view kIndexFile = u"\\user\\UserIndex.sim";
 constexpr std::u16string_view kFlagFile = u"\\user\\userauto.sim";
 
-using login::useFont;
+using common::useFont;
 
 } // namespace
 
@@ -40,7 +40,7 @@ Form4::Form4(Program& program) : Form(program.app(), u"Form4"), program_(program
 void Form4::design() {
     setCaption(u"用户登录");
     setShowInTaskbar(false);
-    login::designSkinnedWindow(*this, 6015, 3675);
+    common::designSkinnedWindow(*this, 6015, 3675);
 
     Label3.Move(150, 120);
     Label3.setAutoSize(true);

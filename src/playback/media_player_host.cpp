@@ -1,6 +1,6 @@
-#include "playback/form14.h"
+#include "playback/media_player_host.h"
 
-#include "login/form6.h"
+#include "login/main_window.h"
 #include "program/program.h"
 
 namespace tavrimo {

@@ -1,13 +1,13 @@
-#include "login/form11.h"
+#include "login/review_window.h"
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/form10.h"
-#include "login/form6.h"
+#include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
 #include "login/lesson_switch.h"
+#include "login/main_window.h"
 #include "login/review_schedule.h"
-#include "login/window_design.h"
+#include "login/tips_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::u16string_view kNothingDue = u"没有要复习的课程";
 
-using login::useFont;
+using common::useFont;
 
 } // namespace
 
@@ -42,7 +42,7 @@ Form11::Form11(Program& program) : Form(program.app(), u"Form11"), program_(prog
 
 void Form11::design() {
     setCaption(u"Tavrimo");
-    login::designSkinnedWindow(*this, 12000, 9000);
+    common::designSkinnedWindow(*this, 12000, 9000);
 
     const struct {
         forms::Label* label;
@@ -67,14 +67,14 @@ void Form11::design() {
     List1.setForeColor(rt::RGB(0, 0, 0));
     useFont(List1);
 
-    const login::ButtonDesign buttons[] = {
+    const common::ButtonDesign buttons[] = {
         {&Command2, 7470, 7560, 1365, 435, u"确定"},
         {&Command1, 9210, 7560, 1365, 435, u"取消"},
         {&Command12, 10410, 1575, 240, 240, u"", u"\\skin\\buttons\\help.png"},
         {&Command7.design(0), 11580, 80, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(1), 11130, 80, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
     };
-    login::designButtons(*this, buttons);
+    common::designButtons(*this, buttons);
 
     RichTextBox6.setVisible(false);
     RichTextBox6.setText(u"");

@@ -1,9 +1,9 @@
 // The mode buttons "选课" and "复习", and the tip test that the mode buttons share.
-#include "login/form10.h"
-#include "login/form11.h"
-#include "login/form6.h"
-#include "login/form7.h"
+#include "login/main_window.h"
+#include "login/review_window.h"
+#include "login/selection_window.h"
 #include "login/startup_choices.h"
+#include "login/tips_window.h"
 #include "program/program.h"
 
 namespace tavrimo {

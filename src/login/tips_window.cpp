@@ -1,11 +1,11 @@
-#include "login/form10.h"
+#include "login/tips_window.h"
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/form6.h"
+#include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
+#include "login/main_window.h"
 #include "login/usage_tips.h"
-#include "login/window_design.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -20,7 +20,7 @@ constexpr int kTipWindows = 7;
 constexpr const char16_t* kOwners[kTipWindows] = {u"Form2",  u"Form1", u"Form8", u"Form11",
                                                   u"Form13", u"",      u"Form15"};
 
-using login::useFont;
+using common::useFont;
 
 // The check box's value for a stored tip flag: 0, 1 or 2 as the flag reads as a whole number; unticked
 // for anything else.
@@ -48,7 +48,7 @@ Form10::Form10(Program& program) : Form(program.app(), u"Form10"), program_(prog
 
 void Form10::design() {
     setShowInTaskbar(false);
-    login::designSkinnedWindow(*this, 5010, 3330);
+    common::designSkinnedWindow(*this, 5010, 3330);
 
     Label1.Move(150, 120);
     Label1.setAutoSize(true);

@@ -1,4 +1,4 @@
-#include "login/standins/form3.h"
+#include "login/standins/mini_player.h"
 
 #include "program/program.h"
 

@@ -1,4 +1,4 @@
-#include "login/standins/form18.h"
+#include "login/menu_host.h"
 
 #include "program/program.h"
 
