@@ -205,12 +205,30 @@ void Application::contain(const std::function<void()>& fn, const std::function<s
         ++handlerErrors_;
         log(where() + ": unknown error");
     }
-    if (--depth_ == 0) flushGraveyard();
+    if (--depth_ == 0) {
+        flushGraveyard();
+        runPosted();
+    }
 }
 
 void Application::invoke(const std::function<void()>& fn) {
     if (ended_) return;
     boundary(fn, "call");
+}
+
+void Application::post(std::function<void()> fn) {
+    if (ended_) return;
+    posted_.push_back(std::move(fn));
+    if (depth_ == 0) runPosted();
+}
+
+// Each posted call runs in its own boundary, which drains whatever it posts in turn.
+void Application::runPosted() {
+    while (!posted_.empty() && !ended_ && depth_ == 0) {
+        std::function<void()> fn = std::move(posted_.front());
+        posted_.pop_front();
+        boundary(fn, "posted call");
+    }
 }
 
 void Application::End() {
@@ -222,6 +240,7 @@ void Application::End() {
                 if (c && c->kind() == ControlKind::Timer) static_cast<Timer*>(c)->stop();
         }
         heldTimers_.clear();
+        posted_.clear();
         backend_.quit();
     }
     if (depth_ > 0) throw ProgramEnd{};

@@ -9,6 +9,7 @@
 #include "forms/backend.h"
 #include "forms/form.h"
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -199,6 +200,11 @@ public:
     // Runs fn as the event loop runs a message: inside an event boundary, with run-time objects freed
     // afterwards. The scenario runner and the backends call program code through it.
     void invoke(const std::function<void()>& fn);
+    // Runs fn once the handler running now has returned (when the outermost event boundary is left), in
+    // an event boundary of its own and before any further input, timer tick or player event; as the
+    // window system runs a posted message. Outside a handler it runs at once. Posted calls run in the
+    // order they were posted; none runs once the program has ended.
+    void post(std::function<void()> fn);
     // Whether a handler is running now.
     bool inHandler() const { return depth_ > 0; }
     // How many errors the event boundaries have caught (tests check that a fault was contained).
@@ -234,6 +240,7 @@ private:
     void forget(Control* control);
     void bury(std::unique_ptr<Control> control);
     void flushGraveyard();
+    void runPosted();
     void holdTimer(Timer* timer);
     void releaseHeldTimers();
     void beginModal() { ++modalDepth_; }
@@ -251,6 +258,7 @@ private:
     Control* focus_ = nullptr;
     Form* activeForm_ = nullptr;
     std::vector<std::unique_ptr<Control>> graveyard_;
+    std::deque<std::function<void()>> posted_;
     std::vector<Timer*> heldTimers_;
     PathResolver resolver_;
     RichTextFiles richText_;

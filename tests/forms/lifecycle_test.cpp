@@ -201,5 +201,36 @@ TEST_F(Lifecycle, EndStopsTheProgramAtOnceEvenFromANestedHandler) {
     EXPECT_FALSE(input.click(win.Command1));
 }
 
+TEST_F(Lifecycle, APostedCallRunsAfterTheHandlerAndBeforeTheNextEvent) {
+    LifeWindow win(app);
+    win.Show();
+    std::string order;
+    win.onCommandClick = [&] {
+        app.post([&] {
+            order += "posted;";
+            app.post([&] { order += "posted by posted;"; });
+        });
+        win.Unload(); // the posted call sees the window after the handler has finished with it
+        order += "handler;";
+    };
+    ASSERT_TRUE(input.click(win.Command1));
+    EXPECT_EQ(order, "handler;posted;posted by posted;");
+    app.post([&] { order += "outside;"; }); // outside a handler: at once
+    EXPECT_EQ(order, "handler;posted;posted by posted;outside;");
+}
+
+TEST_F(Lifecycle, NoPostedCallRunsOnceTheProgramHasEnded) {
+    LifeWindow win(app);
+    win.Show();
+    bool ran = false;
+    win.onCommandClick = [&] {
+        app.post([&] { ran = true; });
+        app.End();
+    };
+    ASSERT_TRUE(input.click(win.Command1));
+    EXPECT_TRUE(app.ended());
+    EXPECT_FALSE(ran);
+}
+
 } // namespace
 } // namespace formstest
