@@ -399,6 +399,13 @@ Status CommandButton::setPicture(forms::Picture picture) {
     return {};
 }
 
+Status CommandButton::setDisabledForeColor(Color color) {
+    touch();
+    s_.disabledForeColor = color;
+    changed(Aspect::Colors);
+    return {};
+}
+
 Status CommandButton::setValue(bool pressed) {
     touch();
     if (pressed) raise(Event::Click);

@@ -334,10 +334,11 @@ private:
 struct CommandButtonState {
     Text caption;
     forms::Picture picture;
+    Color disabledForeColor = vbGrayText;
 };
 
 // The owner-drawn push button: a caption or a picture, and a disabled look (DisabledLook is true while
-// the button draws itself disabled).
+// the button draws itself disabled, its caption in DisabledForeColor).
 class CommandButton final : public ControlOf<CommandButton, CommandButtonState> {
 public:
     static constexpr ControlKind kKind = ControlKind::CommandButton;
@@ -356,6 +357,9 @@ public:
         touch();
         return !common_.enabled;
     }
+    // The caption's colour while the button is disabled (the system's grey text unless the design says).
+    Color DisabledForeColor() const { return onceLoaded(s_.disabledForeColor); }
+    Status setDisabledForeColor(Color color);
     // Setting Value to True presses the button from code: its Click runs.
     Status setValue(bool pressed);
 

@@ -112,6 +112,7 @@ const PropertyTable& CommandButton::properties() const {
         addPicture<CommandButton>(t);
         FORMS_PROP_TEXT(t, CommandButton, Caption);
         FORMS_PROP_RO(t, CommandButton, DisabledLook);
+        FORMS_PROP_COLOR(t, CommandButton, DisabledForeColor);
         t.add(
             u"Value", [](Control&) { return forms::Value(false); },
             &setBoolProp<CommandButton, &CommandButton::setValue>);

@@ -75,6 +75,7 @@ void Form11::design() {
         {&Command7.design(1), 11130, 80, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
     };
     common::designButtons(*this, buttons);
+    Command2.setDisabledForeColor(0x6A6A6A);
 
     RichTextBox6.setVisible(false);
     RichTextBox6.setText(u"");

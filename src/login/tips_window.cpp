@@ -111,6 +111,8 @@ void Form10::design() {
         useFont(*p.button);
         p.button->setCaption(p.caption);
     }
+    // "上一条" keeps a black caption while it is disabled.
+    Command2.setDisabledForeColor(rt::RGB(0, 0, 0));
 
     RichTextBox1.Move(780, 3720);
     RichTextBox1.setText(u"");

@@ -670,9 +670,13 @@ void ButtonView::paint(ButtonWidget* w, QPainter& p) {
         const QRect text = r.adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift);
         const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
         if (!enabled) {
-            p.setPen(Qt::white);
-            p.drawText(text.translated(1, 1), flags, caption);
-            p.setPen(toQColor(vbGrayText));
+            // The system's grey is embossed as the classic desktop draws it; a design colour stands alone.
+            const Color grey = b.DisabledForeColor();
+            if (grey == vbGrayText) {
+                p.setPen(Qt::white);
+                p.drawText(text.translated(1, 1), flags, caption);
+            }
+            p.setPen(toQColor(grey));
         } else {
             p.setPen(toQColor(b.rawForeColor()));
         }
