@@ -140,4 +140,15 @@ TEST(ScenarioRunner, TodaysDateIsTheScenarios) {
     EXPECT_EQ(result.failure, "line 2: no such date: 2026-02-30");
 }
 
+TEST(ScenarioRunner, ListItemsReadByIndexAndPathsWithEitherSlash) {
+    auto result =
+        runText("folder empty\nstart\nexpect Main.List1.List(1) == beta\nexpect Main.List1.List(7) == \"\"\n"
+                "expect Main.Combo1.List(0) == red\nwrite /notes/a.txt one\n"
+                "expect file \\notes\\a.txt exists\nexpect text notes/a.txt == one\n");
+    EXPECT_TRUE(result.passed) << result.failure;
+    auto bad = runText("folder empty\nstart\nexpect Main.List1.Item(1) == beta\n");
+    EXPECT_FALSE(bad.passed);
+    EXPECT_EQ(bad.failure, "line 3: Main.List1.Item(1): no such indexed property");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "runtime/gbk.h"
 #include "session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -90,10 +91,17 @@ std::string valueText(const forms::Value& value) {
     return utf8(value.toText());
 }
 
+// A path as a scenario writes it, with "/" or "\\" between its parts, in the design's form.
+rt::Text designPath(const std::string& path) {
+    rt::Text t = text16(path);
+    std::replace(t.begin(), t.end(), u'/', u'\\');
+    return t;
+}
+
 // A design path or folder-relative path given in a scenario, refused when it would leave the folder.
 fs::path folderPath(const fs::path& folder, const std::string& path) {
     sys::ProgramFolder pf(folder);
-    auto resolved = pf.resolve(text16(path), sys::Access::Write);
+    auto resolved = pf.resolve(designPath(path), sys::Access::Write);
     if (!resolved) fail("path \"" + path + "\": " + resolved.error());
     return *resolved;
 }
@@ -436,7 +444,7 @@ private:
             if (w.size() != 4 || (w[3] != "exists" && w[3] != "missing"))
                 fail("expect file takes PATH exists|missing");
             sys::ProgramFolder pf(folder());
-            auto path = pf.resolve(text16(w[2]));
+            auto path = pf.resolve(designPath(w[2]));
             const bool exists = path && fs::exists(*path);
             if (exists != (w[3] == "exists"))
                 failExpect(w[2] + " " + w[3], exists ? "it exists" : "it is missing");
@@ -445,7 +453,7 @@ private:
         if (what == "count") {
             if (w.size() != 4) fail("expect count takes PATH N");
             sys::ProgramFolder pf(folder());
-            auto path = pf.resolve(text16(w[2]));
+            auto path = pf.resolve(designPath(w[2]));
             long n = -1;
             if (path && fs::is_directory(*path)) {
                 n = 0;
@@ -496,14 +504,14 @@ private:
         const std::string& what = lhs[0];
         if (what == "text") {
             sys::ProgramFolder pf(folder());
-            auto path = pf.resolve(text16(lhs[1]));
+            auto path = pf.resolve(designPath(lhs[1]));
             common::TextHolder holder;
             if (!path || !holder.load(*path)) return "<missing>";
             return utf8(holder.text());
         }
         if (what == "ini") {
             sys::ProgramFolder pf(folder());
-            auto path = pf.resolve(text16(lhs[1]));
+            auto path = pf.resolve(designPath(lhs[1]));
             if (!path) return "";
             return utf8(sys::getProfileString(text16(lhs[2]), text16(lhs[3]), u"", *path));
         }
@@ -572,9 +580,37 @@ private:
         }
         forms::Control* control = form->control(text16(ref.control), ref.index);
         if (!control) return "<none>";
+        if (auto indexed = indexedProperty(ref.member)) return readIndexed(*control, *indexed, text);
         auto value = control->get(member);
         if (!value) fail(text + ": " + value.status.message());
         return valueText(value.value);
+    }
+
+    struct IndexedProperty {
+        std::string name;
+        int index = 0;
+    };
+
+    // "List(0)" -> List, 0; nullopt for a plain property name.
+    static std::optional<IndexedProperty> indexedProperty(const std::string& member) {
+        const auto open = member.find('(');
+        if (open == std::string::npos) return std::nullopt;
+        if (member.back() != ')') fail("bad index in \"" + member + "\"");
+        return IndexedProperty{
+            member.substr(0, open),
+            static_cast<int>(number(member.substr(open + 1, member.size() - open - 2), "an index"))};
+    }
+
+    // The indexed properties scenarios read: the items of a list or combo box ("" past the last item).
+    static std::string readIndexed(forms::Control& control, const IndexedProperty& p,
+                                   const std::string& text) {
+        if (rt::StrComp(text16(p.name), u"List", rt::Compare::Text) == 0) {
+            if (control.kind() == forms::ControlKind::ListBox)
+                return utf8(static_cast<forms::ListBox&>(control).List(p.index));
+            if (control.kind() == forms::ControlKind::ComboBox)
+                return utf8(static_cast<forms::ComboBox&>(control).List(p.index));
+        }
+        fail(text + ": no such indexed property");
     }
 
     const Scenario& scenario_;
