@@ -37,6 +37,7 @@ Form6::Form6(Program& program) : Form(program.app(), u"Form6"), program_(program
     Option7.onClick([this] { Option7_Click(); });
     wirePlayback();
     wireModeButtons();
+    wireNextLessonRoutines();
 
     variable(u"windir", windir);
     variable(u"CurrentBook", CurrentBook);

@@ -123,6 +123,18 @@ public:
     void ExitMain();
     void opensound();
     void openmmc();
+    // main_window_buttons.cpp: the full-text (hh) and translation (ww) windows closed and shown again in
+    // place; rl resets the lesson's dictation scores and rebuilds the dictation window.
+    void hh();
+    void ww();
+    void rl();
+    // main_window_routing.cpp: the next-lesson routines of the study windows.
+    void MiniNextLesson();
+    void SenNextLesson();
+    void WordNextLesson();
+    void WriteNextLesson();
+    void KeyNextLesson();
+    void AllNextLesson();
     // main_window_playback.cpp: the lesson audio on the selected engine.
     // Sets AmericanPath from the current book and lesson.
     void bwt();
@@ -152,6 +164,8 @@ public:
     // main_window_buttons.cpp: the tip test of a mode button, run after it has set HelpIndex: shows the usage
     // tips (Form10) when the tip flag of window helpIndex (1 to 7) is 1 or is no number at all.
     void ShowTipsWhenFlagged(int helpIndex);
+    // Whether the lesson text holds a new-word mark "☆" anywhere.
+    bool hasNewWords() const;
 
 private:
     void design() override;
@@ -183,7 +197,20 @@ private:
     // main_window_buttons.cpp
     void wireModeButtons();
     void Command3_Click();
+    void Command1_Click();
+    void Command12_Click();
+    void Command5_Click();
+    void Command14_Click();
+    void Command4_Click();
+    void Command13_Click();
+    void Command8_Click();
     void Command6_Click();
+    enum class NoNewWordsFor { Drill, FillIn };
+    void showNoNewWords(NoNewWordsFor window);
+
+    // main_window_routing.cpp
+    void wireNextLessonRoutines();
+    bool MoveToNextLesson();
 
     // main_window_playback.cpp
     void wirePlayback();

@@ -185,10 +185,10 @@ void Form7::Tab_Click(int index) {
 
 // ---- Selection
 
-void Form7::SelectLesson() {
+bool Form7::SelectLesson() {
     // 1. Nothing to select without a row.
     const int row = List1.ListIndex();
-    if (row < 0) return;
+    if (row < 0) return false;
     Form6& main = program_.form6();
     const auto book = main.currentBookNumber();
     const int lesson = book ? login::lessonOfTitleRow(*book, row) : 0;
@@ -203,7 +203,7 @@ void Form7::SelectLesson() {
                    u"课的课文文件不存在或无法读取，无法打开这一课。\r\n当前课程保持不变。",
                forms::vbOKOnly);
         Cancel();
-        return;
+        return false;
     }
 
     // 2, 3. The lesson, its title line and the committed book.
@@ -227,6 +227,7 @@ void Form7::SelectLesson() {
     login::reopenLessonAudio(program_);
     (void)main.Show();
     (void)Unload();
+    return true;
 }
 
 // ---- Leaving without a selection

@@ -35,8 +35,11 @@ public:
     // Makes the row selected in List1 the current lesson (book CurrentBook): title line, committed book,
     // resume positions, lesson text and lesson audio; then shows the main window and unloads this one.
     // Nothing happens without a selected row. A lesson whose file cannot be read is not selected: the
-    // learner is told, and the program stays on the current lesson as a cancel leaves it.
-    void SelectLesson();
+    // learner is told, and the program stays on the current lesson as a cancel leaves it. True when the
+    // row's lesson has become the current one.
+    bool SelectLesson();
+    // Leaves without a selection: the tab browsing is undone, the main window shown, this one unloaded.
+    void Cancel();
 
 private:
     void design() override;
@@ -45,7 +48,6 @@ private:
     void LoadTitleList();
     void ShowTab(int index);
     void Tab_Click(int index);
-    void Cancel();
     void ReturnToMainWindow();
 
     Program& program_;

@@ -1,16 +1,19 @@
 #include "program/program.h"
 
 #include "common/text_holder.h"
+#include "login/dialog_host.h"
 #include "login/login_window.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
+#include "login/standins/dictation_window.h"
 #include "login/standins/drill_window.h"
+#include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
 #include "login/standins/mini_player.h"
 #include "login/standins/sentence_window.h"
-#include "login/standins/translation_and_dialog_hosts.h"
+#include "login/standins/translation_window.h"
 #include "login/tips_window.h"
 #include "playback/media_player_host.h"
 #include "playback/phonetic_chart.h"
@@ -65,21 +68,24 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
         },
     });
 
-    // Every window of the program, the login window first.
+    // Every window of the program, the login window first. The hosts of the menus and the common
+    // dialog come before the study windows, which wire the menu items they pop as they are made.
     form4_ = std::make_unique<Form4>(*this);
     form6_ = std::make_unique<Form6>(*this);
+    form17_ = std::make_unique<Form17>(*this);
+    form18_ = std::make_unique<Form18>(*this);
     form1_ = std::make_unique<Form1>(*this);
     form2_ = std::make_unique<Form2>(*this);
     form3_ = std::make_unique<Form3>(*this);
     form7_ = std::make_unique<Form7>(*this);
+    form8_ = std::make_unique<Form8>(*this);
     form10_ = std::make_unique<Form10>(*this);
     form11_ = std::make_unique<Form11>(*this);
     form12_ = std::make_unique<Form12>(*this);
+    form13_ = std::make_unique<Form13>(*this);
     form14_ = std::make_unique<Form14>(*this);
     form15_ = std::make_unique<Form15>(*this);
     form16_ = std::make_unique<Form16>(*this);
-    form17_ = std::make_unique<Form17>(*this);
-    form18_ = std::make_unique<Form18>(*this);
     form19_ = std::make_unique<Form19>(*this);
 
     // The lesson-audio engines as the main window reaches them, and the speed menu items.

@@ -21,9 +21,11 @@ class Form3;
 class Form4;
 class Form6;
 class Form7;
+class Form8;
 class Form10;
 class Form11;
 class Form12;
+class Form13;
 class Form14;
 class Form15;
 class Form16;
@@ -58,9 +60,11 @@ public:
     Form4& form4() { return *form4_; }
     Form6& form6() { return *form6_; }
     Form7& form7() { return *form7_; }
+    Form8& form8() { return *form8_; }
     Form10& form10() { return *form10_; }
     Form11& form11() { return *form11_; }
     Form12& form12() { return *form12_; }
+    Form13& form13() { return *form13_; }
     Form14& form14() { return *form14_; }
     Form15& form15() { return *form15_; }
     Form16& form16() { return *form16_; }
@@ -80,9 +84,11 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     std::unique_ptr<Form7> form7_;
+    std::unique_ptr<Form8> form8_;
     std::unique_ptr<Form10> form10_;
     std::unique_ptr<Form11> form11_;
     std::unique_ptr<Form12> form12_;
+    std::unique_ptr<Form13> form13_;
     std::unique_ptr<Form14> form14_;
     std::unique_ptr<Form15> form15_;
     std::unique_ptr<Form16> form16_;

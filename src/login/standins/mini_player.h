@@ -29,6 +29,7 @@ public:
 
 private:
     void design() override;
+    Program& program_;
 };
 
 } // namespace tavrimo

@@ -1,10 +1,13 @@
-#include "login/standins/translation_and_dialog_hosts.h"
+#include "login/dialog_host.h"
 
 #include "program/program.h"
 
 namespace tavrimo {
 
-Form15::Form15(Program& program) : Form(program.app(), u"Form15") {}
 Form17::Form17(Program& program) : Form(program.app(), u"Form17") {}
+
+void Form17::design() {
+    setVisible(false);
+}
 
 } // namespace tavrimo
