@@ -1,0 +1,28 @@
+// The tokens of an English text as every study window cuts it: a word is a maximal run of the letters
+// A-Z and a-z (compared by character code), and every other maximal run of characters (blanks,
+// punctuation, digits, apostrophes, hyphens, "☆", "|", Chinese) is one separator. Words and separators
+// alternate, every character belongs to exactly one token, and the tokens joined in order give the text
+// back: "don't" is the word "don", the separator "'" and the word "t".
+#pragma once
+
+#include "runtime/text.h"
+
+#include <vector>
+
+namespace common {
+
+// One of the 52 letters A-Z, a-z.
+constexpr bool isLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+struct Token {
+    rt::TextView text; // a view into the text that was cut
+    bool isWord = false;
+    int position = 0; // of its first character, 1-based
+};
+
+// The tokens of `text` in order; none for an empty text. The views point into `text`.
+std::vector<Token> splitTokens(rt::TextView text);
+
+} // namespace common
