@@ -7,7 +7,7 @@
 #include "login/standins/dictation_window.h"
 #include "login/standins/drill_window.h"
 #include "login/standins/fillin_window.h"
-#include "login/standins/fulltext_window.h"
+#include "fulltext/fulltext_window.h"
 #include "login/standins/mini_player.h"
 #include "login/standins/sentence_window.h"
 #include "program/program.h"
