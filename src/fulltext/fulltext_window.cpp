@@ -117,6 +117,7 @@ void Form2::designPage() {
 
     forms::Label& word = Label1.design(0);
     word.setContainer(Picture6);
+    word.Move(0, 570);
     word.setVisible(false);
     word.setAutoSize(true);
     word.setBackStyle(0);
