@@ -64,7 +64,12 @@ void Form2::wireSettings() {
     Label9.onMouseDown([this](int button, int, float, float) { Label9_MouseDown(button); });
     Label13.onMouseDown([this](int button, int, float, float) { Label13_MouseDown(button); });
     Check1.onClick([this] { AutoNext = Check1.Value() == forms::vbChecked; });
-    Check3.onMouseUp([this](int, int, float, float) { Check3_MouseUp(); });
+    // The box has its new state once the release has clicked it.
+    Check3.onMouseUp([this](int, int, float, float) {
+        program_.app().post([this] {
+            if (isLoaded()) Check3_MouseUp();
+        });
+    });
     Labelcol.onClick([this] { Labelcol_Click(); });
     Command4.onClick([this] { Command4_Click(); });
     Command13.onClick([this] { (void)program_.form10().Show(); });
