@@ -8,9 +8,9 @@
 #include "login/standins/drill_window.h"
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/sentence_window.h"
 #include "mini/mini_player.h"
 #include "program/program.h"
+#include "sentence/sentence_window.h"
 
 namespace tavrimo {
 

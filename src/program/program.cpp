@@ -11,7 +11,6 @@
 #include "login/standins/drill_window.h"
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/sentence_window.h"
 #include "login/standins/translation_window.h"
 #include "login/tips_window.h"
 #include "mini/mini_player.h"
@@ -20,6 +19,7 @@
 #include "playback/phonetic_chart.h"
 #include "playback/playback.h"
 #include "playback/real_player_host.h"
+#include "sentence/sentence_window.h"
 
 #include <algorithm>
 
