@@ -109,6 +109,9 @@ public:
     forms::Value rv1, rv2, rPlayNum;
     forms::Value PlayNum, kv1, kv2;
     rt::Text ciku;
+    // Whether dkl.ocb was read as the window loaded: a dictionary that was not read is never written
+    // back (an empty ciku would overwrite the learner's file).
+    bool dictionaryLoaded = false;
     forms::Value SoundIndex;
     forms::Value WmpEnable;
     forms::Value thd, thm;

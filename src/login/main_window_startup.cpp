@@ -6,8 +6,8 @@
 #include "login/main_window.h"
 #include "login/menu_host.h"
 #include "login/settings_store.h"
-#include "login/standins/mini_player.h"
 #include "login/startup_choices.h"
+#include "mini/mini_player.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -118,7 +118,8 @@ void Form6::LoadStudyTexts() {
 
     // The dictionary and the phrase list hold no entries when their files cannot be read.
     ciku.clear();
-    if (login::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb"))) ciku = RichTextBox2.Text();
+    dictionaryLoaded = static_cast<bool>(login::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb")));
+    if (dictionaryLoaded) ciku = RichTextBox2.Text();
     (void)RichTextBox2.setText(u"");
 
     wws.clear();

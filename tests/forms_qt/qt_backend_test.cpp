@@ -2,6 +2,7 @@
 // mouse, keys and answers come back to it.
 #include "forms/forms.h"
 #include "forms/qt/keys.h"
+#include "forms/qt/look.h"
 #include "forms/qt/qt_backend.h"
 
 #include <QApplication>
@@ -223,9 +224,8 @@ TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
          [](QWidget* w) { return w->windowType() == Qt::Window; }},
         {"topmost", [](TestWindow& f) { f.setTopmost(true); },
          [](QWidget* w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); }},
-        {"translucent", [](TestWindow& f) { f.setLayered(true, 128); },
-         [](QWidget* w) { return std::abs(w->windowOpacity() - 128 / 255.0) < 0.01; }},
-        {"opaque again", [](TestWindow& f) { f.setLayered(false, 128); },
+        // The offscreen platform cannot show a window's opacity (see below).
+        {"layered", [](TestWindow& f) { f.setLayered(true, 128); },
          [](QWidget* w) { return w->windowOpacity() == 1.0; }},
     };
     QWidget* w = show();
@@ -234,6 +234,35 @@ TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
         EXPECT_TRUE(c.holds(w)) << c.name;
         EXPECT_TRUE(w->isVisible()) << c.name << ": a change of flags keeps the window shown";
     }
+}
+
+TEST(QtLook, OnlyWindowSystemsThatShowAWindowsOpacityAreAskedForIt) {
+    const struct {
+        const char16_t* platform;
+        bool shows;
+    } cases[] = {{u"xcb", true},        {u"windows", true},  {u"cocoa", true}, {u"wayland", false},
+                 {u"offscreen", false}, {u"minimal", false}, {u"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(forms::qt::showsWindowOpacity(QStringView(c.platform)), c.shows) << utf8(c.platform);
+}
+
+// Messages Qt writes while a test runs.
+std::vector<std::string> qtMessages;
+void keepQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    qtMessages.push_back(message.toStdString());
+}
+
+TEST_F(QtBackendTest, ALayeredWindowStaysOpaqueWithoutAWordWhereItsOpacityCannotBeShown) {
+    QWidget* w = show();
+    qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepQtMessage);
+    window.setLayered(true, 182);
+    window.setLayered(true, 255);
+    window.setLayered(true, 182);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(w->windowOpacity(), 1.0);
+    for (const std::string& message : qtMessages)
+        EXPECT_EQ(message.find("opacity"), std::string::npos) << message;
 }
 
 // ---------------------------------------------------------------------------- mouse

@@ -24,6 +24,9 @@ struct SessionSetup {
     std::optional<std::array<int, 4>> workArea;
     bool mediaPlayerMissing = false;
     bool realAudioMissing = false;
+    // No sound can be recorded (the sound layer has no capture device); otherwise the virtual capture
+    // device records silence at the pace of the clock.
+    bool captureMissing = false;
 };
 
 // Adds windows to a fresh program (the toolkit's test window set; the program's own windows are made by

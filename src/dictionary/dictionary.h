@@ -1,0 +1,169 @@
+// The dictionary and the word lookup: the one header of src/dictionary/ for the windows that look words
+// up (the word card, the new-word drill, the fill-in and dictation windows' blank lookup).
+//
+// The dictionary (`ciku`, the plain text of dkl.ocb) is a "$"-separated list of records
+//     $Headword[Phonetic]Meaning$Headword[Phonetic]Meaning$...$
+// Two neighbouring records share the "$" between them. A headword holds no "$" and no "["; a phonetic
+// holds no "]"; a meaning holds no "$" (a "[" or "]" in it is ordinary text). A phrase is a record whose
+// headword holds two or three words with the separators between them (as a rule one blank). There is
+// no index: every search scans the text from its first character, and of two records with one
+// headword the first in the text is the one found.
+//
+// The key of a headword h is "$" + h + "[": it matches only a whole headword at the start of a record.
+//
+// Positions are 1-based characters of the dictionary text; 0 means none.
+#pragma once
+
+#include "runtime/text.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavrimo::dictionary {
+
+// ---------------------------------------------------------------------------------------------------
+// The store
+
+// "$" + headword + "[".
+rt::Text entryKey(rt::TextView headword);
+
+// Position of the "$" of the first occurrence of key, searched exactly (Binary) or ignoring letter
+// case (Text); 0 when the key does not occur (always for an empty dictionary).
+int FindEntry(rt::TextView ciku, rt::TextView key, rt::Compare comparison);
+
+// The record whose opening "$" stands at position: the text after that "$" up to the next "$", without
+// either. A last record that lacks its closing "$" runs to the end of the text. "" for a position
+// outside the text.
+rt::Text ReadEntry(rt::TextView ciku, int position);
+
+// A record cut into its parts.
+struct EntryParts {
+    int OpenBracketPos = 0;  // first "[" of the record; 0 when it has none
+    int CloseBracketPos = 0; // first "]" of the record; 0 when it has none
+    rt::Text Headword;       // the text before the first "[" ("" when there is none)
+    rt::Text Phonetic;       // between the first "[" and the first "]" ("" unless "]" follows "[")
+    rt::Text Meaning;        // after the first "]"; the whole record when it has no "]"
+};
+EntryParts SplitEntry(rt::TextView entry);
+
+// The dictionary with every "$" + oldRecord + "$" replaced by "$" + newRecord + "$", exactly, left to
+// right and without overlap (of two identical records side by side only the first is replaced).
+struct Replacement {
+    rt::Text text;
+    int count = 0; // occurrences replaced
+};
+Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView newRecord);
+
+// A meaning as the learner typed it, made safe to store: "$" would split the record and becomes "＄";
+// "[" and "]" become "［" and "］".
+rt::Text storableMeaning(rt::TextView typed);
+
+// ---------------------------------------------------------------------------------------------------
+// The word lookup
+//
+// A word that begins with a-z is searched exactly, one that begins with A-Z ignoring letter case (so
+// "The" finds the record of "the", while "the" never finds a record stored only as "The"); a word that
+// begins with anything else, or is empty, is not searched. The word itself is tried first; when it has
+// no record, the base forms of its ending (tested exactly, lower-case endings only, on the end of the
+// whole word) are tried one by one, each only while the one before is not found:
+//
+//   ending  candidates in order                                         examples
+//   s       w-1; then, if that ends in e: it-1; then, if that ends in i:  cats, boxes, studies
+//           it-1 + "y"
+//   ed      w-1; w-2; w-3 + "y"; w-3                                     used, walked, studied, stopped
+//   er      w-2; that + "e"; w-3 + "y"                                   taller, larger, happier
+//   est     w-3; that + "e"; w-4 + "y"                                   tallest, largest, happiest
+//   ly      w-2                                                          quickly
+//   ing     w-3; that + "e"; w-4                                         reading, making, running
+//
+// (w-n: the word without its last n characters.) A candidate that needs more characters than the word
+// has is never formed; the chain ends there. A capitalised word keeps its capital in every candidate
+// and is searched ignoring case all the way. A word with blanks (a phrase) is one word to these rules.
+
+// The comparison of every search of a lookup of word; nullopt when the word is not searched.
+std::optional<rt::Compare> lookupComparison(rt::TextView word);
+
+// The base forms of word that the lookup tries after the word itself, in order (none when no ending
+// fits).
+std::vector<rt::Text> baseFormCandidates(rt::TextView word);
+
+// Position of the record that the lookup of word finds (its own, or a base form's); 0 when none.
+int findWordPosition(rt::TextView ciku, rt::TextView word);
+
+// The lookup state a window keeps between lookups. EntryText and the bracket positions are written
+// only when a record is found: after a miss they still hold the last found record (read them only
+// while EntryPos > 0).
+struct LookupState {
+    int EntryPos = 0;
+    rt::Text EntryText;
+    int OpenBracketPos = 0;
+    int CloseBracketPos = 0;
+
+    bool found() const { return EntryPos > 0; }
+    // The parts of EntryText as the windows show them (meaningful while found()).
+    rt::Text headword() const;
+    rt::Text phonetic() const; // without the brackets
+    rt::Text meaning() const;
+};
+
+// What a lookup of a word that is not searched (empty, or not beginning with a letter) leaves.
+enum class UnsearchedWord {
+    NotFound,     // EntryPos = 0: no stale result of the previous lookup
+    KeepPrevious, // the whole state as it was
+};
+
+// Looks word up and writes the result into state (see LookupState).
+void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state,
+              UnsearchedWord unsearched = UnsearchedWord::NotFound);
+
+// ---------------------------------------------------------------------------------------------------
+// Phrases that begin at a word
+
+// True for a text that, compared by character code as a whole, is neither below "A" nor above "Z": it
+// begins with a capital A to Y, or it is the single letter Z. Such a word makes a phrase search ignore
+// letter case.
+bool isCapitalised(rt::TextView text);
+
+// The phrase record found for a word.
+struct PhraseMatch {
+    int EntryPos = 0;
+    rt::Text entry;    // the record without its "$"
+    rt::Text headword; // the record before its first "["
+    rt::Text meaning;  // the record after its first "]"
+
+    bool found() const { return EntryPos > 0; }
+};
+
+// The phrase that begins at a word, given the captions of the labels that follow it (separator, word,
+// separator, word; at most four are read):
+// - two words: "$" + twoWordStart + following[0] + following[1] + "[", ignoring case when twoWordStart
+//   or following[1] is capitalised; searched only when two labels follow;
+// - three words: "$" + threeWordStart + following[0..3] + "[", ignoring case when threeWordStart,
+//   following[1] or following[3] is capitalised; searched only when four labels follow. A three-word
+//   phrase found takes the place of a two-word one.
+// twoWordStart is the headword that the word's lookup found (the word itself when none), threeWordStart
+// the word as it stands in the text. The separators are part of the keys, so a phrase is found only
+// where the text separates its words exactly as the headword does.
+PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextView threeWordStart,
+                       std::span<const rt::Text> following);
+
+// ---------------------------------------------------------------------------------------------------
+// Word audio and the online dictionary
+
+// The word-audio file of a headword, as a path in the program folder: "\words\" + its first letter +
+// "\" + headword + ".wav". Only headwords that begin with a letter A-Z/a-z and hold nothing but those
+// letters, blanks, apostrophes and hyphens have one (nullopt otherwise), so the path stays in the
+// words folder whatever the dictionary holds.
+std::optional<rt::Text> wordAudioPath(rt::TextView headword);
+
+// The address of the online dictionary's pages: a page is this address followed by the word.
+inline constexpr std::u16string_view DictionaryPageAddress = u"https://en.wiktionary.org/wiki/";
+
+// The page of a word or phrase: DictionaryPageAddress followed by the word in UTF-8, percent-encoded as
+// one path segment (every byte but A-Z a-z 0-9 - _ ~ is %XX, so "thank you" is "thank%20you" and no
+// "/", "?", "#" or "." of the word changes the address). "" for an empty word.
+std::string dictionaryPageUrl(rt::TextView word);
+
+} // namespace tavrimo::dictionary

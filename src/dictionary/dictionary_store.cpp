@@ -1,0 +1,68 @@
+// The dictionary text: keys, records and the one change the program makes to it.
+#include "dictionary/dictionary.h"
+
+namespace tavrimo::dictionary {
+
+rt::Text entryKey(rt::TextView headword) {
+    rt::Text key;
+    key.reserve(headword.size() + 2);
+    key += u'$';
+    key += headword;
+    key += u'[';
+    return key;
+}
+
+int FindEntry(rt::TextView ciku, rt::TextView key, rt::Compare comparison) {
+    if (key.empty()) return 0;
+    return rt::InStr(ciku, key, comparison);
+}
+
+rt::Text ReadEntry(rt::TextView ciku, int position) {
+    if (position < 1 || position > rt::Len(ciku)) return {};
+    const size_t start = static_cast<size_t>(position); // 0-based index just after the "$"
+    const size_t end = ciku.find(u'$', start);
+    return rt::Text(ciku.substr(start, end == rt::TextView::npos ? rt::TextView::npos : end - start));
+}
+
+EntryParts SplitEntry(rt::TextView entry) {
+    EntryParts parts;
+    parts.OpenBracketPos = rt::InStr(entry, u"[");
+    parts.CloseBracketPos = rt::InStr(entry, u"]");
+    if (parts.OpenBracketPos > 0) parts.Headword = rt::Left(entry, parts.OpenBracketPos - 1);
+    if (parts.OpenBracketPos > 0 && parts.CloseBracketPos > parts.OpenBracketPos)
+        parts.Phonetic =
+            rt::Mid(entry, parts.OpenBracketPos + 1, parts.CloseBracketPos - parts.OpenBracketPos - 1);
+    parts.Meaning = rt::Mid(entry, parts.CloseBracketPos + 1);
+    return parts;
+}
+
+Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView newRecord) {
+    const rt::Text find = u"$" + rt::Text(oldRecord) + u"$";
+    const rt::Text with = u"$" + rt::Text(newRecord) + u"$";
+    Replacement result;
+    result.text.reserve(ciku.size() + with.size());
+    size_t from = 0;
+    for (size_t at = ciku.find(find); at != rt::TextView::npos; at = ciku.find(find, from)) {
+        result.text.append(ciku.substr(from, at - from));
+        result.text.append(with);
+        from = at + find.size();
+        ++result.count;
+    }
+    result.text.append(ciku.substr(from));
+    return result;
+}
+
+rt::Text storableMeaning(rt::TextView typed) {
+    rt::Text out(typed);
+    for (char16_t& c : out) {
+        if (c == u'$')
+            c = u'＄';
+        else if (c == u'[')
+            c = u'［';
+        else if (c == u']')
+            c = u'］';
+    }
+    return out;
+}
+
+} // namespace tavrimo::dictionary
