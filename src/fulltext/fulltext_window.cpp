@@ -222,6 +222,10 @@ void Form2::designPage() {
     useFont(Command33, u"宋体", 6);
     Image5.setStretch(true);
     Image32.setStretch(true);
+    for (forms::Image* part : {&Image5, &Image32})
+        if (auto track = LoadPicture(u"\\skin\\buttons\\track.png")) part->setPicture(track.value);
+    Image33.setStretch(true);
+    if (auto thumb = LoadPicture(u"\\skin\\buttons\\thumb.png")) Image33.setPicture(thumb.value);
 }
 
 void Form2::designChrome() {

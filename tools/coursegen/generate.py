@@ -303,6 +303,8 @@ def generate(out: Output, tool: str, work: Path, jobs: int) -> list[str]:
     art.button_icon("user", 28, out.path("skin/buttons/user.png"))
     art.page_icon("number", 38, 20, out.path("skin/buttons/number.png"))
     art.page_icon("note", 28, 21, out.path("skin/buttons/note.png"))
+    art.page_icon("thumb", 16, 37, out.path("skin/buttons/thumb.png"))
+    art.page_icon("track", 17, 16, out.path("skin/buttons/track.png"))
     for name, (w, h) in WINDOWS.items():
         art.window_background(w, h, out.path(f"skin/{name}.png"), panel=LIST_PANEL.get(name))
     for name, (w, h) in PANELS.items():
