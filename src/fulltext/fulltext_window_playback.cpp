@@ -106,15 +106,13 @@ void Form2::PlayNextSentence() {
     main.rPlayNum = forms::Value(0);
 }
 
-// After the last sentence: the next lesson when "自动跳转下一课" is ticked. Inside the window's own load
-// the step waits until the load has ended, so that it never closes a window that is still opening.
+// After the last sentence: the next lesson when "自动跳转下一课" is ticked. A page that has no sentence at
+// all, found so as the window opens, plays nothing and so has no last sentence to step on from: it stays
+// (stepping on from it could run through a whole book of empty lessons, and never inside the load).
 void Form2::EndOfLesson() {
+    if (loading_) return;
     Form6& main = program_.form6();
     if (main.Check2.Value() != forms::vbChecked) return;
-    if (loading_) {
-        program_.app().post([&main] { main.AllNextLesson(); });
-        return;
-    }
     main.AllNextLesson();
 }
 
