@@ -80,8 +80,11 @@ int findWordPosition(rt::TextView ciku, rt::TextView word) {
     const std::optional<rt::Compare> comparison = lookupComparison(word);
     if (!comparison) return 0;
     if (const int own = FindEntry(ciku, entryKey(word), *comparison); own > 0) return own;
-    for (const rt::Text& candidate : baseFormCandidates(word))
+    // A candidate with no letter left (the word was nothing but its ending) is never searched.
+    for (const rt::Text& candidate : baseFormCandidates(word)) {
+        if (candidate.empty()) continue;
         if (const int found = FindEntry(ciku, entryKey(candidate), *comparison); found > 0) return found;
+    }
     return 0;
 }
 
