@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "common/text_holder.h"
+#include "exercisewin/fillin_window.h"
 #include "login/dialog_host.h"
 #include "login/login_window.h"
 #include "login/main_window.h"
@@ -9,7 +10,6 @@
 #include "login/selection_window.h"
 #include "login/standins/dictation_window.h"
 #include "login/standins/drill_window.h"
-#include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
 #include "login/standins/mini_player.h"
 #include "login/standins/sentence_window.h"
