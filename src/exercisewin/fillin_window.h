@@ -121,9 +121,7 @@ public:
 
 private:
     void design() override;
-    void designSentence();
-    void designHints();
-    void designButtons();
+    void designPanel();
     void designOutside();
     void wire();
     void wireVariables();
