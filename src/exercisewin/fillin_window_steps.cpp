@@ -137,12 +137,17 @@ void Form8::Command13_Click() {
     (void)program_.form10().Show(forms::vbModeless, this);
 }
 
-// "这里": back to the first sentence (the first marked one in the new-words mode).
+// "这里": back to the first sentence (the first marked one in the new-words mode; without any marked
+// sentence the link does nothing).
 void Form8::ThisLabel_Click() {
     exercise::ExerciseEngine& e = engine_;
     const rt::Text& kewen = program_.form6().kewen;
     ex::RecordSpan first = ex::firstRecord(kewen);
-    if (e.BlankMode == 1) first = ex::markedRecordAfter(kewen, 1).value_or(first);
+    if (e.BlankMode == 1) {
+        const auto marked = ex::markedRecordAfter(kewen, 1);
+        if (!marked) return;
+        first = *marked;
+    }
     e.RecordStart = first.start;
     e.RecordEnd = first.end;
     (void)Command2.setEnabled(false);
