@@ -19,9 +19,12 @@ TEST(DictionaryStore, AKeyMatchesOnlyAWholeHeadwordAtTheStartOfARecord) {
     } cases[] = {
         {u"an", Compare::Binary, 0},    // neither "and" nor the phrase "an apple"
         {u"apple", Compare::Binary, 0}, // not the end of "pineapple"
-        {u"and", Compare::Binary, 1},   {u"pineapple", Compare::Binary, 33}, {u"THE", Compare::Binary, 0},
-        {u"THE", Compare::Text, 49},    {u"name", Compare::Binary, 62}, // the first of two records with one
-                                                                        // headword
+        {u"and", Compare::Binary, 1},
+        {u"pineapple", Compare::Binary, 33},
+        {u"THE", Compare::Binary, 0},
+        {u"THE", Compare::Text, 49},
+        {u"name", Compare::Binary, 62}, // the first of two records with one
+                                        // headword
         {u"", Compare::Binary, 0},
     };
     for (const auto& c : cases)
