@@ -31,7 +31,10 @@ WordCard::WordCard(forms::Form* host, Program& program, const WordCardDesign& de
       Editor(host, design.editor), Shape1(host, u"Shape1"), host_(*host), program_(program), design_(design),
       screenScale_(screenScale) {
     WordChineseLabel.onClick([this](int index) { Meaning_Click(index); });
-    Editor.onLostFocus([this] { Editor_LostFocus(); });
+    Editor.onLostFocus([this] {
+        Editor_LostFocus();
+        if (editorLeft) editorLeft();
+    });
     Headword.onClick([this] { Headword_Click(); });
     Label14.onClick([this] { Phrase_Click(); });
     Phonetic.onClick([this] { Phonetic_Click(); });
@@ -121,6 +124,9 @@ void WordCard::design() {
 
     Shape1.Move(0, 0, kCardWidth, 1167);
     Shape1.setBorderColor(kFrameGrey);
+
+    // The card lies over the window's panels.
+    box.ZOrder(0);
 }
 
 // ---- Filling
