@@ -25,11 +25,18 @@ int wholeNumber(rt::TextView text) {
 // ---- Opening
 
 void Form12::Form_Load() {
-    loading_ = true;
+    // While the load runs a hand-over waits; the flag goes down however the load ends.
+    struct Loading {
+        bool& flag;
+        explicit Loading(bool& f) : flag(f) { flag = true; }
+        ~Loading() { flag = false; }
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+    } loading(loading_);
     Form6& main = program_.form6();
     forms::ControlArray<forms::Label>& slots = main.Label18;
 
-    // 1.
+    // 1. Fitted to the screen.
     s = common::ScaleToDpi(*this);
 
     // 2. The stepping mode.
@@ -42,7 +49,7 @@ void Form12::Form_Load() {
     (void)Check1.setValue(delayed ? forms::vbChecked : forms::vbUnchecked);
     (void)program_.form18().WordChineseLate.setCaption(delayed ? u"关闭词义缓出" : u"启用词义缓出");
 
-    // 4.
+    // 4. The copy box's measure and the headword's size.
     (void)Label10(18).setFontName(u"Arial");
     (void)Label1.setFontSize(30 * s);
 
@@ -81,13 +88,12 @@ void Form12::Form_Load() {
         setMark(count);
     }
 
-    // 9, 10.
+    // 9, 10. The word at the resume position; at the first word there is no previous one.
     Command1_Click();
     if (wholeNumber(mark()) == 1) (void)Command2.setEnabled(false);
 
-    // 11.
+    // 11. The main window stays hidden while the drill is open.
     (void)main.Hide();
-    loading_ = false;
 }
 
 // ---- Stepping
@@ -241,7 +247,9 @@ void Form12::ExitKey() {
     CloseDrill(true);
 }
 
+// A drill that is not open has nothing to write back (touching it would open it unseen).
 void Form12::CloseDrill(bool keepPlace) {
+    if (!isLoaded()) return;
     WriteBack(keepPlace);
     (void)Unload();
 }

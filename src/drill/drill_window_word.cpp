@@ -108,7 +108,7 @@ void Form12::ShowKeyWord() {
     for (forms::Timer* timer : {&Timer1, &Timer2, &Timer4})
         (void)timer->setEnabled(false);
 
-    // 11.
+    // 11. How long a reading of the word lasts.
     MeasureWordAudio();
 
     // 12. A new cycle: the counters from 0, the word read, the box emptied, the sentence stopped.
