@@ -9,8 +9,8 @@
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
 #include "login/standins/mini_player.h"
-#include "login/standins/sentence_window.h"
 #include "program/program.h"
+#include "sentence/sentence_window.h"
 
 namespace tavrimo {
 

@@ -12,13 +12,13 @@
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
 #include "login/standins/mini_player.h"
-#include "login/standins/sentence_window.h"
 #include "login/standins/translation_window.h"
 #include "login/tips_window.h"
 #include "playback/media_player_host.h"
 #include "playback/phonetic_chart.h"
 #include "playback/playback.h"
 #include "playback/real_player_host.h"
+#include "sentence/sentence_window.h"
 
 #include <algorithm>
 
