@@ -7,10 +7,10 @@
 #include "login/standins/dictation_window.h"
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/mini_player.h"
 #include "login/standins/translation_window.h"
 #include "login/startup_choices.h"
 #include "login/tips_window.h"
+#include "mini/mini_player.h"
 #include "program/program.h"
 #include "sentence/sentence_window.h"
 

@@ -8,7 +8,7 @@
 #include "login/standins/dictation_window.h"
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/mini_player.h"
+#include "mini/mini_player.h"
 #include "program/program.h"
 #include "sentence/sentence_window.h"
 

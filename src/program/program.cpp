@@ -11,9 +11,10 @@
 #include "login/standins/dictation_window.h"
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/mini_player.h"
 #include "login/standins/translation_window.h"
 #include "login/tips_window.h"
+#include "mini/mini_player.h"
+#include "mini/play_settings_dialog.h"
 #include "playback/media_player_host.h"
 #include "playback/phonetic_chart.h"
 #include "playback/playback.h"
@@ -79,6 +80,7 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
     form3_ = std::make_unique<Form3>(*this);
     form7_ = std::make_unique<Form7>(*this);
     form8_ = std::make_unique<Form8>(*this);
+    form9_ = std::make_unique<Form9>(*this);
     form10_ = std::make_unique<Form10>(*this);
     form11_ = std::make_unique<Form11>(*this);
     form12_ = std::make_unique<Form12>(*this);
