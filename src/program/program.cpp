@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "common/text_holder.h"
+#include "drill/drill_window.h"
 #include "login/dialog_host.h"
 #include "login/login_window.h"
 #include "login/main_window.h"
@@ -8,7 +9,6 @@
 #include "login/review_window.h"
 #include "login/selection_window.h"
 #include "login/standins/dictation_window.h"
-#include "login/standins/drill_window.h"
 #include "login/standins/fillin_window.h"
 #include "login/standins/fulltext_window.h"
 #include "login/standins/translation_window.h"
