@@ -5,9 +5,6 @@
 #include <array>
 
 namespace common {
-namespace {
-
-// The field text with the two structure characters made full-width.
 rt::Text safeField(rt::TextView field) {
     rt::Text out(field);
     for (char16_t& c : out) {
@@ -18,8 +15,6 @@ rt::Text safeField(rt::TextView field) {
     }
     return out;
 }
-
-} // namespace
 
 int recordCount(rt::TextView lesson) {
     return listItemCount(lesson, kRecordSeparator);

@@ -41,6 +41,10 @@ void resetScores(rt::Text& lesson);
 // ---------------------------------------------------------------------------------------------------
 // Fields of a sentence record
 
+// A field's text as it may stand in a record: "#" and "*" would break the record apart and are written
+// full-width ("＃", "＊").
+rt::Text safeField(rt::TextView field);
+
 // Seconds of a time field: its leading number, blanks skipped; a field without a number reads 0.
 double readTime(rt::TextView field);
 // A time as written back: the shortest plain decimal form (12.5, 7, 0.5).

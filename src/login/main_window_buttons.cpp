@@ -1,18 +1,18 @@
 // The mode buttons of the main window, the tip test they share, and the routines with which the
 // full-text, translation and dictation windows close and reopen themselves in place (hh, ww, rl).
+#include "drill/drill_window.h"
 #include "exercisewin/dictation_window.h"
 #include "exercisewin/fillin_window.h"
 #include "login/main_window.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
-#include "login/standins/drill_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/mini_player.h"
-#include "login/standins/sentence_window.h"
 #include "login/standins/translation_window.h"
 #include "login/startup_choices.h"
 #include "login/tips_window.h"
+#include "mini/mini_player.h"
 #include "program/program.h"
+#include "sentence/sentence_window.h"
 
 namespace tavrimo {
 

@@ -6,8 +6,8 @@
 #include "login/main_window.h"
 #include "login/menu_host.h"
 #include "login/settings_store.h"
-#include "login/standins/mini_player.h"
 #include "login/startup_choices.h"
+#include "mini/mini_player.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "common/text_holder.h"
+#include "drill/drill_window.h"
 #include "exercisewin/dictation_window.h"
 #include "exercisewin/fillin_window.h"
 #include "login/dialog_host.h"
@@ -9,16 +10,16 @@
 #include "login/menu_host.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
-#include "login/standins/drill_window.h"
 #include "login/standins/fulltext_window.h"
-#include "login/standins/mini_player.h"
-#include "login/standins/sentence_window.h"
 #include "login/standins/translation_window.h"
 #include "login/tips_window.h"
+#include "mini/mini_player.h"
+#include "mini/play_settings_dialog.h"
 #include "playback/media_player_host.h"
 #include "playback/phonetic_chart.h"
 #include "playback/playback.h"
 #include "playback/real_player_host.h"
+#include "sentence/sentence_window.h"
 
 #include <algorithm>
 
@@ -79,6 +80,7 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
     form3_ = std::make_unique<Form3>(*this);
     form7_ = std::make_unique<Form7>(*this);
     form8_ = std::make_unique<Form8>(*this);
+    form9_ = std::make_unique<Form9>(*this);
     form10_ = std::make_unique<Form10>(*this);
     form11_ = std::make_unique<Form11>(*this);
     form12_ = std::make_unique<Form12>(*this);

@@ -22,6 +22,7 @@ class Form4;
 class Form6;
 class Form7;
 class Form8;
+class Form9;
 class Form10;
 class Form11;
 class Form12;
@@ -61,6 +62,7 @@ public:
     Form6& form6() { return *form6_; }
     Form7& form7() { return *form7_; }
     Form8& form8() { return *form8_; }
+    Form9& form9() { return *form9_; }
     Form10& form10() { return *form10_; }
     Form11& form11() { return *form11_; }
     Form12& form12() { return *form12_; }
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<Form3> form3_;
     std::unique_ptr<Form7> form7_;
     std::unique_ptr<Form8> form8_;
+    std::unique_ptr<Form9> form9_;
     std::unique_ptr<Form10> form10_;
     std::unique_ptr<Form11> form11_;
     std::unique_ptr<Form12> form12_;

@@ -4,9 +4,9 @@
 #include "login/login_window.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
-#include "login/standins/mini_player.h"
 #include "login/temp_folder.h"
 #include "media/media.h"
+#include "mini/mini_player.h"
 #include "program/program.h"
 
 #include <gtest/gtest.h>

@@ -169,6 +169,8 @@ private:
                 setup_.realAudioMissing = true;
             else
                 fail("engine-missing takes wmp or real");
+        } else if (verb == "capture-missing") {
+            setup_.captureMissing = true;
         } else if (verb == "write" || verb == "write-rtf") {
             need(2);
             fs::path path = folderPath(folder(), w[1]);

@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "media/virtual/virtual_device.h"
+
 namespace scenario {
 
 Session::Session(std::filesystem::path folder, WindowSetFactory extraWindows)
@@ -29,7 +31,11 @@ void Session::start(const SessionSetup& setup) {
     backend_->setScreenSize(setup.widthPx, setup.heightPx);
     // A restarted program sees the time go on, as a real machine's clock would.
     backend_->virtualClock().advance(elapsed_);
-    media_ = media::createVirtualMedia(backend_->clock());
+    forms::Clock& clock = backend_->clock();
+    media_ = setup.captureMissing
+                 ? media::createVirtualMedia(clock)
+                 : std::make_unique<media::Media>(clock, std::make_unique<media::VirtualOutput>(clock),
+                                                  std::make_unique<media::VirtualCapture>(clock));
     if (setup.mediaPlayerMissing) media_->setAvailable(media::PlayerKind::MediaPlayer, false);
     if (setup.realAudioMissing) media_->setAvailable(media::PlayerKind::RealAudio, false);
     program_ = std::make_unique<tavrimo::Program>(*backend_, *media_, sys::ProgramFolder(folder_));

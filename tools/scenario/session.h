@@ -21,6 +21,9 @@ struct SessionSetup {
     int heightPx = 800;
     bool mediaPlayerMissing = false;
     bool realAudioMissing = false;
+    // No sound can be recorded (the sound layer has no capture device); otherwise the virtual capture
+    // device records silence at the pace of the clock.
+    bool captureMissing = false;
 };
 
 // Adds windows to a fresh program (the toolkit's test window set; the program's own windows are made by

@@ -8,6 +8,7 @@
 #include "forms/qt/views.h"
 #include "forms/qt/widgets.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace forms::qt {
@@ -116,7 +117,9 @@ void FormView::applyStyle() {
         if (visible) w->show();
         w->applying = false;
     }
-    w->setWindowOpacity(f.Layered() ? f.Alpha() / 255.0 : 1.0);
+    // A layered window's opacity, where the window system can show it; elsewhere it stays opaque.
+    if (showsWindowOpacity(QGuiApplication::platformName()))
+        w->setWindowOpacity(f.Layered() ? f.Alpha() / 255.0 : 1.0);
 }
 
 void FormView::placeGeometry() {

@@ -101,4 +101,8 @@ std::optional<QCursor> cursorOf(int pointer) {
     }
 }
 
+bool showsWindowOpacity(QStringView platformName) {
+    return platformName == u"xcb" || platformName == u"windows" || platformName == u"cocoa";
+}
+
 } // namespace forms::qt

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QPixmap>
+#include <QStringView>
 
 namespace forms::qt {
 
@@ -22,5 +23,10 @@ QPixmap pixmapOf(const Picture& picture);
 // The pointer shape of a MousePointer value (99, the custom icon, shows a hand); nullopt for 0, which
 // takes the container's pointer.
 std::optional<QCursor> cursorOf(int mousePointer);
+
+// Whether the window system behind a Qt platform plugin can show a window's opacity: X11 (translucent
+// where a compositor runs, opaque without a word where none does), Windows and macOS. Other platforms
+// (Wayland, offscreen, minimal) cannot: a layered window stays opaque there, and the plugin is never asked.
+bool showsWindowOpacity(QStringView platformName);
 
 } // namespace forms::qt

@@ -1,0 +1,110 @@
+// The rules of the sentence window that need no window: where the lesson's sentences are, how a sentence
+// flows into lines of word labels, the mask of the Chinese line, the spelling check and the readings of
+// the window's stored settings. The window (sentence_window*.cpp) applies them to its controls.
+#pragma once
+
+#include "runtime/convert.h"
+#include "runtime/text.h"
+
+#include <optional>
+#include <vector>
+
+namespace tavrimo::sentence {
+
+// ---- Sentences of the lesson text ("*" R1 "*" R2 ... "*")
+
+// The number of sentences the window steps through: the number of "*" less one (0 for a text with
+// fewer than two). The walk ends at the end of the text whatever its shape.
+int sentenceCount(rt::TextView lesson);
+
+// The sentence to open at for a stored position (settings slot "句子"): a whole number in plain
+// decimal of at least 1; anything else (empty, "0", negative, a fraction, letters) is 1.
+int storedSentence(rt::TextView stored);
+
+// Position (1-based) of the n-th "*" of the lesson text; 0 when it has fewer.
+int separatorPosition(rt::TextView lesson, int n);
+
+// The text strictly between two positions of the lesson text; "" when they enclose nothing.
+rt::Text textBetween(rt::TextView lesson, int startPos, int endPos);
+
+// ---- The flow of the word labels
+
+// One token label as the flow sees it: its auto-sized size and what it holds.
+struct FlowToken {
+    float width = 0;
+    float height = 0;
+    bool isWord = false;           // a word starts a new line rather than pass the right limit
+    bool hasParagraphMark = false; // the caption holds "|"
+};
+
+struct FlowPlace {
+    float left = 0;
+    float top = 0;
+};
+
+// The constants of the flow, already multiplied by the screen scale.
+struct FlowRules {
+    float templateLeft = 0; // the template label: the first token follows it
+    float templateTop = 0;
+    float templateWidth = 0;
+    float templateHeight = 0;
+    float rightLimit = 0;         // a word whose right edge passes it starts a new line
+    float lineGap = 0;            // between a line's bottom and the next line's top
+    float paragraphMarkWidth = 0; // the width of "|" in the English font
+    float liftFrom = 0;           // a last label whose top reaches this lifts the whole sentence ...
+    float lift = 0;               // ... by this much
+};
+
+// Places the tokens one after the other: each right of the previous one on its line; a word that would
+// pass the right limit starts a new line at the margin (the template's right edge), below the previous
+// label; a separator never starts a line. A token holding "|" stands the mark's width left of the first
+// label. When the last label's top reaches liftFrom, every label rises by lift, once.
+std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const FlowRules& rules);
+
+// ---- The Chinese line
+
+// The mask that covers the Chinese line: "。", "，", "！" and "？" stay, every other character is "■".
+rt::Text chineseMask(rt::TextView chinese);
+
+// The number of lines of a Chinese line `width` wide wrapped at `wrapWidth` (both rounded to whole
+// twips): the whole quotient plus one.
+int chineseLineCount(float width, float wrapWidth);
+
+// ---- The spelling box
+
+// The English text as the learner spells it: without the new-word marks "☆" and the paragraph mark "|".
+rt::Text spellingTarget(rt::TextView english);
+
+// The outcome of checking the typed text against the target: only the letters a-z count (case, blanks,
+// digits and punctuation do not). selStart/selLength select the first typed character whose letter
+// differs (0-based), or place the caret at the end of the typed text when none differs.
+struct SpellingCheck {
+    bool right = false;
+    int selStart = 0;
+    int selLength = 0;
+};
+SpellingCheck checkSpelling(rt::TextView target, rt::TextView typed);
+
+// ---- Stored settings
+
+// A switch slot: "True", "False" or a number (0 off); anything else, "" included, is off.
+bool storedSwitch(rt::TextView stored);
+
+// The new-word colour of a stored slot: its leading number rounded to a whole number ("" is 0, black);
+// nullopt when that is no colour (then the design colour stays).
+std::optional<rt::Color> storedColor(rt::TextView stored);
+
+// A stored font size: a number above 0; nullopt for anything else.
+std::optional<float> storedFontSize(rt::TextView stored);
+
+// The pause between plays as the repeat timer uses it: the caption's number held to 0..60 seconds.
+double pauseSeconds(rt::TextView caption);
+
+// The repeat timer's interval for a pause caption: pause × 1000 + 10 ms, rounded (10 to 60,010 ms).
+int repeatInterval(rt::TextView pauseCaption);
+
+// The pause slot's text as the window shows it: a number is held to 0..60, any other text is kept
+// (it counts as 0 where it is read).
+rt::Text storedPause(rt::TextView stored);
+
+} // namespace tavrimo::sentence
