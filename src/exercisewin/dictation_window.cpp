@@ -250,8 +250,11 @@ void Form13::design() {
     scoreWord.setMousePointer(forms::vbCustom);
     designLabel(Label9, 5110, 1920, u"0");
 
+    const auto iconPicture = LoadPicture(u"\\skin\\buttons\\help.png");
     for (int i = 0; i < 7; ++i) {
         forms::Image& icon = Image2.design(i);
+        icon.setStretch(true);
+        if (iconPicture) icon.setPicture(iconPicture.value);
         icon.Move(kIconLeft[i], 4830, 255, 255);
     }
     designCurvePanel();
