@@ -237,6 +237,7 @@ void Form13::design() {
                              .sentenceBox = Picture8,
                              .completion = Picture2});
     Command14.setToolTipText(u"分数统计");
+    Label10(3).setCaption(u"句");
     Label11(12).setToolTipText(u"显示中文(F10)");
     Picture2.Move(2550, 6930, 3810, 315);
     Picture2.setBorderStyle(0);
