@@ -2,6 +2,7 @@
 
 #include "common/text_holder.h"
 #include "drill/drill_window.h"
+#include "fulltext/fulltext_window.h"
 #include "login/dialog_host.h"
 #include "login/login_window.h"
 #include "login/main_window.h"
@@ -10,7 +11,6 @@
 #include "login/selection_window.h"
 #include "login/standins/dictation_window.h"
 #include "login/standins/fillin_window.h"
-#include "login/standins/fulltext_window.h"
 #include "login/standins/translation_window.h"
 #include "login/tips_window.h"
 #include "mini/mini_player.h"
