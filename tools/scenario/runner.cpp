@@ -161,6 +161,16 @@ private:
             need(2);
             setup_.widthPx = static_cast<int>(number(w[1], "the width"));
             setup_.heightPx = static_cast<int>(number(w[2], "the height"));
+        } else if (verb == "workarea") {
+            need(4);
+            std::array<int, 4> area{};
+            for (size_t i = 0; i < 4; ++i)
+                area[i] = static_cast<int>(number(w[i + 1], "the work area"));
+            setup_.workArea = area;
+        } else if (verb == "pointer") {
+            need(2);
+            running().backend().setCursorPosition(static_cast<int>(number(w[1], "X")),
+                                                  static_cast<int>(number(w[2], "Y")));
         } else if (verb == "engine-missing") {
             need(1);
             if (w[1] == "wmp")

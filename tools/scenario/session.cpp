@@ -29,6 +29,10 @@ void Session::start(const SessionSetup& setup) {
     backend_ = std::make_unique<forms::headless::HeadlessBackend>();
     backend_->setDpi(setup.dpi);
     backend_->setScreenSize(setup.widthPx, setup.heightPx);
+    if (setup.workArea) {
+        const auto& [left, top, right, bottom] = *setup.workArea;
+        backend_->setWorkArea(left, top, right, bottom);
+    }
     // A restarted program sees the time go on, as a real machine's clock would.
     backend_->virtualClock().advance(elapsed_);
     forms::Clock& clock = backend_->clock();

@@ -7,6 +7,7 @@
 #include "program/program.h"
 #include "system/system.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ struct SessionSetup {
     int dpi = 96;
     int widthPx = 1280;
     int heightPx = 800;
+    // The work area (left, top, right, bottom, pixels); the whole screen when not given.
+    std::optional<std::array<int, 4>> workArea;
     bool mediaPlayerMissing = false;
     bool realAudioMissing = false;
     // No sound can be recorded (the sound layer has no capture device); otherwise the virtual capture

@@ -1,0 +1,66 @@
+#include "common/windowservices/page_scroller.h"
+
+#include "runtime/convert.h"
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+constexpr float kStep = 500;
+constexpr float kTrackTop = 255;
+
+} // namespace
+
+float PageScroller::lowestTop() const {
+    return std::min(0.0f, viewport.Height() - page.Height());
+}
+
+void PageScroller::setTop(float top) {
+    (void)page.setTop(std::clamp(top, lowestTop(), 0.0f));
+}
+
+void PageScroller::stepUp() {
+    const float top = page.Top();
+    setTop(top <= -kStep * s ? top + kStep * s : 0.0f);
+    placeThumb();
+}
+
+void PageScroller::stepDown() {
+    const float rest = page.Height() + page.Top() - viewport.Height();
+    setTop(kStep * s > rest ? viewport.Height() - page.Height() : page.Top() - kStep * s);
+    placeThumb();
+}
+
+void PageScroller::scrollIntoView(float top) {
+    const float viewportHeight = viewport.Height();
+    if (!(top + page.Top() + 315 * s > viewportHeight)) return;
+    const float half = static_cast<float>(rt::IntDiv(viewportHeight, 2).value_or(0));
+    if (page.Height() - viewportHeight + page.Top() >= half)
+        setTop(page.Top() - half);
+    else
+        setTop(viewportHeight - page.Height());
+    placeThumb();
+}
+
+void PageScroller::placeThumb() {
+    const float scrollable = page.Height() - viewport.Height();
+    if (scrollable <= 0) return;
+    const double percent = rt::Int(-page.Top() / scrollable * 100);
+    const double track = down.Top() - up.Top() - thumb.Height() - kTrackTop * s;
+    (void)thumb.setTop(static_cast<float>(percent * track / 100 + kTrackTop * s));
+}
+
+void PageScroller::dragThumb(float pressY, float y) {
+    float top = thumb.Top() - pressY + y;
+    if (top < kTrackTop * s) top = kTrackTop * s;
+    if (top + thumb.Height() > down.Top()) top = down.Top() - thumb.Height();
+    (void)thumb.setTop(top);
+    const double track = down.Top() - up.Top() - thumb.Height() - kTrackTop * s;
+    if (track <= 0) return;
+    const double percent = rt::Int((thumb.Top() - kTrackTop * s) / track * 100);
+    setTop(static_cast<float>(percent * (viewport.Height() - page.Height()) / 100));
+}
+
+} // namespace common

@@ -1,0 +1,59 @@
+// The chrome of the study windows that show a lesson page (full text, translation): their placement
+// over the main window or maximised above a bottom taskbar with the frame pieces repeated along the
+// edges, the taskbar height, Esc, the Ctrl flag and the drag by the background. Each window names its
+// own controls; the rules are the same.
+#pragma once
+
+#include "forms/forms.h"
+
+#include <utility>
+#include <vector>
+
+namespace common {
+
+struct StudyChrome {
+    forms::Form& window;
+    forms::PictureBox& viewport;
+    forms::PictureBox& page;
+    // The scroll bar: track, its background, its lower end, the thumb and the two buttons.
+    forms::Image& track;
+    forms::Image& trackBackground;
+    forms::Image& trackEnd;
+    forms::Image& thumb;
+    forms::CommandButton& stepUp;
+    forms::CommandButton& stepDown;
+    // The frame: pieces of the top, left, bottom and right edges (element 0 of the design), and the
+    // bottom-left, bottom-right and top-right corners.
+    forms::ControlArray<forms::Image>& topEdge;
+    forms::ControlArray<forms::Image>& leftEdge;
+    forms::ControlArray<forms::Image>& bottomEdge;
+    forms::ControlArray<forms::Image>& rightEdge;
+    forms::Image& bottomLeft;
+    forms::Image& bottomRight;
+    forms::Image& topRight;
+    // The strip below the viewport and the typing box near the window's bottom.
+    forms::Frame& bottomStrip;
+    forms::PictureBox& typingBox;
+    forms::TextBox& typingText;
+    // Controls that keep their distance (twips at 96 dpi) from the window's right edge when maximised.
+    std::vector<std::pair<forms::Control*, float>> rightAnchored;
+};
+
+// The height in pixels of a taskbar at the bottom of the screen: the screen's height less the bottom
+// of its work area, rounded; 0 for a taskbar at another edge or hidden.
+int taskbarHeight(forms::Screen& screen);
+
+// Not maximised: the window lies exactly over the main window; the corners and the bottom and right
+// edge pieces are hidden.
+void placeOverWindow(StudyChrome& chrome, forms::Form& mainWindow);
+
+// Maximised: the whole screen above a bottom taskbar; the viewport, the page, the scroll bar, the
+// buttons, the bottom strip and the typing box follow the window's size, and the frame pieces are
+// repeated along its edges. `s` is the window's screen scale.
+void placeMaximised(StudyChrome& chrome, float s);
+
+// Esc: the window's caption is emptied (its taskbar entry shows no name until the next opening) and the
+// window is minimised.
+void minimiseOnEscape(forms::Form& window);
+
+} // namespace common

@@ -1,0 +1,470 @@
+// Form2: opening (fonts, scale, placement, side texts, settings, the page), closing with the hand-back of
+// the lesson text, ExitAll, the maximise toggle and the keys.
+#include "common/windowservices/scale_to_dpi.h"
+#include "common/windowservices/study_chrome.h"
+#include "fulltext/fulltext_window.h"
+#include "login/holder_files.h"
+#include "login/main_window.h"
+#include "login/menu_host.h"
+#include "pagelayout/page_controls.h"
+#include "pagelayout/page_layout.h"
+#include "program/program.h"
+#include "runtime/convert.h"
+
+#include <algorithm>
+
+namespace tavrimo {
+
+namespace {
+
+constexpr forms::Color kMarksHidden = 0x10000; // RGB(0, 0, 1): looks black, differs from black
+
+// The repeat interval for a pause text: pause x 1000 + 10 ms; a text that is no number counts as 0, and
+// the pause is kept within 0 to 60 seconds.
+int repeatInterval(rt::TextView pause) {
+    const double seconds = std::clamp(rt::Val(pause), 0.0, 60.0);
+    return static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10));
+}
+
+} // namespace
+
+// ---- Opening
+
+void Form2::Form_Load() {
+    loading_ = true;
+    Form6& main = program_.form6();
+    Form18& menus = program_.form18();
+
+    // 1, 2. Fonts, then the screen scale (which scales the fonts from the settings like design sizes).
+    ApplyFonts();
+    const float s = common::ScaleToDpi(*this);
+    if (screen().dpi() != 0) ScreenScale = s;
+
+    // 3, 4.
+    PlaceWindow();
+    LoadSideTexts();
+
+    // 5. The page's running values start again.
+    LabelIndex = 0;
+    FlagPos = 0;
+    WidestName = 0;
+    MaskCount = 0;
+    NameLabelCount = 0;
+    PictureCount = 0;
+    NameStart = 0;
+    NameEnd = 1;
+    noteSentence_ = 0;
+
+    // 6 to 11.
+    (void)Label12(6).setCaption(main.Label1.Caption());
+    TakeSettings();
+    (void)menus.ShowNum.setVisible(StudyMode != pagelayout::kModeOriginal);
+
+    // 12.
+    (void)Picture6.setTop(0);
+    (void)Picture6.setLeft(0);
+    (void)Label17.setCaption(u"点击句子显示中文");
+
+    // 13. The bracket marks the mode in force.
+    const bool original = StudyMode == pagelayout::kModeOriginal;
+    (void)Label10(0).setCaption(original ? u"[原文模式]" : u" 原文模式 ");
+    (void)Label10(1).setCaption(original ? u" 对照模式 " : u"[对照模式]");
+
+    // 14, 15. The lesson text, and the heading: the title line before its last blank, centred.
+    (void)RichTextBox1.setText(main.kewen);
+    const rt::Text& titleLine = main.Label1.Caption();
+    if (const int blank = rt::InStrRev(titleLine, u" "); blank > 0)
+        (void)Label8.setCaption(rt::Left(titleLine, blank - 1));
+    (void)Label8.setLeft(Picture1.Width() / 2 - Label8.Width() / 2);
+
+    // 16, 17.
+    CtrlDown = false;
+    forms::Label& word = Label1(0);
+    (void)word.setLeft(Picture2.Left() + Picture2.Width() - word.Width());
+    (void)Picture2.setTop(0);
+    (void)Label2(0).setLeft(Picture2.Left() + Picture2.Width() + 15 * ScreenScale);
+
+    // 18.
+    ShowAllText();
+
+    // 19 to 21.
+    (void)menus.OpenWrite.setCaption(Picture7.Visible() ? u"关闭拼写框" : u"打开拼写框");
+    (void)main.setVisible(false);
+    FocusKeySink();
+    loading_ = false;
+}
+
+// Sizes and names from the settings; a size that is no number or a name that is empty keeps the design.
+void Form2::ApplyFonts() {
+    Form6& main = program_.form6();
+    auto take = [&](forms::Label& label, int sizeSlot, int nameSlot) {
+        const rt::Text& size = main.Label10(sizeSlot).Caption();
+        if (rt::IsNumeric(size)) (void)label.setFontSize(static_cast<float>(rt::Val(size)));
+        const rt::Text& name = main.Label10(nameSlot).Caption();
+        if (!name.empty()) (void)label.setFontName(name);
+    };
+    forms::Label& english = Label1(0);
+    forms::Label& chinese = Label2(0);
+    take(english, 8, 9);
+    take(chinese, 10, 11);
+    (void)Label8.setFontSize(english.FontSize());
+    (void)Label8.setFontName(english.FontName());
+    if (english.FontSize() > 20) {
+        (void)Label18(0).setFontSize(english.FontSize() / 2);
+        (void)pn.setFontSize(english.FontSize() / 2);
+    }
+    forms::Label& line = Label12(13);
+    (void)line.setFontSize(chinese.FontSize());
+    (void)line.setFontName(chinese.FontName());
+    forms::Label& bar = Label12(12);
+    (void)bar.setFontSize(english.FontSize());
+    (void)bar.setFontName(english.FontName());
+    (void)Frame1(0).setWidth(bar.Width());
+    (void)Frame1(0).setHeight(bar.Height());
+}
+
+void Form2::PlaceWindow() {
+    common::StudyChrome chrome{*this,     Picture1,  Picture6, Image32,  Image5, Image14, Image33,
+                               Command32, Command33, Image6,   Image7,   Image9, Image10, Image11,
+                               Image12,   Image13,   Frame3,   Picture7, Text4,  {}};
+    if (!program_.form18().WinMax.Checked()) {
+        common::placeOverWindow(chrome, program_.form6());
+        return;
+    }
+    const float s = ScreenScale;
+    chrome.rightAnchored = {{&Command7(0), 420}, {&Command7(1), 870}, {&Command4, 1260}, {&Command13, 810}};
+    common::placeMaximised(chrome, s);
+    (void)Label17.setTop(Picture1.Top() + Picture1.Height() + 135 * s);
+    (void)Image4.setTop(Label17.Top() - 15 * s);
+    (void)tla.setTop(Image4.Top() + 15 * s);
+    (void)Label12(9).setTop(Label17.Top());
+    (void)Image4.ZOrder(0);
+    (void)tla.ZOrder(0);
+    (void)Label17.ZOrder(0);
+}
+
+// Each holder loads its side file and keeps the body of the current lesson's section; a lesson without
+// a section (or a file without one after it) leaves the whole file, a missing file nothing.
+void Form2::LoadSideTexts() {
+    Form6& main = program_.form6();
+    const std::optional<int> lesson = main.currentLessonNumber();
+    const rt::Text number = lesson ? rt::CStr(*lesson) : main.CurrentLesson.toText();
+    const struct {
+        forms::RichTextBox* holder;
+        const char16_t* file;
+    } sides[] = {{&RichTextBox3, u"\\Picture\\ntshru.dll"}, {&RichTextBox4, u"\\Picture\\pjlon.dll"}};
+    for (const auto& side : sides) {
+        if (auto loaded = login::loadHolder(*side.holder, program_.folder().resolve(side.file)); !loaded)
+            program_.app().log("side text not read: " + loaded.error());
+        if (auto body = pagelayout::sectionBody(side.holder->Text(), number))
+            (void)side.holder->setText(*body);
+    }
+}
+
+// Steps 7 to 11: the mode, the plays and pause, the Chinese switch, automatic advance, new words.
+void Form2::TakeSettings() {
+    Form6& main = program_.form6();
+    Form18& menus = program_.form18();
+    auto slot = [&](int i) -> const rt::Text& { return main.Label10(i).Caption(); };
+
+    if (rt::IsNumeric(slot(0)))
+        if (auto mode = rt::CInt(rt::Val(slot(0)))) StudyMode = *mode;
+    if (auto numbers = rt::CBool(slot(12))) (void)menus.ShowNum.setChecked(*numbers);
+
+    (void)Label9.setCaption(slot(1));
+    (void)Label13.setCaption(slot(2));
+
+    if (rt::IsNumeric(slot(3))) {
+        const double value = rt::Val(slot(3));
+        if (value == 0 || value == 1) {
+            const bool shown = value == 1;
+            (void)Check2.setValue(shown ? forms::vbChecked : forms::vbUnchecked);
+            (void)Label17.setVisible(shown);
+            (void)Label12(9).setVisible(!shown);
+            if (auto picture = LoadPicture(shown ? u"\\bitmap\\check_1.bmp" : u"\\bitmap\\check_0.bmp"))
+                (void)Image4.setPicture(picture.value);
+        }
+    }
+
+    if (auto next = rt::CBool(slot(4))) AutoNext = *next;
+    (void)Check1.setValue(AutoNext ? forms::vbChecked : forms::vbUnchecked);
+
+    const bool showNew = rt::IsNumeric(slot(5)) && rt::Val(slot(5)) == 1;
+    (void)Check3.setValue(showNew ? forms::vbChecked : forms::vbUnchecked);
+    if (showNew) {
+        (void)Labelcol.setForeColor(storedNewWordColor());
+        (void)Labelcol.setVisible(true);
+    } else {
+        (void)Labelcol.setForeColor(kMarksHidden);
+        (void)Labelcol.setVisible(false);
+    }
+}
+
+// The stored new-word colour: the number at the start of slot 6 (black when there is none, or when it
+// is no colour at all).
+forms::Color Form2::storedNewWordColor() {
+    const double value = rt::RoundHalfEven(rt::Val(program_.form6().Label10(6).Caption()));
+    if (value < 0 || value > 0xFFFFFF) return 0;
+    return static_cast<forms::Color>(value);
+}
+
+// ---- The page
+
+void Form2::ShowAllText() {
+    forms::Application& app = program_.app();
+    Form6& main = program_.form6();
+    const float s = ScreenScale;
+    const std::optional<int> lesson = main.currentLessonNumber();
+    const rt::Text lessonNumber = lesson ? rt::CStr(*lesson) : main.CurrentLesson.toText();
+    auto picturePath = [lessonNumber](int k) {
+        return u"\\picture\\" + lessonNumber + u"\\" + rt::CStr(k) + u".gif";
+    };
+
+    auto box = [](auto& c) { return pagelayout::Box{c.Left(), c.Top(), c.Width(), c.Height()}; };
+    pagelayout::PageSetup setup;
+    setup.mode = StudyMode;
+    setup.book = main.currentBookNumber().value_or(0);
+    setup.s = s;
+    setup.lesson = RichTextBox1.Text();
+    setup.speakers = RichTextBox3.Text();
+    setup.flags = RichTextBox4.Text();
+    setup.showNumbers = program_.form18().ShowNum.Checked();
+    setup.measure = [&app](const forms::Font& font, rt::TextView text) {
+        const forms::TextExtent e = app.measureText(font, text, 0);
+        return pagelayout::Extent{e.width, e.height};
+    };
+    setup.englishFont = Label1(0).font();
+    setup.chineseFont = Label2(0).font();
+    setup.nameFont = Label18(0).font();
+    setup.numberFont = Label4(0).font();
+    setup.wordTemplate = box(Label1(0));
+    setup.title = box(Label8);
+    setup.column = box(Picture2);
+    setup.chineseTemplate = box(Label2(0));
+    setup.numberTemplate = box(Label4(0));
+    setup.iconTemplate = box(Image8(0));
+    setup.pictureTemplate = box(Image2(0));
+    setup.maskTemplate = box(Frame1(0));
+    setup.pageWidth = Picture6.Width();
+    setup.viewportHeight = Picture1.Height();
+    setup.barWidth = Label12(12).Width();
+    setup.chineseLineHeight = Label12(13).Height();
+    setup.nameLeft = pn.Left();
+    setup.picture = [this, picturePath](int k) -> std::optional<pagelayout::Extent> {
+        auto picture = LoadPicture(picturePath(k));
+        if (!picture) return std::nullopt;
+        return pagelayout::Extent{static_cast<float>(picture.value.widthPx() * screen().TwipsPerPixelX()),
+                                  static_cast<float>(picture.value.heightPx() * screen().TwipsPerPixelY())};
+    };
+
+    const pagelayout::Page page = pagelayout::layOutPage(setup);
+
+    // The templates and containers first, so that every copy takes them.
+    if (page.bottomStripVisible) (void)Frame3.setVisible(*page.bottomStripVisible);
+    if (page.toolsVisible) (void)Frame2.setVisible(*page.toolsVisible);
+    if (page.chinesePointer) (void)Label2(0).setMousePointer(*page.chinesePointer);
+    (void)Label8.setTop(page.title.top);
+    if (!page.titleVisible) (void)Label8.setVisible(false);
+    (void)Label1(0).Move(page.wordTemplate.left, page.wordTemplate.top);
+    forms::Label& number = Label4(0);
+    if (page.numberLeft) (void)number.setLeft(*page.numberLeft);
+    if (page.numberFontDelta != 0) (void)number.setFontSize(number.FontSize() + page.numberFontDelta);
+    if (page.numberVisible) (void)number.setVisible(*page.numberVisible);
+    if (page.iconVisible) (void)Image8(0).setVisible(*page.iconVisible);
+    (void)Picture2.Move(page.column.left, page.column.top, page.column.width);
+    (void)Image2(0).setLeft(page.pictureTemplateLeft);
+
+    auto loadPicture = [this, picturePath](int k) -> std::optional<forms::Picture> {
+        auto picture = LoadPicture(picturePath(k));
+        if (!picture) return std::nullopt;
+        return picture.value;
+    };
+    pagelayout::PageControls controls{Label1,
+                                      Line5,
+                                      &Frame1,
+                                      &Label2,
+                                      &Label4,
+                                      &Image8,
+                                      &Image3,
+                                      &Image2,
+                                      &Label7,
+                                      &Label18,
+                                      Labelcol.ForeColor(),
+                                      loadPicture};
+    pagelayout::makePageControls(page, controls);
+    // A revealed word takes the click over its strip; a hidden one lets the strip have it.
+    for (const pagelayout::Strip& strip : page.strips)
+        (void)Label7(strip.index).ZOrder(1);
+
+    marks_.assign(page.labels.size(), 0);
+    marks_[0] = page.leadingMark;
+    for (size_t i = 1; i < page.labels.size(); ++i)
+        marks_[i] = page.labels[i].marked;
+    pageHead_ = page.head;
+    pageTail_ = page.tail;
+    PageWhole = page.whole;
+    LabelIndex = static_cast<int>(page.labels.size()) - 1;
+    MaskCount = static_cast<int>(page.masks.size());
+    FlagPos = page.flagPos;
+    WidestName = page.widestName;
+    NameStart = page.nameStart;
+    NameEnd = page.nameEnd;
+    NameLabelCount = static_cast<int>(page.names.size());
+    PictureCount = 0;
+    for (const pagelayout::PicturePlace& p : page.pictures)
+        PictureCount = std::max(PictureCount, p.index);
+    (void)Text3.setText(page.lastFlag);
+
+    if (page.height) {
+        // The closing steps of every layout.
+        (void)Picture6.setHeight(*page.height);
+        (void)Picture2.setHeight(*page.height);
+        if (page.firstNumberTop) {
+            (void)number.setTop(*page.firstNumberTop);
+            (void)Image8(0).setTop(*page.firstNumberTop);
+        }
+        for (forms::Control* part :
+             std::initializer_list<forms::Control*>{&Command33, &Command32, &Image32, &Image33})
+            (void)part->setVisible(page.scrollParts);
+        CurrentSen = 0;
+        (void)Timer6.setInterval(repeatInterval(Label13.Caption()));
+        if (StudyMode < pagelayout::kModeRevealChinese && AutoNext) PlayNextSentence();
+    }
+    (void)Picture3.setVisible(false);
+}
+
+void Form2::RestoreRepeatInterval() {
+    (void)Timer6.setInterval(repeatInterval(Label13.Caption()));
+}
+
+// The page back into the lesson text: every label's caption in order, "☆" behind each marked one.
+void Form2::RebuildLessonText() {
+    std::vector<pagelayout::RebuildLabel> labels;
+    const int last = lastLabel();
+    labels.reserve(static_cast<size_t>(std::max(last, 0)));
+    for (int i = 1; i <= last; ++i)
+        labels.push_back({Label1(i).Caption(), isMarked(i)});
+    (void)RichTextBox1.setText(pagelayout::rebuildLessonText(pageHead_, isMarked(0), labels, pageTail_));
+}
+
+// ---- Marks
+
+bool Form2::isMarked(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < marks_.size() && marks_[static_cast<size_t>(index)];
+}
+
+void Form2::setMarked(int index, bool marked) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= marks_.size()) marks_.resize(static_cast<size_t>(index) + 1, 0);
+    marks_[static_cast<size_t>(index)] = marked;
+}
+
+int Form2::lastLabel() const {
+    return Label1.UBound();
+}
+
+bool Form2::isRecordLabel(int index) {
+    forms::Label* label = Label1.at(index);
+    return label && pagelayout::endsSentence(label->Caption());
+}
+
+// ---- Closing
+
+// Every unload hands the page back, when the page holds the whole lesson: a note being typed is written
+// into its sentence first. A page that is empty or cut short leaves the lesson text as it was.
+void Form2::Form_Unload(int&) {
+    if (Picture3.Visible()) SaveOpenNote();
+    if (!PageWhole) return;
+    RebuildLessonText();
+    program_.form6().kewen = RichTextBox1.Text();
+}
+
+// The desktop's close acts as the close button, so that the main window comes back.
+void Form2::Form_QueryUnload(int& cancel, int unloadMode) {
+    if (unloadMode != forms::vbFormControlMenu) return;
+    cancel = 1;
+    program_.app().post([this] {
+        if (isLoaded()) Command7_Click(0);
+    });
+}
+
+void Form2::StoreSettings() {
+    Form6& main = program_.form6();
+    (void)main.Label10(0).setCaption(rt::CStr(static_cast<int>(StudyMode)));
+    (void)main.Label10(1).setCaption(Label9.Caption());
+    (void)main.Label10(2).setCaption(Label13.Caption());
+    (void)main.Label10(3).setCaption(rt::CStr(Check2.Value()));
+    (void)main.Label10(4).setCaption(rt::BoolText(AutoNext));
+    (void)main.Label10(5).setCaption(rt::CStr(Check3.Value()));
+}
+
+void Form2::Command7_Click(int index) {
+    if (index == 1) {
+        (void)setWindowState(forms::vbMinimized);
+        return;
+    }
+    (void)program_.form6().Show();
+    StoreSettings();
+    StopLessonAudio();
+    (void)Unload();
+}
+
+void Form2::ExitAll() {
+    if (!isLoaded()) return;
+    (void)program_.form6().Show();
+    StoreSettings();
+    StopLessonAudio();
+    AllLastLeft = forms::Value(Left());
+    AllLastTop = forms::Value(Top());
+    (void)Unload();
+}
+
+// A double click on the background or the top edge, and "窗口最大化": the other placement, at once.
+void Form2::ToggleMaximised() {
+    Form18& menus = program_.form18();
+    const bool maximised = !menus.WinMax.Checked();
+    (void)menus.WinMax.setChecked(maximised);
+    (void)menus.ClickMax.setChecked(maximised);
+    ExitAll();
+    (void)Show();
+    (void)program_.form6().Label10(7).setCaption(rt::BoolText(menus.WinMax.Checked()));
+}
+
+int16_t Form2::GetTaskbarHeight() {
+    return static_cast<int16_t>(common::taskbarHeight(screen()));
+}
+
+// ---- Keys and focus
+
+void Form2::Form_KeyDown(int& keyCode, int) {
+    switch (keyCode) {
+    case forms::vbKeyControl:
+        CtrlDown = true;
+        break;
+    case forms::vbKeyEscape:
+        common::minimiseOnEscape(*this);
+        break;
+    case forms::vbKeyF1 + 10: // F11: the A-B button
+        if (Command6.Enabled()) Command6_Click();
+        break;
+    case forms::vbKeyF12:
+        if (SenStart > 0 && SenEnd > SenStart) {
+            (void)Label16.setCaption(u"");
+            (void)Command6.setEnabled(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Form2::Timer2_Timer() {
+    (void)Timer2.setEnabled(false);
+    FocusKeySink();
+}
+
+void Form2::FocusKeySink() {
+    (void)Combo1.SetFocus();
+}
+
+} // namespace tavrimo

@@ -1,0 +1,269 @@
+// Form2: the sentence cycle (PlayNextSentence and the repeat timer), the number icons, the page clicks,
+// the press of a word, and the A-B repeat.
+#include "fulltext/fulltext_window.h"
+#include "login/main_window.h"
+#include "login/menu_host.h"
+#include "pagelayout/page_layout.h"
+#include "pagelayout/page_text.h"
+#include "playback/media_player_host.h"
+#include "playback/real_player_host.h"
+#include "program/program.h"
+#include "runtime/convert.h"
+
+namespace tavrimo {
+
+namespace {
+
+double numberIn(const forms::Value& value) {
+    return value.toNumber().value_or(0);
+}
+
+} // namespace
+
+// ---- Engines
+
+void Form2::PlaySegment() {
+    program_.form6().PlaySegment();
+}
+
+void Form2::StopLessonAudio() {
+    program_.form6().StopLessonAudio();
+}
+
+// ---- Reading a sentence
+
+// The first record label at or after `index`; one past the last label when none follows.
+int Form2::RecordAfter(int index) const {
+    const int last = lastLabel();
+    int j = std::max(index, 0);
+    while (j <= last) {
+        const forms::Label* label = Label1.at(j);
+        if (label && pagelayout::endsSentence(label->Caption())) return j;
+        ++j;
+    }
+    return j;
+}
+
+// The record label's Chinese into the Chinese line (or its mask, as the switch says), the repeat timer
+// off, and its span for the chosen voice as the segment.
+void Form2::ReadSentence(int recordIndex) {
+    forms::Label* record = Label1.at(recordIndex);
+    if (!record) return;
+    const pagelayout::RecordFields fields = pagelayout::readRecordLabel(record->Caption());
+    ShowChineseLine(fields.chinese);
+    (void)Timer6.setEnabled(false);
+    Form6& main = program_.form6();
+    const bool british = main.Option3.Value();
+    SenStart = fields.start(british);
+    SenEnd = fields.end(british);
+    main.rv1 = forms::Value(SenStart);
+    main.kv1 = forms::Value(SenStart);
+    main.rv2 = forms::Value(SenEnd);
+    main.kv2 = forms::Value(SenEnd);
+}
+
+void Form2::ShowChineseLine(const rt::Text& chinese) {
+    (void)Label17.setCaption(chinese);
+    (void)Label17.setToolTipText(chinese);
+    forms::Label& mask = Label12(9);
+    (void)mask.setCaption(u"");
+    (void)mask.setWidth(Label17.Width());
+    (void)mask.setHeight(Label17.Height());
+    (void)mask.setCaption(pagelayout::maskOf(chinese));
+    const bool shown = Check2.Value() == forms::vbChecked;
+    (void)mask.setVisible(!shown);
+    (void)Label17.setVisible(shown);
+}
+
+// ---- The cycle
+
+void Form2::PlayNextSentence() {
+    if (!isLoaded()) return;
+    const int last = lastLabel();
+    for (int k = 1; k <= last; ++k)
+        (void)Line5(k).setVisible(false);
+    if (CurrentSen >= last) {
+        EndOfLesson();
+        return;
+    }
+    const int j = RecordAfter(CurrentSen + 1);
+    if (j > last) {
+        EndOfLesson();
+        return;
+    }
+    for (int k = CurrentSen + 1; k < j; ++k)
+        (void)Line5(k).setVisible(true);
+    ReadSentence(j);
+    ScrollIntoView(j);
+    if (rt::Val(Label9.Caption()) != 0) {
+        (void)Command6.setEnabled(true);
+        (void)Label16.setCaption(u"");
+        PlaySegment();
+    }
+    CurrentSen = j;
+    Form6& main = program_.form6();
+    main.PlayNum = forms::Value(0);
+    main.rPlayNum = forms::Value(0);
+}
+
+// After the last sentence: the next lesson when "自动跳转下一课" is ticked. Inside the window's own load
+// the step waits until the load has ended, so that it never closes a window that is still opening.
+void Form2::EndOfLesson() {
+    Form6& main = program_.form6();
+    if (main.Check2.Value() != forms::vbChecked) return;
+    if (loading_) {
+        program_.app().post([&main] { main.AllNextLesson(); });
+        return;
+    }
+    main.AllNextLesson();
+}
+
+void Form2::ScrollIntoView(int recordIndex) {
+    if (forms::Label* record = Label1.at(recordIndex)) scroller().scrollIntoView(record->Top());
+}
+
+common::PageScroller Form2::scroller() {
+    return common::PageScroller{Picture1, Picture6, Command32, Command33, Image33, ScreenScale};
+}
+
+// The repeat timer: the segment again while it has been played fewer times than the plays setting, then
+// the next sentence when automatic advance is on.
+void Form2::Timer6_Timer() {
+    (void)Timer6.setEnabled(false);
+    Form6& main = program_.form6();
+    const double plays = rt::Val(Label9.Caption());
+    double count = 0;
+    if (main.Option1.Value())
+        count = numberIn(main.PlayNum);
+    else if (main.Option2.Value())
+        count = numberIn(main.rPlayNum);
+    else if (main.Option5.Value())
+        count = numberIn(main.PlayNum);
+    else
+        return;
+    if (count < plays)
+        PlaySegment();
+    else if (count == plays && AutoNext)
+        PlayNextSentence();
+}
+
+// ---- Number icons
+
+void Form2::Image8_MouseDown(int index, int button) {
+    if (button == forms::vbRightButton) {
+        (void)PopupMenu(program_.form18().RightMenu);
+        return;
+    }
+    forms::Image& icon = Image8(index);
+    (void)icon.Move(icon.Left() + 15 * ScreenScale, icon.Top() + 15 * ScreenScale);
+    program_.media().playEffect(u"\\soundeffect\\moudown.wav");
+}
+
+// Plays the icon's sentence whatever the plays setting and the mode; the underlines, the Chinese switch,
+// the scroll position and the A-B state stay as they are.
+void Form2::Image8_MouseUp(int index, int button) {
+    if (button == forms::vbRightButton) return;
+    forms::Image& icon = Image8(index);
+    (void)icon.Move(icon.Left() - 15 * ScreenScale, icon.Top() - 15 * ScreenScale);
+    CurrentSen = RecordAfter(index);
+    forms::Label* record = Label1.at(CurrentSen);
+    if (!record) return;
+    const pagelayout::RecordFields fields = pagelayout::readRecordLabel(record->Caption());
+    (void)Label17.setCaption(fields.chinese);
+    (void)Label17.setToolTipText(fields.chinese);
+    Form6& main = program_.form6();
+    const bool british = main.Option3.Value();
+    SenStart = fields.start(british);
+    SenEnd = fields.end(british);
+    main.rv1 = forms::Value(SenStart);
+    main.kv1 = forms::Value(SenStart);
+    main.rv2 = forms::Value(SenEnd);
+    main.kv2 = forms::Value(SenEnd);
+    PlaySegment();
+    main.PlayNum = forms::Value(0);
+    main.rPlayNum = forms::Value(0);
+}
+
+// ---- Page clicks and word presses
+
+void Form2::PageClick() {
+    (void)Picture4.setVisible(false);
+    StopLessonAudio();
+    const int last = lastLabel();
+    for (int k = 1; k <= last; ++k)
+        (void)Line5(k).setVisible(false);
+    FocusKeySink();
+}
+
+void Form2::Label1_MouseDown(int) {
+    program_.media().playEffect(u"\\soundeffect\\readmoudown.wav");
+    (void)Picture4.setVisible(false);
+}
+
+// ---- A-B repeat
+//
+// The marks and the loop act on the chosen engine's lesson player: positions in seconds.
+
+namespace {
+
+std::optional<double> lessonPosition(Program& program) {
+    Form6& main = program.form6();
+    if (main.Option1.Value()) {
+        if (auto* player = program.form14().WindowsMediaPlayer1.get())
+            return player->controls.currentPosition();
+    } else if (main.Option5.Value()) {
+        if (main.MMControl1) return main.MMControl1->Position() / 1000.0;
+    } else if (main.Option2.Value()) {
+        if (auto* player = program.form16().RealAudio1.get()) return player->GetPosition() / 1000.0;
+    }
+    return std::nullopt;
+}
+
+void seekLesson(Program& program, double seconds) {
+    Form6& main = program.form6();
+    const std::int32_t ms = static_cast<std::int32_t>(rt::RoundHalfEven(seconds * 1000));
+    if (main.Option1.Value()) {
+        if (auto* player = program.form14().WindowsMediaPlayer1.get())
+            player->controls.setCurrentPosition(seconds);
+    } else if (main.Option5.Value()) {
+        if (main.MMControl1) {
+            main.MMControl1->setFrom(ms);
+            main.MMControl1->setCommand(u"play");
+        }
+    } else if (main.Option2.Value()) {
+        if (auto* player = program.form16().RealAudio1.get()) player->SetPosition(ms);
+    }
+}
+
+} // namespace
+
+void Form2::Command6_Click() {
+    (void)Timer6.setInterval(0);
+    AbState += 1;
+    switch (AbState) {
+    case 1:
+        AbPointA = lessonPosition(program_).value_or(0);
+        (void)Label16.setCaption(u"A-");
+        break;
+    case 2:
+        AbPointB = lessonPosition(program_).value_or(0);
+        (void)Timer1.setEnabled(true);
+        seekLesson(program_, AbPointA);
+        (void)Label16.setCaption(u"A-B");
+        break;
+    default:
+        (void)Timer1.setEnabled(false);
+        seekLesson(program_, AbPointB);
+        AbState = 0;
+        RestoreRepeatInterval();
+        (void)Label16.setCaption(u"");
+        break;
+    }
+}
+
+void Form2::Timer1_Timer() {
+    if (auto position = lessonPosition(program_); position && *position > AbPointB)
+        seekLesson(program_, AbPointA);
+}
+
+} // namespace tavrimo

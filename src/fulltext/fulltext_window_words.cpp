@@ -1,0 +1,96 @@
+// Form2: the release of a mouse button over a label of the page. Left plays the label's sentence (in
+// mode 4 it hides the sentence again), Ctrl+left marks or unmarks a word as new, right shows the word
+// card at the pointer.
+#include "fulltext/fulltext_window.h"
+#include "login/main_window.h"
+#include "pagelayout/page_layout.h"
+#include "program/program.h"
+#include "runtime/convert.h"
+
+namespace tavrimo {
+
+void Form2::Label1_MouseUp(int index, int button) {
+    if (button == forms::vbRightButton) {
+        ShowWordCard(index);
+        return;
+    }
+    if (button != forms::vbLeftButton) return;
+    if (CtrlDown) {
+        MarkWord(index);
+        return;
+    }
+
+    EndAbRepeat();
+    const int last = lastLabel();
+    for (int k = 1; k <= last; ++k)
+        (void)Line5(k).setVisible(false);
+    const bool hide = StudyMode == pagelayout::kModeRevealEnglish;
+    auto pass = [&](int k) {
+        (void)Line5(k).setVisible(true);
+        if (hide) {
+            (void)Label1(k).setVisible(false);
+            (void)Label1(index).setVisible(false);
+        }
+    };
+    for (int k = index; k >= 1 && !isRecordLabel(k); --k)
+        pass(k);
+    int k = index;
+    for (; k <= last && !isRecordLabel(k); ++k)
+        pass(k);
+    CurrentSen = k;
+    ReadSentence(CurrentSen);
+
+    if (rt::Val(Label9.Caption()) != 0 && StudyMode < pagelayout::kModeRevealEnglish) {
+        (void)Command6.setEnabled(true);
+        (void)Label16.setCaption(u"");
+        PlaySegment();
+    }
+    Form6& main = program_.form6();
+    main.PlayNum = forms::Value(0);
+    main.rPlayNum = forms::Value(0);
+}
+
+// Any end of the A-B repeat gives the repeat timer its interval back, so that repeats and the
+// automatic advance go on.
+void Form2::EndAbRepeat() {
+    (void)Label16.setCaption(u"");
+    AbState = 0;
+    (void)Timer1.setEnabled(false);
+    (void)Command6.setEnabled(false);
+    RestoreRepeatInterval();
+}
+
+// Ctrl+left on a word: the mark goes on or off, and the new-word drill starts again at its first word.
+void Form2::MarkWord(int index) {
+    forms::Label& label = Label1(index);
+    if (!pagelayout::isWordCaption(label.Caption())) return;
+    const bool marked = !isMarked(index);
+    setMarked(index, marked);
+    (void)label.setForeColor(marked ? newWordColor() : Label1(0).ForeColor());
+    (void)program_.form6().Label18(4).setCaption(u"1");
+}
+
+// The word card at the pointer: 230 twips (scaled) right of and below it, opening to the left or
+// upwards where the window's edge would cut it.
+void Form2::ShowWordCard(int index) {
+    forms::Label& label = Label1(index);
+    if (!pagelayout::isWordCaption(label.Caption())) return;
+    (void)Picture4.setVisible(true);
+    placeWordCard();
+}
+
+void Form2::placeWordCard() {
+    const float s = ScreenScale;
+    int x = 0;
+    int y = 0;
+    screen().cursorPx(x, y);
+    const float pointerX = static_cast<float>(x) * 15 * s;
+    const float pointerY = static_cast<float>(y) * 15 * s;
+    float left = pointerX - Left() + 230 * s;
+    if (left + Picture4.Width() > Width()) left = pointerX - Left() - Picture4.Width();
+    float top = pointerY - Top() + 230 * s;
+    if (top + Picture4.Height() > Height()) top = pointerY - 210 * s - Top() - Picture4.Height();
+    (void)Picture4.Move(left, top);
+}
+
+} // namespace tavrimo

@@ -1,0 +1,123 @@
+#include "pagelayout/page_controls.h"
+
+namespace pagelayout {
+
+namespace {
+
+template <class T> T* copyOf(forms::ControlArray<T>& family, int index) {
+    if (!family.exists(index) && !family.Load(index).ok()) return nullptr;
+    return family.at(index);
+}
+
+void makeLabels(const Page& page, PageControls& c) {
+    const size_t count = page.labels.size();
+    for (size_t i = 1; i < count; ++i) {
+        const WordLabel& w = page.labels[i];
+        forms::Label* label = copyOf(c.words, static_cast<int>(i));
+        if (!label) continue;
+        // Sized by the layout: the text is measured once, there.
+        (void)label->setAutoSize(false);
+        (void)label->setCaption(w.caption);
+        (void)label->Move(w.box.left, w.box.top, w.box.width, w.box.height);
+        if (w.autoSize) (void)label->setAutoSize(true);
+        if (w.record)
+            (void)label->setForeColor(forms::vbHighlightText);
+        else if (w.marked)
+            (void)label->setForeColor(c.markColor);
+        if (w.autoSize && w.box.width != label->Width()) (void)label->setWidth(w.box.width);
+        (void)label->setVisible(w.visible);
+
+        if (i < page.underlines.size()) {
+            const Underline& u = page.underlines[i];
+            if (forms::Line* line = copyOf(c.underlines, static_cast<int>(i))) {
+                (void)line->setX1(u.x1);
+                (void)line->setY1(u.y1);
+                (void)line->setX2(u.x2);
+                (void)line->setY2(u.y2);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void makePageControls(const Page& page, PageControls& c) {
+    makeLabels(page, c);
+
+    if (c.masks) {
+        int m = 0;
+        for (const Box& box : page.masks) {
+            ++m;
+            if (forms::Frame* mask = copyOf(*c.masks, m)) {
+                (void)mask->Move(box.left, box.top);
+                (void)mask->setVisible(true);
+            }
+        }
+    }
+
+    for (const SentenceNumber& n : page.numbers) {
+        const bool numbers = page.numberVisible.value_or(true);
+        if (c.numbers)
+            if (forms::Label* label = copyOf(*c.numbers, n.index)) {
+                (void)label->setCaption(n.caption);
+                (void)label->Move(n.left, n.top);
+                (void)label->setVisible(numbers);
+            }
+        if (c.numberIcons)
+            if (forms::Image* icon = copyOf(*c.numberIcons, n.index)) {
+                (void)icon->setTop(n.top);
+                (void)icon->setVisible(!numbers);
+            }
+    }
+
+    if (c.noteIcons)
+        for (const NoteIcon& n : page.notes)
+            if (forms::Image* icon = copyOf(*c.noteIcons, n.index)) {
+                (void)icon->Move(n.left, n.top);
+                (void)icon->setVisible(n.visible);
+            }
+
+    if (c.chineseLines) {
+        const forms::Color blank = c.chineseLines->exists(0) ? (*c.chineseLines)(0).BackColor() : 0;
+        for (const ChineseLine& l : page.chinese)
+            if (forms::Label* line = copyOf(*c.chineseLines, l.index)) {
+                (void)line->setCaption(l.caption);
+                (void)line->setTop(l.top);
+                if (l.wrapped) {
+                    (void)line->setAutoSize(false);
+                    (void)line->setHeight(l.wrapped->height);
+                    (void)line->setWidth(l.wrapped->width);
+                }
+                if (l.blank) (void)line->setForeColor(blank);
+                (void)line->setVisible(true);
+            }
+    }
+
+    if (c.strips)
+        for (const Strip& s : page.strips)
+            if (forms::Label* strip = copyOf(*c.strips, s.index)) {
+                (void)strip->Move(s.box.left, s.box.top, s.box.width, s.box.height);
+                (void)strip->setVisible(true);
+            }
+
+    if (c.names)
+        for (const SpeakerName& n : page.names)
+            if (forms::Label* name = copyOf(*c.names, n.index)) {
+                (void)name->setCaption(n.caption);
+                (void)name->setTop(n.top);
+                (void)name->setVisible(true);
+            }
+
+    if (c.pictures)
+        for (const PicturePlace& p : page.pictures) {
+            forms::Image* holder = copyOf(*c.pictures, p.index);
+            if (!holder) continue;
+            std::optional<forms::Picture> picture;
+            if (p.size && c.loadPicture) picture = c.loadPicture(p.index);
+            if (picture) (void)holder->setPicture(*picture);
+            (void)holder->Move(p.left, p.top);
+            (void)holder->setVisible(picture.has_value());
+        }
+}
+
+} // namespace pagelayout

@@ -1,0 +1,442 @@
+#include "pagelayout/page_layout.h"
+
+#include "common/tokens.h"
+#include "runtime/convert.h"
+
+#include <algorithm>
+
+namespace pagelayout {
+
+namespace {
+
+constexpr std::u16string_view kNewWordMark = u"☆";
+
+bool endsWithSmallF(rt::TextView caption) {
+    return !caption.empty() && caption.back() == u'f';
+}
+
+bool holdsBar(rt::TextView caption) {
+    return caption.find(u'|') != rt::TextView::npos;
+}
+
+// One layout's run over the page: the setup, the page being made and the label core.
+class Layout {
+public:
+    explicit Layout(const PageSetup& setup)
+        : in_(setup), s_(setup.s), run_(page_, setup.measure, setup.englishFont) {
+        LessonPieces pieces = walkRecords(setup.lesson);
+        opened_ = setup.lesson.find(u'*') != rt::Text::npos;
+        page_.head = std::move(pieces.head);
+        page_.tail = std::move(pieces.tail);
+        records_ = std::move(pieces.records);
+        page_.wordTemplate = setup.wordTemplate;
+        page_.title = setup.title;
+        page_.column = setup.column;
+        page_.pictureTemplateLeft = setup.pictureTemplate.left;
+    }
+
+    Page run() {
+        switch (in_.mode) {
+        case kModeOriginal:
+            original();
+            break;
+        case kModeContrast:
+        case kModeRevealChinese:
+        case kModeRevealEnglish:
+            sentenceMode();
+            break;
+        default:
+            break; // no layout: the page stays empty
+        }
+        return std::move(page_);
+    }
+
+private:
+    // ---- Dispatch
+
+    void original() {
+        page_.bottomStripVisible = false;
+        page_.toolsVisible = true;
+        page_.chinesePointer = forms::vbArrow;
+        page_.wordTemplate.top = page_.title.top + page_.title.height + 90 * s_;
+        if (in_.book != 1) {
+            page_.title.top -= 10 * s_;
+            paragraphs();
+            return;
+        }
+
+        // The dialogue: the top picture, the column as wide as the widest name, the first name.
+        page_.title.top += 15 * s_;
+        page_.wordTemplate.top += 15 * s_;
+        flags_.emplace(in_.flags);
+        if (takeFlag()) {
+            const std::optional<Extent> size = in_.picture ? in_.picture(0) : std::nullopt;
+            if (!size) return; // the top picture cannot be shown: no layout is made
+            page_.wordTemplate.top += size->height + 230 * s_;
+            page_.pictures.push_back({0, in_.pictureTemplate.left, 700 * s_, size});
+        }
+        speakers_.emplace(in_.speakers);
+        const std::optional<std::vector<rt::Text>> entries = speakers_->entries();
+        if (!entries) return; // a list without its closing "*": no layout is made
+        for (const rt::Text& entry : *entries)
+            page_.widestName = std::max(page_.widestName, in_.measure(in_.nameFont, entry).width);
+        run_[0].box = page_.wordTemplate;
+        speakerName(0);
+        page_.column.width = in_.nameLeft + page_.widestName;
+        page_.column.left += 380 * s_;
+        page_.wordTemplate.left = page_.column.right();
+        page_.pictureTemplateLeft = page_.column.right();
+        if (!page_.pictures.empty()) page_.pictures.front().left = page_.column.right();
+        dialogue();
+    }
+
+    void sentenceMode() {
+        page_.bottomStripVisible = true;
+        page_.titleVisible = false;
+        page_.wordTemplate.top -= 340 * s_;
+        switch (in_.mode) {
+        case kModeContrast:
+            page_.toolsVisible = true;
+            page_.numberLeft = 280 * s_;
+            page_.chinesePointer = forms::vbArrow;
+            break;
+        case kModeRevealChinese:
+            page_.toolsVisible = false;
+            page_.numberLeft = 270 * s_;
+            page_.chinesePointer = forms::vbArrowQuestion;
+            break;
+        default:
+            page_.toolsVisible = false;
+            page_.numberLeft = 120 * s_;
+            page_.numberFontDelta = -2;
+            page_.chinesePointer = forms::vbArrow;
+            break;
+        }
+        sentenceLines();
+    }
+
+    // ---- Shared steps
+
+    // The token label core, and the first steps of the paragraph and sentence-line layouts: automatic
+    // sizing off and 80 taller than the text.
+    WordLabel* token(rt::TextView text, bool keepAutoSize) {
+        const std::optional<int> i = run_.addToken(text);
+        if (!i) return nullptr;
+        WordLabel& label = run_[*i];
+        label.autoSize = keepAutoSize;
+        if (!keepAutoSize) label.box.height += 80 * s_;
+        return &label;
+    }
+
+    const WordLabel& previous(const WordLabel& label) const { return *(&label - 1); }
+
+    void underline(int index, float y, float x1, float x2) {
+        page_.underlines.resize(page_.labels.size());
+        page_.underlines[static_cast<size_t>(index)] = {x1, y, x2, y};
+    }
+
+    bool takeFlag() {
+        page_.flagPos += 1;
+        page_.lastFlag = rt::Mid(in_.flags, page_.flagPos, 1);
+        return flags_->next();
+    }
+
+    // The speaker-name step: the next entry as a name level with label `index`.
+    void speakerName(int index) {
+        const std::optional<rt::Text> entry = speakers_->next();
+        page_.nameStart = page_.nameEnd;
+        if (!entry) return; // no entry left: no name
+        page_.nameEnd = page_.nameStart + rt::Len(*entry) + 1;
+        const rt::Text caption = entry->empty() ? rt::Text() : *entry + u":";
+        const float height = in_.measure(in_.nameFont, caption).height;
+        const WordLabel& line = run_[index];
+        page_.names.push_back({static_cast<int>(page_.names.size()) + 1, caption,
+                               line.box.top + line.box.height / 2 - height / 2});
+    }
+
+    // The record label after a sentence's tokens, and its underline along its bottom edge.
+    WordLabel* record(const PageRecord& r) {
+        const std::optional<int> i = run_.addRecord(r.caption);
+        if (!i) return nullptr;
+        return &run_[*i];
+    }
+
+    bool pastRightLimit(const WordLabel& label) const {
+        return label.box.right() > in_.pageWidth - 435 * s_ && isWordCaption(label.caption);
+    }
+
+    void close(float height) {
+        page_.height = height;
+        page_.column.height = height;
+        page_.scrollParts = height > in_.viewportHeight;
+        page_.whole = opened_;
+    }
+
+    // ---- Paragraphs (mode 1, books 2 to 4)
+
+    void paragraphs() {
+        page_.numberVisible = false;
+        page_.iconVisible = false;
+        page_.wordTemplate.left += 335 * s_;
+        page_.column.width -= 80 * s_;
+        run_[0].box = page_.wordTemplate;
+        const float wrapEdge = page_.column.right();
+
+        for (const PageRecord& r : records_) {
+            for (const common::Token& t : common::splitTokens(r.english)) {
+                WordLabel* label = token(t.text, false);
+                if (!label) return;
+                const WordLabel& prev = previous(*label);
+                if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
+                if (pastRightLimit(*label)) {
+                    label->box.left = wrapEdge;
+                    label->box.top = prev.box.bottom();
+                }
+                label->visible = true;
+                if (holdsBar(label->caption)) {
+                    label->box.left = run_[1].box.left;
+                    label->box.top = prev.box.bottom();
+                    Box mask = in_.maskTemplate;
+                    mask.left = label->box.left - mask.width + in_.barWidth;
+                    mask.top = label->box.top;
+                    page_.masks.push_back(mask);
+                }
+                const int i = run_.last();
+                underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
+            }
+            WordLabel* rec = record(r);
+            if (!rec) return;
+            const WordLabel& prev = previous(*rec);
+            rec->box.left = prev.box.right() - 15 * s_;
+            rec->box.top = prev.box.top;
+            rec->box.height = run_[1].box.height;
+            underline(run_.last(), rec->box.bottom(), rec->box.left, rec->box.left + 1);
+        }
+        close(run_[run_.last()].box.bottom() + 150 * s_);
+    }
+
+    // ---- Sentence lines (modes 2 to 4)
+
+    void sentenceLines() {
+        const bool revealEnglish = in_.mode == kModeRevealEnglish;
+        run_[0].box = page_.wordTemplate;
+        page_.numberVisible = in_.showNumbers;
+        page_.iconVisible = !in_.showNumbers;
+        forms::Font numberFont = in_.numberFont;
+        numberFont.size += page_.numberFontDelta;
+        const float numberHeight = in_.measure(numberFont, u"1.").height;
+        const float numberLeft = page_.numberLeft.value_or(in_.numberTemplate.left);
+        const float chineseLimit = in_.pageWidth - 735 * s_;
+        int n = 1;
+        // The Chinese line of the sentence before (the template's place before the first sentence).
+        Box lastChinese = in_.chineseTemplate;
+
+        for (const PageRecord& r : records_) {
+            for (const common::Token& t : common::splitTokens(r.english)) {
+                WordLabel* label = token(t.text, false);
+                if (!label) return;
+                const int i = run_.last();
+                if (previous(*label).record) {
+                    label->box.left = run_.margin();
+                    label->box.top = lastChinese.bottom() + 100 * s_;
+                    n += 1;
+                    SentenceNumber number;
+                    number.index = i;
+                    number.top = label->box.top + label->box.height / 2 - numberHeight / 2 - 40 * s_;
+                    number.caption = rt::CStr(n) + u".";
+                    number.left = n > 9 ? numberLeft - 135 * s_ : numberLeft;
+                    page_.numbers.push_back(std::move(number));
+                }
+                if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
+                if (pastRightLimit(*label)) {
+                    label->box.left = run_.margin();
+                    label->box.top = previous(*label).box.bottom();
+                }
+                label->visible = !revealEnglish;
+                if (holdsBar(label->caption)) label->box.left -= in_.barWidth;
+                underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
+                if (revealEnglish) page_.strips.push_back({i, label->box});
+            }
+
+            WordLabel* rec = record(r);
+            if (!rec) return;
+            const int index = run_.last();
+            const WordLabel& last = previous(*rec);
+            rec->box.left = run_.margin();
+            rec->box.top = last.box.bottom();
+            rec->box.height = run_[1].box.height;
+
+            const RecordFields fields = readRecordLabel(rec->caption);
+            const bool endsInBlank = !last.caption.empty() && last.caption.back() == u' ';
+            page_.notes.push_back({index, last.box.right() + (endsInBlank ? 0 : 60 * s_),
+                                   last.box.top + 27 * s_, fields.note != u" "});
+
+            ChineseLine line;
+            line.index = index;
+            line.caption = fields.chinese;
+            line.top = rec->box.top + 15 * s_;
+            line.blank = in_.mode == kModeRevealChinese;
+            const Extent size = in_.measure(in_.chineseFont, fields.chinese);
+            lastChinese = {in_.chineseTemplate.left, line.top, size.width, size.height};
+            if (size.width > chineseLimit) {
+                const int lines = rt::IntDiv(size.width, chineseLimit).value_or(0) + 1;
+                line.wrapped = Extent{chineseLimit, in_.chineseLineHeight * static_cast<float>(lines)};
+                lastChinese.width = line.wrapped->width;
+                lastChinese.height = line.wrapped->height;
+            }
+            page_.chinese.push_back(std::move(line));
+            underline(index, rec->box.bottom(), rec->box.left, rec->box.right());
+        }
+        close(lastChinese.bottom() + 90 * s_);
+        if (run_.last() >= 1) {
+            const WordLabel& first = run_[1];
+            page_.firstNumberTop = first.box.top + first.box.height / 2 - numberHeight / 2 - 40 * s_;
+        }
+    }
+
+    // ---- Dialogue (mode 1, book 1)
+
+    void dialogue() {
+        page_.numberVisible = false;
+        page_.iconVisible = false;
+        run_[0].box = page_.wordTemplate;
+        const float columnEdge = page_.wordTemplate.left;
+
+        for (const PageRecord& r : records_) {
+            for (const common::Token& t : common::splitTokens(r.english)) {
+                WordLabel* label = token(t.text, true);
+                if (!label) return;
+                const int i = run_.last();
+                const WordLabel& prev = previous(*label);
+                if (prev.record) {
+                    const float previousEnd = prev.box.top;
+                    label->box.left = run_.margin();
+                    label->box.top = previousEnd + 115 * s_;
+                    if (takeFlag()) {
+                        PicturePlace place;
+                        place.index = nextPictureIndex();
+                        place.left = columnEdge;
+                        place.top = previousEnd + 80 * s_;
+                        place.size = in_.picture ? in_.picture(place.index) : std::nullopt;
+                        if (place.size) label->box.top = place.top + place.size->height + 80 * s_;
+                        page_.pictures.push_back(place);
+                    }
+                    speakerName(i);
+                }
+                if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
+                if (pastRightLimit(*label)) {
+                    label->box.left = run_.margin();
+                    label->box.top = prev.box.bottom() + 115 * s_;
+                }
+                if (holdsBar(label->caption)) label->box.left -= 60 * s_;
+                label->visible = true;
+                underline(i, label->box.bottom() + 15 * s_, label->box.left, label->box.right());
+            }
+            WordLabel* rec = record(r);
+            if (!rec) return;
+            rec->box.left = run_.margin();
+            rec->box.top = previous(*rec).box.bottom();
+            rec->box.height = run_[1].box.height;
+            underline(run_.last(), rec->box.bottom(), rec->box.left, rec->box.right());
+        }
+
+        const WordLabel& last = run_[run_.last()];
+        float height = last.box.bottom();
+        if (takeFlag()) {
+            PicturePlace place;
+            place.index = nextPictureIndex();
+            place.left = columnEdge;
+            place.top = run_[std::max(run_.last() - 1, 0)].box.bottom() + 90 * s_;
+            place.size = in_.picture ? in_.picture(place.index) : std::nullopt;
+            if (place.size) height = last.box.top + place.size->height + last.box.height;
+            page_.pictures.push_back(place);
+        }
+        close(height);
+    }
+
+    // Pictures between and after the sentences count from 1, whether or not a top picture stands.
+    int nextPictureIndex() const {
+        int count = 0;
+        for (const PicturePlace& p : page_.pictures)
+            if (p.index > 0) ++count;
+        return count + 1;
+    }
+
+    const PageSetup& in_;
+    float s_;
+    Page page_;
+    LabelRun run_;
+    std::vector<PageRecord> records_;
+    bool opened_ = false; // the lesson text holds a "*": it is a lesson text at all
+    std::optional<PictureFlags> flags_;
+    std::optional<SpeakerList> speakers_;
+};
+
+} // namespace
+
+Page layOutPage(const PageSetup& setup) {
+    return Layout(setup).run();
+}
+
+bool isWordCaption(rt::TextView caption) {
+    if (caption.empty()) return false;
+    const char16_t c = caption.back();
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// ---- LabelRun
+
+LabelRun::LabelRun(Page& page, const Measure& measure, const forms::Font& font)
+    : page_(page), measure_(measure), font_(font) {
+    if (page_.labels.empty()) {
+        WordLabel tpl;
+        tpl.box = page_.wordTemplate;
+        page_.labels.push_back(std::move(tpl));
+    }
+}
+
+float LabelRun::margin() const {
+    return page_.labels.size() > 1 ? page_.labels[1].box.left : page_.labels[0].box.left;
+}
+
+std::optional<int> LabelRun::add(rt::Text caption) {
+    if (static_cast<int>(page_.labels.size()) > kMaxLabels) return std::nullopt;
+    WordLabel label;
+    label.box = page_.labels[0].box;
+    const Extent size = measure_(font_, caption);
+    label.box.width = size.width;
+    label.box.height = size.height;
+    label.caption = std::move(caption);
+    page_.labels.push_back(std::move(label));
+    return last();
+}
+
+std::optional<int> LabelRun::addToken(rt::TextView token) {
+    rt::Text caption(token);
+    const bool marks = token.starts_with(kNewWordMark);
+    if (marks) caption = rt::Replace(caption, kNewWordMark, u"");
+    const std::optional<int> i = add(std::move(caption));
+    if (!i) return std::nullopt;
+    if (marks) {
+        if (*i == 1)
+            page_.leadingMark = true;
+        else
+            page_.labels[static_cast<size_t>(*i - 1)].marked = true;
+    }
+    WordLabel& label = page_.labels[static_cast<size_t>(*i)];
+    const WordLabel& prev = page_.labels[static_cast<size_t>(*i - 1)];
+    label.box.left = prev.box.right();
+    label.box.top = prev.box.top;
+    return i;
+}
+
+std::optional<int> LabelRun::addRecord(rt::TextView caption) {
+    const std::optional<int> i = add(rt::Text(caption));
+    if (!i) return std::nullopt;
+    WordLabel& label = page_.labels[static_cast<size_t>(*i)];
+    label.record = true;
+    label.box.width = 1;
+    return i;
+}
+
+} // namespace pagelayout

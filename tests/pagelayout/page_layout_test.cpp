@@ -1,0 +1,336 @@
+// The layouts of the lesson page, measured with the headless text metrics on the full-text window's
+// design (s = 1): English words 14.25 pt (142.5 twips a letter, 285 high), Chinese 10.5 pt (210 a
+// character), names 10.5 pt (105 a letter, 210 high).
+#include "forms/headless/text_metrics.h"
+#include "pagelayout/page_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pagelayout::Box;
+using pagelayout::Page;
+using pagelayout::PageSetup;
+
+PageSetup designSetup(int mode, int book, rt::Text lesson) {
+    PageSetup in;
+    in.mode = mode;
+    in.book = book;
+    in.lesson = std::move(lesson);
+    in.measure = [](const forms::Font& font, rt::TextView text) {
+        const forms::TextExtent e = forms::headless::measureText(font, text, 0);
+        return pagelayout::Extent{e.width, e.height};
+    };
+    in.englishFont = {u"Times New Roman", 14.25f};
+    in.chineseFont = {u"新宋体", 10.5f};
+    in.nameFont = {u"Arial", 10.5f, true};
+    in.numberFont = {u"Times New Roman", 14.25f};
+    in.wordTemplate = {615 - 142.5f, 570, 142.5f, 285};
+    in.title = {2640, 150, 3000, 315};
+    in.column = {0, 0, 615, 5955};
+    in.chineseTemplate = {630, 0, 0, 210};
+    in.numberTemplate = {300, 225, 285, 285};
+    in.iconTemplate = {90, 225, 570, 300};
+    in.pictureTemplate = {10800, 0, 240, 240};
+    in.maskTemplate = {7200, 90, 142.5f, 285};
+    in.pageWidth = 10575;
+    in.viewportHeight = 6120;
+    in.barWidth = 142.5f;
+    in.chineseLineHeight = 210;
+    in.nameLeft = 120;
+    in.picture = [](int) { return pagelayout::Extent{3600, 2250}; };
+    return in;
+}
+
+rt::Text record(rt::TextView english, rt::TextView chinese = u"中文", rt::TextView note = u" ") {
+    return rt::Text(english) + u"#" + rt::Text(chinese) + u"#000#" + rt::Text(note) + u"#0#1#0#1*";
+}
+
+// The captions of the page's labels, "|"-joined.
+rt::Text captions(const Page& page) {
+    rt::Text out;
+    for (size_t i = 1; i < page.labels.size(); ++i) {
+        if (i > 1) out += u'|';
+        out += page.labels[i].record ? u"<rec>" : page.labels[i].caption;
+    }
+    return out;
+}
+
+// ---- Dispatch
+
+TEST(PageDispatch, AModeOutsideOneToFourLaysNothingOut) {
+    for (int mode : {0, 5, -1}) {
+        const Page page = pagelayout::layOutPage(designSetup(mode, 2, u"*" + record(u"Hello.")));
+        EXPECT_EQ(page.labels.size(), 1u) << mode;
+        EXPECT_FALSE(page.whole) << mode;
+        EXPECT_FALSE(page.height) << mode;
+    }
+}
+
+TEST(PageDispatch, ModesTwoToFourRaiseTheFirstLineAndHideTheHeading) {
+    struct Case {
+        int mode;
+        float numberLeft;
+        bool tools;
+        int pointer;
+    } cases[] = {{2, 280, true, forms::vbArrow},
+                 {3, 270, false, forms::vbArrowQuestion},
+                 {4, 120, false, forms::vbArrow}};
+    for (const Case& c : cases) {
+        const Page page = pagelayout::layOutPage(designSetup(c.mode, 2, u"*" + record(u"Hi.")));
+        EXPECT_FLOAT_EQ(page.wordTemplate.top, 230) << c.mode;
+        EXPECT_FALSE(page.titleVisible);
+        EXPECT_TRUE(page.bottomStripVisible.value_or(false));
+        EXPECT_EQ(page.toolsVisible.value_or(!c.tools), c.tools) << c.mode;
+        EXPECT_FLOAT_EQ(page.numberLeft.value_or(-1), c.numberLeft) << c.mode;
+        EXPECT_EQ(page.chinesePointer.value_or(-1), c.pointer) << c.mode;
+        EXPECT_FLOAT_EQ(page.numberFontDelta, c.mode == 4 ? -2.0f : 0.0f);
+        EXPECT_TRUE(page.whole);
+    }
+}
+
+TEST(PageLabels, TokensLoseTheirStarAndMarkTheLabelBefore) {
+    const Page page =
+        pagelayout::layOutPage(designSetup(2, 2, u"*" + record(u"The book☆ is☆☆, red.") + record(u"☆Next")));
+    EXPECT_EQ(captions(page), u"The| |book| |is|, |red|.|<rec>||Next|<rec>");
+    std::vector<int> marked;
+    for (size_t i = 0; i < page.labels.size(); ++i)
+        if (page.labels[i].marked) marked.push_back(static_cast<int>(i));
+    // "book", "is", and the first sentence's record label before "☆Next".
+    EXPECT_EQ(marked, (std::vector<int>{3, 5, 9}));
+    EXPECT_FALSE(page.leadingMark);
+    EXPECT_TRUE(pagelayout::layOutPage(designSetup(2, 2, u"*" + record(u"☆Lead"))).leadingMark);
+}
+
+// ---- Paragraphs
+
+TEST(Paragraphs, WordsFlowFromTheParagraphEdgeAndTheRecordLabelStepsBack) {
+    const Page page =
+        pagelayout::layOutPage(designSetup(1, 2, u"*" + record(u"Last week I went to the theatre.")));
+    EXPECT_EQ(captions(page), u"Last| |week| |I| |went| |to| |the| |theatre|.|<rec>");
+    EXPECT_FLOAT_EQ(page.wordTemplate.top, 555); // 90 below the heading's bottom
+    EXPECT_FLOAT_EQ(page.title.top, 140);        // then the heading 10 up
+    EXPECT_FLOAT_EQ(page.column.width, 535);     // the wrap edge
+    EXPECT_FALSE(*page.numberVisible);
+    const auto& first = page.labels[1];
+    EXPECT_FLOAT_EQ(first.box.left, 950);
+    EXPECT_FLOAT_EQ(first.box.top, 555);
+    EXPECT_FLOAT_EQ(first.box.height, 365); // 80 taller than its text
+    EXPECT_FLOAT_EQ(page.underlines[1].y1, 855);
+    const auto& rec = page.labels[15];
+    EXPECT_TRUE(rec.record);
+    EXPECT_FALSE(rec.visible);
+    EXPECT_FLOAT_EQ(rec.box.left, 5510 - 15);
+    EXPECT_FLOAT_EQ(rec.box.width, 1);
+    EXPECT_FLOAT_EQ(rec.box.height, 365);
+    EXPECT_FLOAT_EQ(page.underlines[15].y1, 555 + 365);
+    EXPECT_FLOAT_EQ(*page.height, 555 + 365 + 150);
+    EXPECT_FALSE(page.scrollParts);
+}
+
+TEST(Paragraphs, OnlyWordsWrapAndAWordEndingInSmallFIsWider) {
+    rt::Text words;
+    for (int k = 0; k < 14; ++k)
+        words += u"word ";
+    const Page page = pagelayout::layOutPage(designSetup(1, 2, u"*" + record(words + u"of OF")));
+    // Word 13 ends at 10070, within the limit 10140; its blank runs past it and stays.
+    EXPECT_FLOAT_EQ(page.labels[25].box.left, 9500);
+    EXPECT_FLOAT_EQ(page.labels[26].box.left, 10070);
+    EXPECT_FLOAT_EQ(page.labels[26].box.top, 555);
+    // Word 14 goes to the wrap edge, one label height down.
+    EXPECT_FLOAT_EQ(page.labels[27].box.left, 535);
+    EXPECT_FLOAT_EQ(page.labels[27].box.top, 920);
+    EXPECT_FLOAT_EQ(page.labels[29].box.width, 285 + 30); // "of"
+    EXPECT_FLOAT_EQ(page.labels[31].box.width, 285);      // "OF"
+}
+
+TEST(Paragraphs, ABarOpensAnIndentedLineUnderAMask) {
+    const Page page = pagelayout::layOutPage(designSetup(1, 2, u"*" + record(u"One.") + record(u"| Two.")));
+    // One, ".", record, "| ", Two, ".", record
+    const auto& bar = page.labels[4];
+    EXPECT_EQ(bar.caption, u"| ");
+    EXPECT_FLOAT_EQ(bar.box.left, 950);
+    EXPECT_FLOAT_EQ(bar.box.top, 555 + 365);
+    ASSERT_EQ(page.masks.size(), 1u);
+    EXPECT_FLOAT_EQ(page.masks[0].left, 950);
+    EXPECT_FLOAT_EQ(page.masks[0].top, 920);
+    EXPECT_FLOAT_EQ(page.labels[5].box.left, 950 + 285); // "Two" follows the bar's label
+}
+
+// ---- Sentence lines
+
+TEST(SentenceLines, EachSentenceIsABlockWithItsNumberNoteIconAndChineseLine) {
+    const Page page = pagelayout::layOutPage(
+        designSetup(2, 2, u"*" + record(u"Hi there.", u"你好。", u" a note") + record(u"Yes ", u"是")));
+    // Hi, " ", there, ".", record 5, Yes, " ", record 8
+    EXPECT_FLOAT_EQ(page.labels[1].box.left, 615);
+    EXPECT_FLOAT_EQ(page.labels[1].box.top, 230);
+    const auto& rec = page.labels[5];
+    EXPECT_FLOAT_EQ(rec.box.left, 615);
+    EXPECT_FLOAT_EQ(rec.box.top, 595);
+    ASSERT_EQ(page.notes.size(), 2u);
+    EXPECT_EQ(page.notes[0].index, 5);
+    EXPECT_FLOAT_EQ(page.notes[0].left, 1897.5f + 60);
+    EXPECT_FLOAT_EQ(page.notes[0].top, 257);
+    EXPECT_TRUE(page.notes[0].visible);
+    EXPECT_FLOAT_EQ(page.notes[1].left, page.labels[7].box.right()); // after a blank: no gap
+    EXPECT_FALSE(page.notes[1].visible);                             // a note of one blank is none
+    ASSERT_EQ(page.chinese.size(), 2u);
+    EXPECT_FLOAT_EQ(page.chinese[0].top, 610);
+    // The second sentence: 100 below the Chinese line, numbered "2." centred on its line, 40 higher.
+    EXPECT_FLOAT_EQ(page.labels[6].box.left, 615);
+    EXPECT_FLOAT_EQ(page.labels[6].box.top, 920);
+    ASSERT_EQ(page.numbers.size(), 1u);
+    EXPECT_EQ(page.numbers[0].index, 6);
+    EXPECT_EQ(page.numbers[0].caption, u"2.");
+    EXPECT_FLOAT_EQ(page.numbers[0].top, 920);
+    EXPECT_FLOAT_EQ(page.numbers[0].left, 280);
+    EXPECT_FLOAT_EQ(*page.firstNumberTop, 230);
+    EXPECT_FLOAT_EQ(*page.height, page.chinese[1].top + 210 + 90);
+}
+
+TEST(SentenceLines, TheTenthNumberStandsFurtherLeft) {
+    rt::Text lesson = u"*";
+    for (int k = 1; k <= 10; ++k)
+        lesson += record(u"Go.");
+    const Page page = pagelayout::layOutPage(designSetup(3, 2, lesson));
+    ASSERT_EQ(page.numbers.size(), 9u);
+    EXPECT_EQ(page.numbers[7].caption, u"9.");
+    EXPECT_FLOAT_EQ(page.numbers[7].left, 270);
+    EXPECT_EQ(page.numbers[8].caption, u"10.");
+    EXPECT_FLOAT_EQ(page.numbers[8].left, 270 - 135);
+    for (const auto& line : page.chinese)
+        EXPECT_TRUE(line.blank); // mode 3: every Chinese line blank
+}
+
+TEST(SentenceLines, AChineseLineWiderThanThePageWraps) {
+    struct Case {
+        int characters;
+        std::optional<float> height;
+    } cases[] = {{46, std::nullopt}, {47, 420.0f}, {94, 630.0f}}; // limit 9840: 46 x 210 = 9660
+    for (const Case& c : cases) {
+        const Page page =
+            pagelayout::layOutPage(designSetup(2, 2, u"*" + record(u"A.", rt::Text(c.characters, u'中'))));
+        ASSERT_EQ(page.chinese.size(), 1u);
+        const auto& line = page.chinese[0];
+        EXPECT_EQ(line.wrapped.has_value(), c.height.has_value()) << c.characters;
+        if (line.wrapped) {
+            EXPECT_FLOAT_EQ(line.wrapped->width, 9840);
+            EXPECT_FLOAT_EQ(line.wrapped->height, *c.height) << c.characters;
+        }
+    }
+}
+
+TEST(SentenceLines, RevealEnglishHidesTheWordsUnderStripsOfTheirSize) {
+    const Page page = pagelayout::layOutPage(designSetup(4, 2, u"*" + record(u"Hi you.")));
+    ASSERT_EQ(page.strips.size(), 4u);
+    for (const auto& strip : page.strips) {
+        const auto& word = page.labels[static_cast<size_t>(strip.index)];
+        EXPECT_FALSE(word.visible);
+        EXPECT_FLOAT_EQ(strip.box.left, word.box.left);
+        EXPECT_FLOAT_EQ(strip.box.width, word.box.width);
+        EXPECT_FLOAT_EQ(strip.box.height, word.box.height);
+    }
+}
+
+TEST(SentenceLines, ASentenceWithoutTokensIsItsRecordLabelAlone) {
+    const Page page =
+        pagelayout::layOutPage(designSetup(2, 2, u"*" + record(u"A.") + record(u"") + record(u"B.")));
+    // A, ".", record 3, record 4, B, ".", record 7
+    EXPECT_EQ(captions(page), u"A|.|<rec>|<rec>|B|.|<rec>");
+    EXPECT_FLOAT_EQ(page.labels[4].box.top, page.labels[3].box.top + 365);
+    EXPECT_FLOAT_EQ(page.notes[1].left, page.labels[3].box.left + 1 + 60);
+    ASSERT_EQ(page.numbers.size(), 1u);
+    EXPECT_EQ(page.numbers[0].caption, u"2."); // the empty sentence is not counted
+}
+
+// ---- Dialogue
+
+TEST(Dialogue, NamesStandLevelWithTheirLinesAndPicturesBetweenSentences) {
+    PageSetup in = designSetup(1, 1, u"*" + record(u"Hi.") + record(u"Yes.") + record(u"No."));
+    in.speakers = u"*Tom*Anna*";
+    in.flags = u"0100";
+    const Page page = pagelayout::layOutPage(in);
+    ASSERT_TRUE(page.whole);
+    EXPECT_FLOAT_EQ(page.title.top, 165);
+    EXPECT_FLOAT_EQ(page.widestName, 420); // "Anna"
+    EXPECT_FLOAT_EQ(page.column.left, 380);
+    EXPECT_FLOAT_EQ(page.column.width, 540);
+    EXPECT_FLOAT_EQ(page.wordTemplate.left, 920);
+    // Sentence 1 at the template's line, its name centred on it.
+    EXPECT_FLOAT_EQ(page.labels[1].box.left, 1062.5f);
+    EXPECT_FLOAT_EQ(page.labels[1].box.top, 570);
+    EXPECT_FLOAT_EQ(page.labels[1].box.height, 285); // sized to its text
+    ASSERT_EQ(page.names.size(), 2u);
+    EXPECT_EQ(page.names[0].caption, u"Tom:");
+    EXPECT_FLOAT_EQ(page.names[0].top, 570 + 142.5f - 105);
+    // Picture 1 80 below sentence 1; sentence 2 80 below the picture.
+    ASSERT_EQ(page.pictures.size(), 1u);
+    EXPECT_EQ(page.pictures[0].index, 1);
+    EXPECT_FLOAT_EQ(page.pictures[0].left, 920);
+    EXPECT_FLOAT_EQ(page.pictures[0].top, 855 + 80);
+    EXPECT_FLOAT_EQ(page.labels[4].box.top, 935 + 2250 + 80);
+    EXPECT_EQ(page.names[1].caption, u"Anna:");
+    EXPECT_FLOAT_EQ(page.names[1].top, 3265 + 142.5f - 105);
+    // Sentence 3: no picture, 115 below; the list has no third name.
+    EXPECT_FLOAT_EQ(page.labels[7].box.top, page.labels[6].box.top + 115);
+    EXPECT_EQ(page.flagPos, 4);
+    const auto& last = page.labels.back();
+    EXPECT_FLOAT_EQ(*page.height, last.box.bottom());
+    EXPECT_FLOAT_EQ(page.underlines[1].y1, 570 + 285 + 15);
+}
+
+TEST(Dialogue, TheTopAndTheClosingPicturesMakeRoom) {
+    PageSetup in = designSetup(1, 1, u"*" + record(u"Hi."));
+    in.speakers = u"*Tom*";
+    in.flags = u"11";
+    const Page page = pagelayout::layOutPage(in);
+    ASSERT_EQ(page.pictures.size(), 2u);
+    EXPECT_EQ(page.pictures[0].index, 0);
+    EXPECT_FLOAT_EQ(page.pictures[0].top, 700);
+    EXPECT_FLOAT_EQ(page.pictures[0].left, 380 + 120 + 315); // the column's right edge ("Tom")
+    EXPECT_FLOAT_EQ(page.wordTemplate.left, 815);
+    EXPECT_FLOAT_EQ(page.wordTemplate.top, 570 + 2250 + 230);
+    EXPECT_EQ(page.pictures[1].index, 1);
+    EXPECT_FLOAT_EQ(page.pictures[1].top, page.labels[2].box.bottom() + 90);
+    const auto& last = page.labels.back();
+    EXPECT_FLOAT_EQ(*page.height, last.box.top + 2250 + last.box.height);
+}
+
+TEST(Dialogue, WhatCannotBeShownLeavesAnEmptyPageOrNoPicture) {
+    PageSetup noTop = designSetup(1, 1, u"*" + record(u"Hi."));
+    noTop.speakers = u"*Tom*";
+    noTop.flags = u"10";
+    noTop.picture = [](int) { return std::optional<pagelayout::Extent>(); };
+    EXPECT_FALSE(pagelayout::layOutPage(noTop).whole);
+    EXPECT_EQ(pagelayout::layOutPage(noTop).labels.size(), 1u);
+
+    PageSetup unclosed = designSetup(1, 1, u"*" + record(u"Hi."));
+    unclosed.speakers = u"*Tom";
+    unclosed.flags = u"00";
+    EXPECT_FALSE(pagelayout::layOutPage(unclosed).whole);
+
+    PageSetup missing = designSetup(1, 1, u"*" + record(u"Hi.") + record(u"Yes."));
+    missing.speakers = u"*Tom*Anna*";
+    missing.flags = u"0x10";
+    missing.picture = [](int k) {
+        return k == 1 ? std::optional<pagelayout::Extent>() : pagelayout::Extent{3600, 2250};
+    };
+    const Page page = pagelayout::layOutPage(missing);
+    EXPECT_TRUE(page.whole);
+    // "x" places no picture; the missing picture 1 takes no room: the next sentence is 115 down.
+    EXPECT_FLOAT_EQ(page.labels[4].box.top, page.labels[3].box.top + 115);
+    ASSERT_EQ(page.pictures.size(), 1u);
+    EXPECT_FALSE(page.pictures[0].size);
+}
+
+TEST(PageLabels, APageOfMoreLabelsThanIndexesIsCutShort) {
+    rt::Text words;
+    for (int k = 0; k < 17000; ++k)
+        words += u"a ";
+    const Page page = pagelayout::layOutPage(designSetup(2, 2, u"*" + record(words)));
+    EXPECT_FALSE(page.whole);
+    EXPECT_EQ(page.labels.size(), static_cast<size_t>(pagelayout::kMaxLabels) + 1);
+}
+
+} // namespace
