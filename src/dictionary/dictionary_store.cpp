@@ -1,5 +1,6 @@
 // The dictionary text: keys, records and the one change the program makes to it.
 #include "dictionary/dictionary.h"
+#include "dictionary/entry_search.h"
 
 namespace tavrimo::dictionary {
 
@@ -13,8 +14,7 @@ rt::Text entryKey(rt::TextView headword) {
 }
 
 int FindEntry(rt::TextView ciku, rt::TextView key, rt::Compare comparison) {
-    if (key.empty()) return 0;
-    return rt::InStr(ciku, key, comparison);
+    return EntrySearch(ciku).find(key, comparison);
 }
 
 rt::Text ReadEntry(rt::TextView ciku, int position) {

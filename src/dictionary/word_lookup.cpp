@@ -1,5 +1,6 @@
 // The word lookup: a word, then the base forms its ending gives, then the phrases that begin at it.
 #include "dictionary/dictionary.h"
+#include "dictionary/entry_search.h"
 
 #include <array>
 
@@ -79,9 +80,13 @@ std::vector<rt::Text> baseFormCandidates(rt::TextView word) {
 int findWordPosition(rt::TextView ciku, rt::TextView word) {
     const std::optional<rt::Compare> comparison = lookupComparison(word);
     if (!comparison) return 0;
-    if (const int own = FindEntry(ciku, entryKey(word), *comparison); own > 0) return own;
-    for (const rt::Text& candidate : baseFormCandidates(word))
-        if (const int found = FindEntry(ciku, entryKey(candidate), *comparison); found > 0) return found;
+    const EntrySearch search(ciku);
+    if (const int own = search.find(entryKey(word), *comparison); own > 0) return own;
+    // A candidate with no letter left (the word was nothing but its ending) is never searched.
+    for (const rt::Text& candidate : baseFormCandidates(word)) {
+        if (candidate.empty()) continue;
+        if (const int found = search.find(entryKey(candidate), *comparison); found > 0) return found;
+    }
     return 0;
 }
 
@@ -117,8 +122,9 @@ bool isCapitalised(rt::TextView text) {
 PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextView threeWordStart,
                        std::span<const rt::Text> following) {
     PhraseMatch match;
+    const EntrySearch search(ciku);
     auto take = [&](const rt::Text& key, bool ignoreCase) {
-        const int at = FindEntry(ciku, key, ignoreCase ? rt::Compare::Text : rt::Compare::Binary);
+        const int at = search.find(key, ignoreCase ? rt::Compare::Text : rt::Compare::Binary);
         if (at == 0) return;
         match.EntryPos = at;
         match.entry = ReadEntry(ciku, at);

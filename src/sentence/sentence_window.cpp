@@ -38,9 +38,12 @@ void designPanel(forms::PictureBox& panel, float left, float top, float width, f
 
 } // namespace
 
-Form1::Form1(Program& program) : Form(program.app(), u"Form1"), program_(program) {
+Form1::Form1(Program& program)
+    : Form(program.app(), u"Form1"), WordCard(this, program, dictionary::kSentenceCard, s),
+      program_(program) {
     wire();
     wireMenus();
+    wireWordClick();
 
     variable(u"SenLastLeft", SenLastLeft);
     variable(u"SenLastTop", SenLastTop);
@@ -200,6 +203,9 @@ void Form1::design() {
     for (forms::PictureBox* top :
          {&Picture7, &Picture2, &Picture10, &Picture9, &SenTipPicture, &Picture5, &Picture8})
         top->ZOrder(0);
+
+    // The word card, over everything.
+    WordCard.design();
 }
 
 void Form1::designSentenceArea() {

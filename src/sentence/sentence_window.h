@@ -9,11 +9,14 @@
 // sentence_window_tools.cpp (A-B repeat, recording, spelling box). The rules that need no window are in
 // sentence_rules.h.
 //
-// The word card and the word click (the press and release on a word label) belong to the dictionary: it
-// adds its card to this window and fills hideWordCard, and uses Label1, Label3, Option1, CtrlDown,
+// The word card and the word click (the press and release on a word label) belong to the dictionary:
+// the card is the member WordCard (its controls are this window's Picture1, Label16, Label5, Label9,
+// WordChineseLabel, Label14, Label15, WordClickPicture, LookLabel, Text6, Shape1) and the click's
+// handlers are in dictionary/sentence_word_click.cpp; they use Label1, Label3, Option1, CtrlDown,
 // SenShow, SenEnglish, SaveSen, isMarked/setMarked and s.
 #pragma once
 
+#include "dictionary/word_card.h"
 #include "forms/forms.h"
 #include "media/media.h"
 
@@ -111,6 +114,9 @@ public:
     forms::PictureBox Picture10{this, u"Picture10"}; // the result
     forms::Label SenEnglishTextLabel{this, u"SenEnglishTextLabel"};
 
+    // ---- The word card (Picture1 and its controls) and the card's state
+    dictionary::WordCard WordCard;
+
     // ---- Timers: repeat (one shot), focus into the spelling box, the recall double-click toggle
     forms::Timer Timer1{this, u"Timer1"};
     forms::Timer Timer2{this, u"Timer2"};
@@ -140,7 +146,7 @@ public:
     // The window's screen scale, from its load on.
     float s = 1.0f;
 
-    // Hides the word card; filled by the dictionary's card when it joins the window (nothing until then).
+    // Hides the word card (an open meaning editor commits first).
     std::function<void()> hideWordCard;
 
     // ---- Public procedures
@@ -247,6 +253,14 @@ private:
     void Text1_KeyPress(int& keyAscii);
     void Picture2_MouseDown();
     void showSpellingResult();
+
+    // dictionary/sentence_word_click.cpp: the press and release on a token label.
+    void wireWordClick();
+    void Label1_MouseDown();
+    void Label1_MouseUp(int index, int button);
+    void markWord(int index);
+    void revealWord(int index);
+    void showWordCard(int index);
 
     forms::Label& slot(int index);
     bool loading_ = false;

@@ -147,6 +147,7 @@ void Form1::Form_QueryUnload(int& cancel, int unloadMode) {
 // window closes). A note being typed is kept first.
 void Form1::Form_Unload() {
     commitTypedNote();
+    WordCard.commitEditor();
     (void)slot(0).setCaption(Label12.Caption());
     (void)slot(1).setCaption(Label13.Caption());
     const forms::OptionButton* options[] = {&Option1, &Option2, &Option3, &Option4};

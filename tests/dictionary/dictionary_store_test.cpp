@@ -19,9 +19,12 @@ TEST(DictionaryStore, AKeyMatchesOnlyAWholeHeadwordAtTheStartOfARecord) {
     } cases[] = {
         {u"an", Compare::Binary, 0},    // neither "and" nor the phrase "an apple"
         {u"apple", Compare::Binary, 0}, // not the end of "pineapple"
-        {u"and", Compare::Binary, 1},   {u"pineapple", Compare::Binary, 33}, {u"THE", Compare::Binary, 0},
-        {u"THE", Compare::Text, 49},    {u"name", Compare::Binary, 62}, // the first of two records with one
-                                                                        // headword
+        {u"and", Compare::Binary, 1},
+        {u"pineapple", Compare::Binary, 33},
+        {u"THE", Compare::Binary, 0},
+        {u"THE", Compare::Text, 49},
+        {u"name", Compare::Binary, 62}, // the first of two records with one
+                                        // headword
         {u"", Compare::Binary, 0},
     };
     for (const auto& c : cases)
@@ -88,6 +91,32 @@ TEST(DictionaryStore, ATypedMeaningCannotSplitARecord) {
     const Replacement r = ReplaceEntry(dictionary, u"dollar[]n.元", u"dollar[]" + storableMeaning(u"$[x]"));
     EXPECT_EQ(ReadEntry(r.text, FindEntry(r.text, entryKey(u"cent"), Compare::Binary)), u"cent[]n.分");
     EXPECT_EQ(ReadEntry(r.text, 1), u"dollar[]＄［x］");
+}
+
+// Long dictionaries are searched through an index of their keys; every answer must be the scan's.
+TEST(DictionaryStore, TheIndexOfALongDictionaryAnswersAsTheScanDoes) {
+    std::u16string text = u"$";
+    for (int k = 0; k < 400; ++k) // filler records make the text long enough for the index
+        text += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + k % 26)) + rt::T(std::to_string(k)) +
+                u"[x]n.词$";
+    text += u"$Walk[wO:k]second$walk[wO:k]v.走$walk[x]third$odd]head[x]y$$empty$[]no headword$"
+            u"open[no close$ΣΟΦΟΣ[]greek$café[]n.咖啡馆$last[]unclosed";
+    ASSERT_GT(text.size(), 4096u);
+    const std::u16string_view keys[] = {
+        u"$walk[",  u"$Walk[", u"$WALK[", u"$odd]head[", u"$[",           u"$open[",    u"$σοφος[",
+        u"$ΣΟΦΟΣ[", u"$CAFÉ[", u"$last[", u"$wa0[",      u"$wa26[",       u"$missing[", u"$walk",
+        u"walk[",   u"$$",     u"$w[x",   u"[",          u"$walk[wO:k]v", u"$empty$[",  u"$",
+    };
+    for (const std::u16string_view key : keys)
+        for (const Compare comparison : {Compare::Binary, Compare::Text})
+            EXPECT_EQ(FindEntry(text, key, comparison), rt::InStr(text, key, comparison))
+                << rt::toUtf8(key) << (comparison == Compare::Text ? " ignoring case" : "");
+
+    // A changed text is searched as it now stands.
+    const int before = FindEntry(text, u"$walk[", Compare::Binary);
+    text.insert(1, u"walk[new]v.走$");
+    EXPECT_EQ(FindEntry(text, u"$walk[", Compare::Binary), 1);
+    EXPECT_GT(before, 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -148,6 +149,20 @@ protected:
 
 // Answers the next modal widget (message box, dialog) by clicking the button with this text, once it
 // is open.
+// Polls every 10 ms until `act` has done its part (it returns true once what it waits for, a modal box or
+// a popup menu, is up), for at most 10 s: on a loaded machine a box can take long to appear.
+void whenReady(std::function<bool()> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), start = QTime::currentTime()] {
+        if (act() || start.msecsTo(QTime::currentTime()) > 10000) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
 void answerNextModal(const QString& buttonText, int delayMs = 0) {
     auto* poll = new QTimer;
     poll->setInterval(10);
@@ -509,11 +524,12 @@ TEST_F(QtBackendTest, AMessageBoxReturnsTheButtonChosen) {
     show();
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(30, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            icon = box->icon();
-        }
+    whenReady([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return false;
+        title = box->windowTitle();
+        icon = box->icon();
+        return true;
     });
     answerNextModal(QStringLiteral("否(&N)"), 60);
     EXPECT_EQ(window.MsgBox(u"继续吗？", forms::vbYesNo + forms::vbQuestion, u"提示"), forms::vbNo);
@@ -524,7 +540,11 @@ TEST_F(QtBackendTest, AMessageBoxReturnsTheButtonChosen) {
     EXPECT_EQ(window.MsgBox(u"再试？", forms::vbAbortRetryIgnore + forms::vbCritical), forms::vbRetry);
 
     // Escape closes a box without a choice: its Cancel button.
-    QTimer::singleShot(30, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    whenReady([] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box) QTest::keyClick(box, Qt::Key_Escape);
+        return box != nullptr;
+    });
     EXPECT_EQ(window.MsgBox(u"取消？", forms::vbOKCancel), forms::vbCancel);
 }
 
@@ -569,9 +589,9 @@ TEST_F(QtBackendTest, APopupMenuShowsTheVisibleItemsAndRunsTheChosenOne) {
     QStringList submenu;
     bool disabledGreyed = false;
     bool checkedMarked = false;
-    QTimer::singleShot(50, [&] {
+    whenReady([&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+        if (!menu) return false;
         for (QAction* a : menu->actions()) {
             shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
             if (a->text() == QStringLiteral("Disabled")) disabledGreyed = !a->isEnabled();
@@ -581,6 +601,7 @@ TEST_F(QtBackendTest, APopupMenuShowsTheVisibleItemsAndRunsTheChosenOne) {
                     submenu << sub->text();
         }
         QTest::keyClick(menu, Qt::Key_C); // the access key of "&Checked"
+        return true;
     });
     EXPECT_TRUE(window.PopupMenu(window.Popup));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&Checked"), QStringLiteral("-"), QStringLiteral("Disabled"),
@@ -591,8 +612,10 @@ TEST_F(QtBackendTest, APopupMenuShowsTheVisibleItemsAndRunsTheChosenOne) {
     EXPECT_EQ(checkedClicks, 1);
 
     // Closed without a choice: nothing runs.
-    QTimer::singleShot(50, [] {
-        if (QWidget* menu = QApplication::activePopupWidget()) QTest::keyClick(menu, Qt::Key_Escape);
+    whenReady([] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (menu) QTest::keyClick(menu, Qt::Key_Escape);
+        return menu != nullptr;
     });
     EXPECT_FALSE(window.PopupMenu(window.Popup));
     EXPECT_EQ(checkedClicks, 1);

@@ -1,0 +1,212 @@
+// The word at the current mark on screen: ShowKeyWord, iot, and the timer that ends one reading of the
+// word.
+#include "common/tokens.h"
+#include "drill/drill_settings.h"
+#include "drill/drill_window.h"
+#include "drill/marked_words.h"
+#include "drill/token_row.h"
+#include "login/main_window.h"
+#include "program/program.h"
+#include "runtime/convert.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tavrimo {
+
+namespace {
+
+constexpr rt::Color kMeaningColour = rt::RGB(255, 255, 255);
+constexpr int kMostReadings = 32767;
+
+// The highlight colour of slot 7: a colour value as decimal text; a text without a number, or one that
+// names no colour, gives black.
+rt::Color highlightColour(rt::TextView stored) {
+    const double value = rt::RoundHalfEven(rt::Val(stored));
+    if (value < 0 || value > 0xFFFFFF) return rt::RGB(0, 0, 0);
+    return static_cast<rt::Color>(value);
+}
+
+} // namespace
+
+// ---- ShowKeyWord
+
+void Form12::ShowKeyWord() {
+    Form6& main = program_.form6();
+    const rt::Text kewen = main.kewen;
+    const bool onMark = KeyStarPos >= 1 && KeyStarPos <= rt::Len(kewen) &&
+                        kewen[static_cast<size_t>(KeyStarPos - 1)] == drill::kNewWordMark;
+
+    // 1, 2. The word and the sentence record that holds its mark.
+    const rt::Text word = onMark ? drill::wordBeforeMark(kewen, KeyStarPos) : rt::Text();
+    const common::SentenceRecord record =
+        onMark ? drill::recordAroundMark(kewen, KeyStarPos) : common::SentenceRecord{};
+
+    // 3. The sentence's segment in the chosen voice.
+    const auto span = main.Option3.Value() ? record.britishSpan() : record.americanSpan();
+    main.kv1 = main.rv1 = forms::Value(span.start);
+    main.kv2 = main.rv2 = forms::Value(span.end);
+
+    // 4. The Chinese line: one line while it fits 6015, else a box of two lines.
+    (void)Label2.setWordWrap(false);
+    (void)Label2.setAutoSize(true);
+    (void)Label2.setCaption(record.ChineseText);
+    (void)Label4.setCaption(u"");
+    (void)Label5.setCaption(u"");
+    if (Label2.Width() > 6015 * s) {
+        (void)Label2.setAutoSize(false);
+        (void)Label2.setWordWrap(true);
+        (void)Label2.setWidth(6015 * s);
+        (void)Label2.setHeight(420 * s);
+    }
+
+    // 5, 6. The word's entry: headword, phonetic and the meaning (or its mask); a word the dictionary
+    // lacks shows itself.
+    LookupKey = word;
+    FindWord();
+    if (lookup.found()) {
+        (void)Label1.setCaption(lookup.headword());
+        nys = lookup.meaning();
+        (void)Label4.setCaption(u"[" + lookup.phonetic() + u"]");
+        (void)Label4.setTop(Label1.Top() + Label1.Height() + 120 * s);
+        (void)Label5.setTop(Label4.Top() + Label4.Height() + 210 * s);
+        ShowMeaning();
+    } else {
+        (void)Label1.setCaption(word);
+        nys.clear();
+    }
+
+    // 7, 8. The example sentence as a row of tokens, the Chinese line below it, the copy strip below
+    // that (never lower than 7080).
+    LayOutSentence(drill::sentenceForRow(record.EnglishText));
+    const int last = Label3.UBound();
+    (void)Label2.setTop(Label3(last).Top() + 430 * s);
+    (void)Frame1.setTop(std::min(Label2.Top() + Label2.Height() + 170 * s, 7080 * s));
+
+    // 9. The word with the next marked word, as a phrase of the dictionary.
+    NextStarPos = onMark ? drill::nextMark(kewen, KeyStarPos) : 0;
+    if (NextStarPos > 0) {
+        (void)Text2.setText(drill::phraseTail(kewen, NextStarPos));
+        LookupKey = Label1.Caption() + Text2.Text();
+        FindWord();
+        if (lookup.found()) {
+            (void)Label1.setCaption(lookup.headword());
+            nys = lookup.meaning();
+            ShowMeaning();
+            (void)Label4.setCaption(u"");
+            const rt::Text secondWord = rt::Mid(Text2.Text(), 2);
+            const rt::Color colour = highlightColour(main.Label18(7).Caption());
+            for (int k : Label3.indexes())
+                if (k > 0 && Label3(k).Caption() == secondWord) (void)Label3(k).setForeColor(colour);
+        }
+    }
+
+    // 10. The loop's timers, off until the word has been read.
+    (void)Text3.SetFocus();
+    (void)Timer1.setInterval(drill::pauseInterval(Label7.Caption()));
+    (void)Timer2.setInterval(drill::pauseInterval(Label9.Caption()));
+    for (forms::Timer* timer : {&Timer1, &Timer2, &Timer4})
+        (void)timer->setEnabled(false);
+
+    // 11. How long a reading of the word lasts.
+    MeasureWordAudio();
+
+    // 12. A new cycle: the counters from 0, the word read, the box emptied, the sentence stopped.
+    main.PlayNum = forms::Value(0);
+    wPlayNum = 0;
+    main.rPlayNum = forms::Value(0);
+    Command5_Click();
+    (void)Text3.setText(u"");
+    StopLessonAudio();
+}
+
+void Form12::FindWord() {
+    dictionary::FindWord(program_.form6().ciku, LookupKey, lookup);
+}
+
+// The meaning in white, or its mask while the delayed meaning is on.
+void Form12::ShowMeaning() {
+    if (Check1.Value() == forms::vbChecked) {
+        MaskMeaning();
+        return;
+    }
+    (void)Label5.setCaption(nys);
+    (void)Label5.setForeColor(kMeaningColour);
+}
+
+// One label per token after the template; the tokens equal to the word (exactly) in the highlight
+// colour.
+void Form12::LayOutSentence(rt::TextView sentence) {
+    for (int k : Label3.indexes())
+        if (k > 0) (void)Label3.Unload(k);
+
+    const std::vector<common::Token> tokens = common::splitTokens(sentence);
+    std::vector<drill::TokenBox> boxes;
+    boxes.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        (void)Label3.Load(k);
+        forms::Label& label = Label3(k);
+        (void)label.setCaption(rt::Text(tokens[i].text));
+        boxes.push_back({label.Width(), label.Height(), tokens[i].isWord});
+    }
+
+    const forms::Label& pattern = Label3(0);
+    const auto places = drill::layoutTokenRow({pattern.Width(), pattern.Height(), false},
+                                              {pattern.Left(), pattern.Top()}, boxes, 7400 * s);
+    const rt::Color colour = highlightColour(program_.form6().Label18(7).Caption());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        forms::Label& label = Label3(static_cast<int>(i) + 1);
+        (void)label.Move(places[i].left, places[i].top);
+        if (tokens[i].text == LookupKey) (void)label.setForeColor(colour);
+        (void)label.setVisible(true);
+    }
+}
+
+// How long one reading of the word lasts, from the size of its audio file. A file that cannot be
+// measured (missing, or no file for the headword) leaves the size measured last.
+void Form12::MeasureWordAudio() {
+    if (auto audio = dictionary::wordAudioPath(Label1.Caption())) {
+        if (auto file = program_.folder().resolve(*audio)) {
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(*file, ec);
+            if (!ec) (void)Text4.setText(rt::CStr(static_cast<int64_t>(bytes)));
+        }
+    }
+    std::optional<std::uintmax_t> measured;
+    if (rt::IsNumeric(Text4.Text())) measured = static_cast<std::uintmax_t>(rt::Val(Text4.Text()));
+    (void)Timer4.setInterval(drill::wordReadingInterval(measured));
+}
+
+// ---- iot
+
+void Form12::iot() {
+    ShowKeyWord();
+
+    // A phrase found with the next marked word: its mark counts as done.
+    if (lookup.found() && NextStarPos > 0) {
+        KeyStarPos = NextStarPos;
+        setMark(static_cast<int>(rt::RoundHalfEven(rt::Val(mark()))) + 1);
+    }
+    PlaceCounter();
+
+    const bool last = rt::Val(mark()) == rt::Val(Label11.Caption());
+    if (!last) {
+        (void)Command1.setCaption(u"下一词");
+    } else if (program_.form6().Check2.Value() != forms::vbUnchecked) {
+        (void)Command1.setCaption(u"下一课");
+    } else {
+        (void)SenTipPicture.setVisible(false);
+        (void)Command1.setCaption(u"首词");
+    }
+}
+
+// ---- One reading of the word is over: the word decision follows after the word pause.
+
+void Form12::Timer4_Timer() {
+    (void)Timer4.setEnabled(false);
+    (void)Timer1.setEnabled(true);
+    wPlayNum = std::min(wPlayNum + 1, kMostReadings);
+}
+
+} // namespace tavrimo

@@ -1,0 +1,88 @@
+// Feeds arbitrary texts to the dictionary: every search must give what a scan of the text from its first
+// character gives (the indexed search included), records read and split without fault, the lookup and
+// the phrase search end on any text, and a meaning made storable never splits a record. Bytes are taken
+// as characters (with a few mapped to capitals and full-width forms) so that "$", "[" and "]" turn up
+// often; the text is padded with records so that both the scan and the index are exercised.
+#include "common/tokens.h"
+#include "dictionary/dictionary.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The search as the text is scanned, for comparison.
+int scanFor(rt::TextView ciku, rt::TextView key, rt::Compare comparison) {
+    return key.empty() ? 0 : rt::InStr(ciku, key, comparison);
+}
+
+void checkText(const rt::Text& ciku) {
+    using namespace tavrimo::dictionary;
+    std::vector<rt::Text> words;
+    for (const common::Token& token : common::splitTokens(ciku))
+        if (token.isWord && words.size() < 24) words.emplace_back(token.text);
+    words.push_back(u"");
+
+    for (const rt::Text& word : words) {
+        for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text}) {
+            const rt::Text key = entryKey(word);
+            check(FindEntry(ciku, key, comparison) == scanFor(ciku, key, comparison));
+            const rt::Text odd = u"$" + word; // not a key: scanned
+            check(FindEntry(ciku, odd, comparison) == scanFor(ciku, odd, comparison));
+        }
+
+        LookupState state;
+        FindWord(ciku, word, state);
+        int expected = 0;
+        if (const auto comparison = lookupComparison(word)) {
+            expected = scanFor(ciku, entryKey(word), *comparison);
+            for (const rt::Text& candidate : baseFormCandidates(word)) {
+                if (expected > 0) break;
+                expected = scanFor(ciku, entryKey(candidate), *comparison);
+            }
+        }
+        check(state.EntryPos == expected);
+        if (state.found()) {
+            check(state.EntryText == ReadEntry(ciku, state.EntryPos));
+            check(state.EntryText.find(u'$') == rt::Text::npos);
+            const EntryParts parts = SplitEntry(state.EntryText);
+            check(parts.OpenBracketPos == state.OpenBracketPos &&
+                  parts.CloseBracketPos == state.CloseBracketPos);
+            check(parts.Headword == state.headword() && parts.Meaning == state.meaning());
+
+            const rt::Text meaning = storableMeaning(ciku.substr(0, std::min<size_t>(ciku.size(), 40)));
+            check(meaning.find_first_of(u"$[]") == rt::Text::npos);
+            const rt::Text record = parts.Headword + u"[" + parts.Phonetic + u"]";
+            const Replacement replaced = ReplaceEntry(ciku, state.EntryText, record + meaning);
+            check(replaced.count == 0 || replaced.text != ciku || state.EntryText == record + meaning);
+        }
+
+        const std::vector<rt::Text> following(words.begin(),
+                                              words.begin() + std::min<size_t>(words.size(), 4));
+        const PhraseMatch phrase = FindPhrase(ciku, word, word, following);
+        if (phrase.found()) check(phrase.entry == ReadEntry(ciku, phrase.EntryPos));
+        (void)wordAudioPath(word);
+        (void)dictionaryPageUrl(word);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    rt::Text text;
+    text.reserve(size + 4200);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t b = data[i];
+        text.push_back(b == 0x80 ? u'Σ' : b == 0x81 ? u'ς' : b == 0x82 ? u'Ａ' : static_cast<char16_t>(b));
+    }
+    checkText(text);
+    while (text.size() < 4200)
+        text += u"$pad[p]n.$";
+    checkText(text);
+    return 0;
+}
