@@ -32,8 +32,12 @@ void plainLabel(forms::Label& label, float left, float top, const char16_t* capt
 
 } // namespace
 
-Form2::Form2(Program& program) : Form(program.app(), u"Form2"), program_(program) {
+Form2::Form2(Program& program)
+    : Form(program.app(), u"Form2"), WordCard(this, program, dictionary::kFullTextCard, ScreenScale),
+      program_(program) {
     wire();
+    WordCard.publish([this](auto name, auto& member) { variable(name, member); },
+                     [this](auto name, auto fn) { procedure(name, fn); });
 
     variable(u"AllLastLeft", AllLastLeft);
     variable(u"AllLastTop", AllLastTop);
@@ -103,6 +107,7 @@ void Form2::design() {
     designChrome();
     designPanels();
     designTools();
+    WordCard.design();
 }
 
 void Form2::designPage() {
@@ -363,12 +368,6 @@ void Form2::designPanels() {
     const common::ButtonDesign save[] = {
         {&Command5, 4940, 45, 285, 285, u"", u"\\skin\\buttons\\close_small.png"}};
     common::designButtons(*this, save);
-
-    // The word card.
-    Picture4.Move(2865, 4320, 1905, 810);
-    Picture4.setVisible(false);
-    Picture4.setBorderStyle(0);
-    Picture4.setBackColor(kWhite);
 
     // The free-spelling box.
     Picture7.Move(780, 6615, 10240, 1260);

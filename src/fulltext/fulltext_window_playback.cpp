@@ -185,7 +185,7 @@ void Form2::Image8_MouseUp(int index, int button) {
 // ---- Page clicks and word presses
 
 void Form2::PageClick() {
-    (void)Picture4.setVisible(false);
+    WordCard.hide();
     StopLessonAudio();
     const int last = lastLabel();
     for (int k = 1; k <= last; ++k)
@@ -195,7 +195,7 @@ void Form2::PageClick() {
 
 void Form2::Label1_MouseDown(int) {
     program_.media().playEffect(u"\\soundeffect\\readmoudown.wav");
-    (void)Picture4.setVisible(false);
+    WordCard.hide();
 }
 
 // ---- A-B repeat
