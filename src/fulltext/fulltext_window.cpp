@@ -64,7 +64,6 @@ Form2::Form2(Program& program)
     procedure(u"ExitAll", [this] { ExitAll(); });
     procedure(u"PlayNextSentence", [this] { PlayNextSentence(); });
     procedure(u"Command12_Click", [this] { Command12_Click(); });
-    procedure(u"GetTaskbarHeight", [this] { (void)GetTaskbarHeight(); });
 }
 
 void Form2::wire() {
