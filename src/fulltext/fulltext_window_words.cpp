@@ -85,6 +85,8 @@ void Form2::ShowWordCard(int index) {
     const float pointerY = static_cast<float>(y) * 15 * s - Top();
     WordCard.moveTo(dictionary::placeAtPointer(pointerX, pointerY, WordCard.box.Width(),
                                                WordCard.box.Height(), Width(), Height(), s, false));
+    // Above the page's viewport, whatever the order in which the window system made the two.
+    (void)WordCard.box.ZOrder(0);
 }
 
 } // namespace tavrimo
