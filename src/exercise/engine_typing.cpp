@@ -106,7 +106,7 @@ void ExerciseEngine::Text1_Change() {
     if (!rules_.choosesBlankByTyping) return;
 
     // The dictation shows what the dictionary says of a word as soon as it is typed right, at no cost.
-    narrowEmptyHints();
+    narrowEmptyHints(true);
     FindBlankWord();
     (void)r_.hints(4).setCaption(lookup.found() ? u" " + lookup.meaning() : rt::Text());
     FindPhrase();

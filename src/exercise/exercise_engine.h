@@ -118,6 +118,7 @@ struct TwinRules {
     bool guardsPreviousInMarkMode; // a build with only marked words disables "上一句" before the first mark
     bool looksUpOncePerBlank;      // the blank lookup serves every hint of one blank
     bool scalesEmptyHintWidth;     // an empty hint label gets 15 twips times the scale (else 15)
+    bool drawsCurve;               // the sentence's scores are drawn as a curve (else only the score label)
     bool scalesCurve;              // the curve's lengths are multiplied by the scale
     bool writesRecords;            // a scored sentence is written back into the lesson text
     bool choosesBlankByTyping;     // typing picks the blank it belongs to; the right word is shown at once
@@ -234,7 +235,7 @@ private:
     rt::Text currentWord() const;
     void reveal(int index);
     void makeBlank(int index);
-    void narrowEmptyHints();
+    void narrowEmptyHints(bool scaled);
     void showHintNumber(int number, bool sticky);
     void lookUpBlank();
     void playWordAudio();

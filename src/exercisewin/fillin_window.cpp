@@ -232,6 +232,7 @@ void Form8::design() {
                              .sentenceBox = Picture2,
                              .completion = Frame5});
     Command14.setToolTipText(u"播放设置");
+    Label11(4).setFontName(u"宋体"); // the heading; the dictation window's is in 新宋体
     designLabel(Label11.design(12), 1305, 1920, u"");
     Label11(12).setAutoSize(false);
     Label11(12).Move(1305, 1920, 8070, 180);
