@@ -177,6 +177,14 @@ void ExerciseEngine::StickyPronunciationTick() {
     playWordAudio();
 }
 
+void ExerciseEngine::ClearStickyHint(int number) {
+    if (number == SentenceHint) (void)r_.sentenceHintBox.setVisible(false);
+    if (forms::Label* label = r_.hints.at(number)) (void)label->setCaption(u"");
+    LettersShown = 0;
+    narrowEmptyHints(true);
+    LayoutHintRow();
+}
+
 // ---- The fill
 
 void ExerciseEngine::Fill() {
@@ -213,6 +221,8 @@ void ExerciseEngine::FillRepeatTick() {
 // ---- Word clicks of the fill-in window
 
 void ExerciseEngine::ToggleWord(int index) {
+    (void)r_.completionMessage.setVisible(false);
+    (void)r_.hintPromptText->setCaption(rules_.prompt);
     const forms::Label* label = word(index);
     if (label && isWordCaption(label->Caption())) {
         if (isBlank(index)) {

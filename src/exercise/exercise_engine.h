@@ -81,10 +81,9 @@ struct ExerciseRoles {
     forms::ControlArray<forms::OptionButton>* stickyFlags;
     forms::OptionButton& testMode;
 
-    // Buttons and timers: next, previous, read, fill; the repeat timer, the first-play timer (none in the
+    // Buttons and timers: previous, read, fill; the repeat timer, the first-play timer (none in the
     // dictation), the hold and fill-repeat timers of the fill button, the sticky pronunciation's timer
     // (none in the dictation).
-    forms::CommandButton& next;
     forms::CommandButton& previous;
     forms::CommandButton& read;
     forms::CommandButton& fill;
@@ -170,8 +169,12 @@ public:
     void PlaceBlankMarker();
     void ShowStickyHints();
     void StickyPronunciationTick();
-    // A word label clicked in the fill-in window: a blank is shown (charged as a fill) or a shown word
-    // becomes a blank again; the first blank left becomes current.
+    // A sticky-hint box cleared: its hint leaves the row (hint 9 takes its box along) and the row closes
+    // up; the letter hint starts again from nothing.
+    void ClearStickyHint(int number);
+    // A word label clicked in the fill-in window: the completion message goes and the prompt comes back;
+    // a blank is shown (charged as a fill) or a shown word becomes a blank again; the first blank left
+    // becomes current and the input box opens.
     void ToggleWord(int index);
 
     // ---- Plays
