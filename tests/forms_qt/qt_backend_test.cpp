@@ -222,6 +222,55 @@ TEST_F(QtBackendTest, WindowedControlsStandAtTheirPixelPlaces) {
     EXPECT_EQ(backend.widgetOf(window)->size(), QSize(600, 400));
 }
 
+// A frame holding a text box and, made after it, a picture box over it (a placeholder over an empty
+// note): the one made later covers the one made before, as the design's stacking says.
+class CoveredNoteWindow final : public forms::Form {
+public:
+    explicit CoveredNoteWindow(forms::Application& app) : Form(app, u"CoveredNoteWindow") {}
+    forms::Frame Frame1{this, u"Frame1"};
+    forms::TextBox Note{this, u"Note"};
+    forms::PictureBox Cover{this, u"Cover"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 6000, 3000);
+        Frame1.Move(300, 300, 4500, 1500);
+        Frame1.setBorderStyle(0);
+        Frame1.setCaption(u"");
+        Note.setContainer(Frame1);
+        Note.Move(150, 150, 3000, 900);
+        Note.setMultiLine(true);
+        Note.setBorderStyle(0);
+        Note.setBackColor(rt::RGB(255, 255, 255));
+        Cover.setContainer(Frame1);
+        Cover.Move(150, 150, 3000, 600);
+        Cover.setBorderStyle(0);
+        Cover.setBackColor(rt::RGB(255, 0, 0));
+    }
+};
+
+TEST(QtStacking, AWindowedControlMadeLaterCoversTheOnesMadeBeforeIt) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    CoveredNoteWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    QWidget* note = backend.widgetOf(window.Note);
+    QWidget* cover = backend.widgetOf(window.Cover);
+    ASSERT_TRUE(note && cover);
+    const QObjectList stack = backend.widgetOf(window.Frame1)->children();
+    EXPECT_GT(stack.indexOf(cover), stack.indexOf(note));
+    // Where both stand, the cover shows: (20 + 10 + 5, 20 + 10 + 5) pixels.
+    EXPECT_EQ(w->grab().toImage().pixel(35, 35), qRgb(255, 0, 0));
+
+    // ZOrder still decides afterwards: the note brought to the front covers the cover.
+    window.Note.ZOrder(0);
+    const QObjectList restacked = backend.widgetOf(window.Frame1)->children();
+    EXPECT_GT(restacked.indexOf(note), restacked.indexOf(cover));
+}
+
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
     struct Case {
         const char* name;

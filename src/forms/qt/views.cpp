@@ -461,8 +461,13 @@ void WidgetView::restackSiblings() {
     Control* container = control_.Container();
     if (!container) return;
     for (Control* c : container->childrenInPaintOrder()) {
-        if (!c->isWindowed() || !c->view()) continue;
-        if (QWidget* w = static_cast<ControlView*>(c->view())->widget()) w->raise();
+        if (!c->isWindowed()) continue;
+        // While this view is being made, the control does not hold it yet: its own widget is raised
+        // in its place, or a later-made control would end under the siblings made before it.
+        QWidget* w = c == &control_ ? widget_.data()
+                     : c->view()    ? static_cast<ControlView*>(c->view())->widget()
+                                    : nullptr;
+        if (w) w->raise();
     }
 }
 
