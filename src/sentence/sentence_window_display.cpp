@@ -38,6 +38,7 @@ void Form1::showChineseLine(bool shown) {
 
 // "显示英文": browse or recall mode; the mode item names the other mode, and the sentence is laid out anew.
 void Form1::Image1_MouseUp() {
+    commitTypedNote();
     const bool browse = !Option1.Value();
     showSwitch(Image1, browse);
     (void)Option1.setValue(browse);
@@ -60,6 +61,7 @@ void Form1::Image2_MouseUp() {
 
 // "显示生词": new words in the stored colour, or drawn like every other word.
 void Form1::Image3_MouseUp() {
+    commitTypedNote();
     const bool coloured = !Option3.Value();
     showSwitch(Image3, coloured);
     (void)Option3.setValue(coloured);
@@ -87,6 +89,7 @@ void Form1::Image4_MouseUp() {
 void Form1::Label3_Click() {
     forms::CommonDialog& dialog = program_.form17().CommonDialog1;
     if (!dialog.ShowColor()) return;
+    commitTypedNote();
     const rt::Color color = dialog.Color();
     (void)Label3.setForeColor(color);
     (void)slot(6).setCaption(rt::colorToText(color));
