@@ -6,6 +6,7 @@
 #include "login/menu_host.h"
 #include "login/tips_window.h"
 #include "program/program.h"
+#include "sentence/sentence_rules.h"
 
 #include <tuple>
 
@@ -13,10 +14,11 @@ namespace tavrimo {
 
 namespace {
 
+using sentence::kBlack;
+using sentence::kWhite;
+
 using common::useFont;
 
-constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
-constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
 constexpr rt::Color kGrey = rt::RGB(128, 128, 128);
 
 // A caption of the window: transparent, auto-sized, in the window's font.

@@ -12,11 +12,7 @@
 
 namespace tavrimo {
 
-namespace {
-
-constexpr rt::Color kNearBlack = rt::RGB(0, 0, 1);
-
-} // namespace
+using sentence::kNearBlack;
 
 // ---- Opening: each step that fails is skipped and the next one runs.
 
@@ -124,6 +120,12 @@ void Form1::prepareRecorder() {
         MMControl1 = media::MciControl::create(program_.media());
         if (MMControl1) MMControl1->setName("Form1.MMControl1");
     }
+    openRecorder();
+}
+
+// The recorder closed and opened again on Recorder.wav as a wave-audio device of its own (a take still
+// on it is gone; nothing is ever saved).
+void Form1::openRecorder() {
     if (!MMControl1) return;
     MMControl1->setNotify(false);
     MMControl1->setWait(true);
