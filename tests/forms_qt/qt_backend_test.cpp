@@ -690,6 +690,26 @@ TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
 }
 
+TEST_F(QtBackendTest, InSongFontsABlankIsHalfAChineseCharacterWide) {
+    // A tip that leaves four blanks for a two-character link laid over them: the text after the blanks
+    // must start where the link ends.
+    for (const char16_t* name : {u"新宋体", u"宋体", u"NSimSun"}) {
+        const forms::Font song{name, 9.0f};
+        EXPECT_EQ(backend.measureText(song, u"点    返", 0).width,
+                  backend.measureText(song, u"点这里返", 0).width)
+            << rt::toUtf8(name);
+    }
+    // Other fonts keep their own blank.
+    const forms::Font arial{u"Arial", 9.0f};
+    EXPECT_LT(backend.measureText(arial, u"    ", 0).width, backend.measureText(arial, u"这里", 0).width);
+    // The blanks still break and end lines.
+    const forms::Font song{u"新宋体", 9.0f};
+    const forms::TextExtent one = backend.measureText(song, u"aaaa bbbb", 0);
+    const forms::TextExtent two = backend.measureText(song, u"aaaa bbbb", one.width - 15);
+    EXPECT_EQ(two.height, 2 * one.height);
+    EXPECT_EQ(two.width, backend.measureText(song, u"bbbb", 0).width);
+}
+
 TEST(QtFonts, DesignFontsHaveLinuxStandIns) {
     using forms::qt::FontBook;
     EXPECT_EQ(FontBook::familiesFor(QStringLiteral("宋体")).front(), QStringLiteral("WenQuanYi Micro Hei"));

@@ -24,6 +24,21 @@ bool closesLine(QChar c) {
     return closing.contains(c);
 }
 
+// 宋体 and 新宋体 draw a blank half as wide as a Chinese character, and designs count on it: a run of
+// blanks keeps the place of Chinese text laid over it. The stand-in face's blank is narrower, so these
+// fonts show each blank as an en space, which is exactly half a Chinese character wide.
+constexpr QChar kEnSpace(0x2002);
+
+bool hasHalfWidthBlanks(const Font& font) {
+    const QString key = QString::fromStdU16String(font.name).trimmed().toLower();
+    return key == QStringLiteral("宋体") || key == QStringLiteral("新宋体") ||
+           key == QStringLiteral("simsun") || key == QStringLiteral("nsimsun");
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == kEnSpace;
+}
+
 bool containsCjk(const QString& s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return isCjk(c); });
 }
@@ -81,7 +96,9 @@ bool FontBook::isPhonetic(const Font& font) {
 
 QString FontBook::displayText(const Font& font, TextView text) {
     if (isPhonetic(font)) return QString::fromStdU16String(rt::phoneticToDisplay(text));
-    return QString::fromStdU16String(std::u16string(text));
+    QString shown = QString::fromStdU16String(std::u16string(text));
+    if (hasHalfWidthBlanks(font)) shown.replace(QLatin1Char(' '), kEnSpace);
+    return shown;
 }
 
 const QFont& FontBook::font(const Font& f) {
@@ -127,7 +144,7 @@ FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double
             qsizetype i = pos;
             for (; i < n; ++i) {
                 const QChar c = par[i];
-                if (c == QLatin1Char(' ')) {
+                if (isBlank(c)) {
                     w += fm.horizontalAdvance(c);
                     breakAt = i + 1; // blanks may hang past the edge
                     continue;
@@ -142,7 +159,7 @@ FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double
             }
             const qsizetype end = breakAt > pos ? breakAt : i;
             QString line = par.mid(pos, end - pos);
-            while (line.endsWith(QLatin1Char(' ')))
+            while (!line.isEmpty() && isBlank(line.back()))
                 line.chop(1);
             addLine(line);
             pos = end;
