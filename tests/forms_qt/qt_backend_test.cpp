@@ -690,26 +690,6 @@ TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
 }
 
-TEST_F(QtBackendTest, InSongFontsABlankIsHalfAChineseCharacterWide) {
-    // A tip that leaves four blanks for a two-character link laid over them: the text after the blanks
-    // must start where the link ends.
-    for (const char16_t* name : {u"新宋体", u"宋体", u"NSimSun"}) {
-        const forms::Font song{name, 9.0f};
-        EXPECT_EQ(backend.measureText(song, u"点    返", 0).width,
-                  backend.measureText(song, u"点这里返", 0).width)
-            << rt::toUtf8(name);
-    }
-    // Other fonts keep their own blank.
-    const forms::Font arial{u"Arial", 9.0f};
-    EXPECT_LT(backend.measureText(arial, u"    ", 0).width, backend.measureText(arial, u"这里", 0).width);
-    // The blanks still break and end lines.
-    const forms::Font song{u"新宋体", 9.0f};
-    const forms::TextExtent one = backend.measureText(song, u"aaaa bbbb", 0);
-    const forms::TextExtent two = backend.measureText(song, u"aaaa bbbb", one.width - 15);
-    EXPECT_EQ(two.height, 2 * one.height);
-    EXPECT_EQ(two.width, backend.measureText(song, u"bbbb", 0).width);
-}
-
 TEST(QtFonts, DesignFontsHaveLinuxStandIns) {
     using forms::qt::FontBook;
     EXPECT_EQ(FontBook::familiesFor(QStringLiteral("宋体")).front(), QStringLiteral("WenQuanYi Micro Hei"));
@@ -725,6 +705,31 @@ TEST(QtFonts, DesignFontsHaveLinuxStandIns) {
     const forms::Font pron{u"pron", 10.0f};
     EXPECT_EQ(FontBook::displayText(pron, u"T&Nk"), QStringLiteral("θæŋk"));
     EXPECT_EQ(FontBook::displayText(forms::Font{u"Arial", 10.0f}, u"T&Nk"), QStringLiteral("T&Nk"));
+}
+
+// A last-item tip lays its link "这里" over the four blanks of its text ("点    返回首词"): in the Song
+// faces a blank is half as wide as a Chinese character, so the link covers the blanks and no more. A
+// blank still breaks a wrapped line and never starts one.
+TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
+    using forms::qt::FontBook;
+    FontBook book;
+    for (const char16_t* song : {u"新宋体", u"宋体", u"NSimSun"}) {
+        const forms::Font font{song, 9.0f};
+        const QFont& q = book.font(font);
+        const auto width = [&](const char16_t* text) {
+            return FontBook::layout(q, FontBook::displayText(font, text), 0).widthPx;
+        };
+        EXPECT_DOUBLE_EQ(width(u"    "), width(u"这里")) << utf8(song);
+        EXPECT_DOUBLE_EQ(width(u"点    返回"), width(u"点这里返回")) << utf8(song);
+        const FontBook::Layout wrapped =
+            FontBook::layout(q, FontBook::displayText(font, u"ab cd"), width(u"ab c"));
+        ASSERT_EQ(wrapped.lines.size(), 2u) << utf8(song);
+        EXPECT_EQ(wrapped.lines[0], QStringLiteral("ab"));
+        EXPECT_EQ(wrapped.lines[1], QStringLiteral("cd"));
+    }
+    // Other faces keep their own blank.
+    const forms::Font arial{u"Arial", 9.0f};
+    EXPECT_EQ(FontBook::displayText(arial, u"a b"), QStringLiteral("a b"));
 }
 
 } // namespace

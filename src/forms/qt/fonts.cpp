@@ -14,6 +14,21 @@ namespace {
 
 const QString kCjkFace = QStringLiteral("WenQuanYi Micro Hei");
 
+// The blank of the Song faces is half as wide as a Chinese character, as every half-width character of
+// theirs is; the stand-in's own blank is much narrower, so their blanks are drawn as en spaces (half an
+// em). Designs rely on it: a link laid over blanks in a caption covers them exactly.
+constexpr char16_t kEnSpace = u'\u2002';
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c.unicode() == kEnSpace;
+}
+
+bool isSongFace(const Text& name) {
+    const QString key = QString::fromStdU16String(name).trimmed().toLower();
+    return key == QStringLiteral("宋体") || key == QStringLiteral("新宋体") ||
+           key == QStringLiteral("simsun") || key == QStringLiteral("nsimsun");
+}
+
 bool isCjk(QChar c) {
     return c.unicode() >= 0x2E80;
 }
@@ -22,21 +37,6 @@ bool isCjk(QChar c) {
 bool closesLine(QChar c) {
     static const QString closing = QStringLiteral("，。、；：？！）》」』】〕…’”,.;:!?)]");
     return closing.contains(c);
-}
-
-// 宋体 and 新宋体 draw a blank half as wide as a Chinese character, and designs count on it: a run of
-// blanks keeps the place of Chinese text laid over it. The stand-in face's blank is narrower, so these
-// fonts show each blank as an en space, which is exactly half a Chinese character wide.
-constexpr QChar kEnSpace(0x2002);
-
-bool hasHalfWidthBlanks(const Font& font) {
-    const QString key = QString::fromStdU16String(font.name).trimmed().toLower();
-    return key == QStringLiteral("宋体") || key == QStringLiteral("新宋体") ||
-           key == QStringLiteral("simsun") || key == QStringLiteral("nsimsun");
-}
-
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == kEnSpace;
 }
 
 bool containsCjk(const QString& s) {
@@ -97,7 +97,7 @@ bool FontBook::isPhonetic(const Font& font) {
 QString FontBook::displayText(const Font& font, TextView text) {
     if (isPhonetic(font)) return QString::fromStdU16String(rt::phoneticToDisplay(text));
     QString shown = QString::fromStdU16String(std::u16string(text));
-    if (hasHalfWidthBlanks(font)) shown.replace(QLatin1Char(' '), kEnSpace);
+    if (isSongFace(font.name)) shown.replace(QLatin1Char(' '), QChar(kEnSpace));
     return shown;
 }
 
