@@ -77,6 +77,8 @@ void Form1::wire() {
     onMouseMove([this](int, int, float, float) { Form_MouseMove(); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
     onKeyUp([this](int&, int) { Form_KeyUp(); });
+    // A Ctrl released while another window is active is never seen here: leaving the window lets go of it.
+    onDeactivate([this] { CtrlDown = false; });
 
     Command7.onClick([this](int index) { Command7_Click(index); });
     Command13.onClick([this] { Command13_Click(); });
@@ -123,16 +125,6 @@ void Form1::wire() {
     Timer2.onTimer([this] { Timer2_Timer(); });
     Text1.onKeyPress([this](int& keyAscii) { Text1_KeyPress(keyAscii); });
     Picture2.onMouseDown([this](int, int, float, float) { Picture2_MouseDown(); });
-
-    // Ctrl held in this window must not outlast the window's focus: when the focus leaves for another
-    // window (or for none), the flag goes down.
-    for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &Command13, &Command12, &Command5,      &Command8,  &Command10, &Command9, &Command17,
-             &Command4,  &Command2,  &Command1,      &Command11, &Text3,     &Text4,    &Text5,
-             &Command14, &Command15, &ChangeCommand, &Text1,     &Picture2,  &Picture5, &Picture8})
-        c->onLostFocus([this] { focusLeft(); });
-    Command7.onLostFocus([this](int) { focusLeft(); });
-    Command18.onLostFocus([this](int) { focusLeft(); });
 }
 
 void Form1::wireMenus() {

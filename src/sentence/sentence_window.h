@@ -185,7 +185,6 @@ private:
     void Command7_Click(int index);
     void Form_MouseDown();
     void Form_MouseMove();
-    void focusLeft();
     void HideWordCard();
 
     // sentence_window_layout.cpp

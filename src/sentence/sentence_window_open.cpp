@@ -197,11 +197,4 @@ void Form1::HideWordCard() {
     if (hideWordCard) hideWordCard();
 }
 
-// A control of this window lost the focus: when no control of this window has it now, the window has
-// been left, and a Ctrl held there no longer counts.
-void Form1::focusLeft() {
-    forms::Control* focus = app().focus();
-    if (!focus || &focus->form() != this) CtrlDown = false;
-}
-
 } // namespace tavrimo
