@@ -72,6 +72,8 @@ void Form2::wire() {
     onUnload([this](int& cancel) { Form_Unload(cancel); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
     onKeyUp([this](int&, int) { CtrlDown = false; });
+    // A Ctrl released while another window is active is never seen here: leaving the window lets go of it.
+    onDeactivate([this] { CtrlDown = false; });
     onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
     onDblClick([this] { ToggleMaximised(); });
     Image6.onDblClick([this](int) { ToggleMaximised(); });

@@ -462,8 +462,8 @@ void WidgetView::restackSiblings() {
     if (!container) return;
     for (Control* c : container->childrenInPaintOrder()) {
         if (!c->isWindowed()) continue;
-        // While this view is being made the control does not hold it yet: its own widget takes its
-        // place in the order all the same, or the newest widget would end up below its siblings.
+        // While this view is being made, the control does not hold it yet: its own widget is raised
+        // in its place, or a later-made control would end under the siblings made before it.
         QWidget* w = c == &control_ ? widget_.data()
                      : c->view()    ? static_cast<ControlView*>(c->view())->widget()
                                     : nullptr;
