@@ -247,6 +247,8 @@ private:
     void sentenceComplete();
     void playTypingClick();
     void playRightWord();
+    void playTypingSound(std::unique_ptr<media::Mmedia>& player, const char* name, const char16_t* mediaFile,
+                         const char16_t* effectFile);
     void layOutWords(const ClozePlan& plan);
 
     Program& program_;
