@@ -222,6 +222,19 @@ TEST_F(QtBackendTest, WindowedControlsStandAtTheirPixelPlaces) {
     EXPECT_EQ(backend.widgetOf(window)->size(), QSize(600, 400));
 }
 
+TEST_F(QtBackendTest, WindowedControlsStackInTheModelsOrderTheLastOneOnTop) {
+    QWidget* w = show();
+    // Picture1 is the window's last windowed control: it covers Text1 wherever the two overlap.
+    const QObjectList kids = w->children();
+    const auto text1 = kids.indexOf(backend.widgetOf(window.Text1));
+    const auto picture = kids.indexOf(backend.widgetOf(window.Picture1));
+    ASSERT_GE(text1, 0);
+    EXPECT_GT(picture, text1);
+    window.Text1.ZOrder(0);
+    EXPECT_GT(w->children().indexOf(backend.widgetOf(window.Text1)),
+              w->children().indexOf(backend.widgetOf(window.Picture1)));
+}
+
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
     struct Case {
         const char* name;

@@ -457,12 +457,20 @@ void WidgetView::applyColors(QWidget* w, bool windowColors) {
     w->setPalette(pal);
 }
 
+// Raises the windowed siblings bottom to top, this control among them: while its view is being made the
+// model does not know it yet, and it must still take its place (the last one made is not left under the
+// others).
 void WidgetView::restackSiblings() {
     Control* container = control_.Container();
     if (!container) return;
     for (Control* c : container->childrenInPaintOrder()) {
-        if (!c->isWindowed() || !c->view()) continue;
-        if (QWidget* w = static_cast<ControlView*>(c->view())->widget()) w->raise();
+        if (!c->isWindowed()) continue;
+        QWidget* w = nullptr;
+        if (c == &control_)
+            w = widget_.data();
+        else if (c->view())
+            w = static_cast<ControlView*>(c->view())->widget();
+        if (w) w->raise();
     }
 }
 
