@@ -79,8 +79,9 @@ rt::Text storableMeaning(rt::TextView typed);
 //   ing     w-3; that + "e"; w-4                                         reading, making, running
 //
 // (w-n: the word without its last n characters.) A candidate that needs more characters than the word
-// has is never formed; the chain ends there. A capitalised word keeps its capital in every candidate
-// and is searched ignoring case all the way. A word with blanks (a phrase) is one word to these rules.
+// has is never formed; the chain ends there. An empty candidate ("ed" less two) is formed but never
+// searched. A capitalised word keeps its capital in every candidate and is searched ignoring case all
+// the way. A word with blanks (a phrase) is one word to these rules.
 
 // The comparison of every search of a lookup of word; nullopt when the word is not searched.
 std::optional<rt::Compare> lookupComparison(rt::TextView word);

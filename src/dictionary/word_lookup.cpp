@@ -82,8 +82,11 @@ int findWordPosition(rt::TextView ciku, rt::TextView word) {
     if (!comparison) return 0;
     const EntrySearch search(ciku);
     if (const int own = search.find(entryKey(word), *comparison); own > 0) return own;
-    for (const rt::Text& candidate : baseFormCandidates(word))
+    // A candidate with no letter left (the word was nothing but its ending) is never searched.
+    for (const rt::Text& candidate : baseFormCandidates(word)) {
+        if (candidate.empty()) continue;
         if (const int found = search.find(entryKey(candidate), *comparison); found > 0) return found;
+    }
     return 0;
 }
 

@@ -284,13 +284,21 @@ bool Application::setFocusTo(Control* control) {
     if (control == focus_) return true;
     Control* old = focus_;
     focus_ = control;
-    if (control) {
-        control->form_->activeControl_ = control;
-        activeForm_ = control->form_;
-    }
+    if (control) control->form_->activeControl_ = control;
     if (old) old->raise(Event::LostFocus);
-    if (control && focus_ == control && control->alive()) control->raise(Event::GotFocus);
+    if (control && focus_ == control && control->alive()) {
+        activate(control->form_);
+        if (focus_ == control && control->alive()) control->raise(Event::GotFocus);
+    }
     return true;
+}
+
+void Application::activate(Form* form) {
+    if (form == activeForm_) return;
+    Form* old = activeForm_;
+    activeForm_ = form;
+    if (old && old->alive() && old->isLoaded()) old->raise(Event::Deactivate);
+    if (form && activeForm_ == form && form->alive() && form->isLoaded()) form->raise(Event::Activate);
 }
 
 void Application::clearFocusIfWithin(const Control& control, bool raiseLostFocus) {
@@ -317,8 +325,12 @@ bool focusableNow(const Control* c) {
 
 void Application::windowShown(Form& form) {
     if (ended_ || !form.isLoaded()) return;
-    activeForm_ = &form;
-    if (form.s_.windowState == vbMinimized) return;
+    if (form.s_.windowState == vbMinimized) {
+        activate(&form);
+        return;
+    }
+    // The focus moves first (LostFocus of the old control, Deactivate, Activate, GotFocus); a window
+    // without a control to focus is activated all the same.
     Control* candidate = form.activeControl_;
     if (!focusableNow(candidate)) {
         candidate = nullptr;
@@ -328,11 +340,17 @@ void Application::windowShown(Form& form) {
         }
     }
     if (candidate) setFocusTo(candidate);
+    if (form.isLoaded() && form.alive()) activate(&form);
 }
 
 void Application::windowHidden(Form& form) {
-    if (activeForm_ == &form) activeForm_ = nullptr;
+    if (activeForm_ == &form) activate(nullptr);
     clearFocusIfWithin(form, true);
+}
+
+void Application::windowActivated(Form& form) {
+    if (ended_ || !form.isLoaded() || !form.common_.visible) return;
+    windowShown(form);
 }
 
 // ---- Timers held while a modal is open

@@ -94,6 +94,8 @@ public:
     void windowResized(Form& window, float width, float height);
     void windowStateChanged(Form& window, int state);
     void closeRequested(Form& window);
+    // The window system made the window active (the learner clicked it or switched to it).
+    void windowActivated(Form& window);
 
     // The control that holds the mouse capture (between a press and its release), or nullptr.
     Control* captured() const { return captured_; }
@@ -234,6 +236,12 @@ private:
     // objects once the outermost boundary is left.
     void contain(const std::function<void()>& fn, const std::function<std::string()>& where);
     bool setFocusTo(Control* control);
+    // Makes `form` the active window (nullptr: none): Deactivate of the window that was active, then
+    // Activate of the new one; nothing when it is active already.
+    void activate(Form* form);
+    // The window system made `form` the active window: it is activated and its last control (or its first
+    // in tab order) takes the focus back.
+    void windowActivated(Form& form);
     void clearFocusIfWithin(const Control& control, bool raiseLostFocus);
     void windowHidden(Form& form);
     void windowShown(Form& form);

@@ -438,6 +438,12 @@ void Form::onUnload(std::function<void(int&)> fn) {
 void Form::onResize(std::function<void()> fn) {
     ownHandlers()[Event::Resize] = [fn = std::move(fn)](EventArgs&) { fn(); };
 }
+void Form::onActivate(std::function<void()> fn) {
+    ownHandlers()[Event::Activate] = [fn = std::move(fn)](EventArgs&) { fn(); };
+}
+void Form::onDeactivate(std::function<void()> fn) {
+    ownHandlers()[Event::Deactivate] = [fn = std::move(fn)](EventArgs&) { fn(); };
+}
 
 // ---- Services
 

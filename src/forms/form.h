@@ -144,6 +144,11 @@ public:
     void onQueryUnload(std::function<void(int& cancel, int unloadMode)> fn);
     void onUnload(std::function<void(int& cancel)> fn);
     void onResize(std::function<void()> fn);
+    // The window became the active window of the program (it or one of its controls took the focus,
+    // it was shown, or the window system activated it), or stopped being it because another window of
+    // the program became active or it was hidden. Loading and unloading raise neither.
+    void onActivate(std::function<void()> fn);
+    void onDeactivate(std::function<void()> fn);
 
     // ---- Services as the window's code calls them
     int MsgBox(TextView prompt, int buttons = vbOKOnly, TextView title = {});

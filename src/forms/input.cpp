@@ -354,4 +354,8 @@ void Input::closeRequested(Form& window) {
     app_.boundary([&] { window.requestClose(); }, "window close");
 }
 
+void Input::windowActivated(Form& window) {
+    app_.boundary([&] { app_.windowActivated(window); }, "window activation");
+}
+
 } // namespace forms

@@ -237,6 +237,8 @@ enum class Event : uint8_t {
     Load,
     QueryUnload,
     Unload,
+    Activate,
+    Deactivate,
     Count
 };
 

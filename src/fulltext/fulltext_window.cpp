@@ -32,8 +32,12 @@ void plainLabel(forms::Label& label, float left, float top, const char16_t* capt
 
 } // namespace
 
-Form2::Form2(Program& program) : Form(program.app(), u"Form2"), program_(program) {
+Form2::Form2(Program& program)
+    : Form(program.app(), u"Form2"), WordCard(this, program, dictionary::kFullTextCard, ScreenScale),
+      program_(program) {
     wire();
+    WordCard.publish([this](auto name, auto& member) { variable(name, member); },
+                     [this](auto name, auto fn) { procedure(name, fn); });
 
     variable(u"AllLastLeft", AllLastLeft);
     variable(u"AllLastTop", AllLastTop);
@@ -60,7 +64,6 @@ Form2::Form2(Program& program) : Form(program.app(), u"Form2"), program_(program
     procedure(u"ExitAll", [this] { ExitAll(); });
     procedure(u"PlayNextSentence", [this] { PlayNextSentence(); });
     procedure(u"Command12_Click", [this] { Command12_Click(); });
-    procedure(u"GetTaskbarHeight", [this] { (void)GetTaskbarHeight(); });
 }
 
 void Form2::wire() {
@@ -69,6 +72,8 @@ void Form2::wire() {
     onUnload([this](int& cancel) { Form_Unload(cancel); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
     onKeyUp([this](int&, int) { CtrlDown = false; });
+    // A Ctrl released while another window is active is never seen here: leaving the window lets go of it.
+    onDeactivate([this] { CtrlDown = false; });
     onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
     onDblClick([this] { ToggleMaximised(); });
     Image6.onDblClick([this](int) { ToggleMaximised(); });
@@ -103,6 +108,7 @@ void Form2::design() {
     designChrome();
     designPanels();
     designTools();
+    WordCard.design();
 }
 
 void Form2::designPage() {
@@ -222,6 +228,10 @@ void Form2::designPage() {
     useFont(Command33, u"宋体", 6);
     Image5.setStretch(true);
     Image32.setStretch(true);
+    for (forms::Image* part : {&Image5, &Image32})
+        if (auto track = LoadPicture(u"\\skin\\buttons\\track.png")) part->setPicture(track.value);
+    Image33.setStretch(true);
+    if (auto thumb = LoadPicture(u"\\skin\\buttons\\thumb.png")) Image33.setPicture(thumb.value);
 }
 
 void Form2::designChrome() {
@@ -359,12 +369,6 @@ void Form2::designPanels() {
     const common::ButtonDesign save[] = {
         {&Command5, 4940, 45, 285, 285, u"", u"\\skin\\buttons\\close_small.png"}};
     common::designButtons(*this, save);
-
-    // The word card.
-    Picture4.Move(2865, 4320, 1905, 810);
-    Picture4.setVisible(false);
-    Picture4.setBorderStyle(0);
-    Picture4.setBackColor(kWhite);
 
     // The free-spelling box.
     Picture7.Move(780, 6615, 10240, 1260);

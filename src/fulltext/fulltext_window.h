@@ -7,10 +7,13 @@
 // side texts, the page, closing, keys and the maximise toggle), fulltext_window_playback.cpp (the
 // sentence cycle, number icons, A-B), fulltext_window_settings.cpp (the settings panel and menu, modes),
 // fulltext_window_tools.cpp (the Chinese line, notes, spelling box, scrolling, panel drags),
-// fulltext_window_words.cpp (the word click).
+// fulltext_window_words.cpp (the word click). The word card is the dictionary's WordCard, hosted here:
+// its controls are this window's Picture4, Label11, Label5, Label3, WordChineseLabel, Label14, Label15,
+// WordClickPicture, LookLabel, Text5 and Shape1.
 #pragma once
 
 #include "common/windowservices/page_scroller.h"
+#include "dictionary/word_card.h"
 #include "forms/forms.h"
 
 #include <optional>
@@ -81,7 +84,6 @@ public:
     forms::PictureBox Picture3{this, u"Picture3"};
     forms::TextBox Text1{this, u"Text1"};
     forms::CommandButton Command5{this, u"Command5"};
-    forms::PictureBox Picture4{this, u"Picture4"};
     forms::PictureBox Picture7{this, u"Picture7"};
     forms::TextBox Text4{this, u"Text4"};
 
@@ -129,6 +131,9 @@ public:
     int PictureCount = 0;
     // Whether the page holds the whole lesson text: only then does closing hand it back.
     bool PageWhole = false;
+
+    // ---- The word card (Picture4 and its controls) and the card's state
+    dictionary::WordCard WordCard;
 
     // ---- Public procedures
     // Shows the main window, stores slots 0 to 5, stops the lesson audio, keeps the place and unloads.
@@ -214,7 +219,6 @@ private:
     void EndAbRepeat();
     void MarkWord(int index);
     void ShowWordCard(int index);
-    void placeWordCard();
 
     // The marks of the page's labels (by index) and the colour a marked word label is drawn in.
     bool isMarked(int index) const;

@@ -54,6 +54,7 @@ void Form2::Form_Load() {
     NameStart = 0;
     NameEnd = 1;
     noteSentence_ = 0;
+    WordCard.LastCardWord.clear();
 
     // 6 to 11.
     (void)Label12(6).setCaption(main.Label1.Caption());
@@ -370,9 +371,11 @@ bool Form2::isRecordLabel(int index) {
 
 // ---- Closing
 
-// Every unload hands the page back, when the page holds the whole lesson: a note being typed is written
-// into its sentence first. A page that is empty or cut short leaves the lesson text as it was.
+// Every unload hands the page back, when the page holds the whole lesson: a meaning being edited on the
+// word card and a note being typed are written first. A page that is empty or cut short leaves the lesson
+// text as it was.
 void Form2::Form_Unload(int&) {
+    WordCard.commitEditor();
     if (Picture3.Visible()) SaveOpenNote();
     if (!PageWhole) return;
     RebuildLessonText();

@@ -106,15 +106,13 @@ void Form2::PlayNextSentence() {
     main.rPlayNum = forms::Value(0);
 }
 
-// After the last sentence: the next lesson when "自动跳转下一课" is ticked. Inside the window's own load
-// the step waits until the load has ended, so that it never closes a window that is still opening.
+// After the last sentence: the next lesson when "自动跳转下一课" is ticked. A page that has no sentence at
+// all, found so as the window opens, plays nothing and so has no last sentence to step on from: it stays
+// (stepping on from it could run through a whole book of empty lessons, and never inside the load).
 void Form2::EndOfLesson() {
+    if (loading_) return;
     Form6& main = program_.form6();
     if (main.Check2.Value() != forms::vbChecked) return;
-    if (loading_) {
-        program_.app().post([&main] { main.AllNextLesson(); });
-        return;
-    }
     main.AllNextLesson();
 }
 
@@ -187,7 +185,7 @@ void Form2::Image8_MouseUp(int index, int button) {
 // ---- Page clicks and word presses
 
 void Form2::PageClick() {
-    (void)Picture4.setVisible(false);
+    WordCard.hide();
     StopLessonAudio();
     const int last = lastLabel();
     for (int k = 1; k <= last; ++k)
@@ -197,7 +195,7 @@ void Form2::PageClick() {
 
 void Form2::Label1_MouseDown(int) {
     program_.media().playEffect(u"\\soundeffect\\readmoudown.wav");
-    (void)Picture4.setVisible(false);
+    WordCard.hide();
 }
 
 // ---- A-B repeat

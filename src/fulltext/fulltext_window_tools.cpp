@@ -35,7 +35,7 @@ void Form2::wireTools() {
     Picture6.onMouseDown([this](int button, int, float, float) {
         if (button == forms::vbRightButton) (void)PopupMenu(program_.form18().RightMenu);
     });
-    for (forms::PictureBox* panel : {&Picture3, &Picture4, &Picture5})
+    for (forms::PictureBox* panel : {&Picture3, &Picture5})
         panel->onMouseDown([panel](int, int, float, float) { common::DragWindow(*panel); });
     auto dragSpellingBox = [this](int, int, float, float) {
         common::DragWindow(Picture7);
@@ -71,7 +71,7 @@ void Form2::Label2_Click(int index) {
         (void)line.setForeColor(line.ForeColor() == shape.BackColor() ? shape.ForeColor()
                                                                       : shape.BackColor());
     }
-    (void)Picture4.setVisible(false);
+    WordCard.hide();
 }
 
 // A strip of mode 4: its sentence's words and underlines show; the sentence becomes the current one.

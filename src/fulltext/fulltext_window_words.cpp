@@ -1,6 +1,7 @@
 // Form2: the release of a mouse button over a label of the page. Left plays the label's sentence (in
 // mode 4 it hides the sentence again), Ctrl+left marks or unmarks a word as new, right shows the word
 // card at the pointer.
+#include "dictionary/card_layout.h"
 #include "fulltext/fulltext_window.h"
 #include "login/main_window.h"
 #include "pagelayout/page_layout.h"
@@ -75,22 +76,17 @@ void Form2::MarkWord(int index) {
 void Form2::ShowWordCard(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
-    (void)Picture4.setVisible(true);
-    placeWordCard();
-}
-
-void Form2::placeWordCard() {
+    WordCard.FillWordCard(label.Caption(), index, Label1);
     const float s = ScreenScale;
     int x = 0;
     int y = 0;
     screen().cursorPx(x, y);
-    const float pointerX = static_cast<float>(x) * 15 * s;
-    const float pointerY = static_cast<float>(y) * 15 * s;
-    float left = pointerX - Left() + 230 * s;
-    if (left + Picture4.Width() > Width()) left = pointerX - Left() - Picture4.Width();
-    float top = pointerY - Top() + 230 * s;
-    if (top + Picture4.Height() > Height()) top = pointerY - 210 * s - Top() - Picture4.Height();
-    (void)Picture4.Move(left, top);
+    const float pointerX = static_cast<float>(x) * 15 * s - Left();
+    const float pointerY = static_cast<float>(y) * 15 * s - Top();
+    WordCard.moveTo(dictionary::placeAtPointer(pointerX, pointerY, WordCard.box.Width(),
+                                               WordCard.box.Height(), Width(), Height(), s, false));
+    // Above the page's viewport, whatever the order in which the window system made the two.
+    (void)WordCard.box.ZOrder(0);
 }
 
 } // namespace tavrimo

@@ -1,12 +1,12 @@
 // The mode buttons of the main window, the tip test they share, and the routines with which the
 // full-text, translation and dictation windows close and reopen themselves in place (hh, ww, rl).
 #include "drill/drill_window.h"
+#include "exercisewin/dictation_window.h"
+#include "exercisewin/fillin_window.h"
 #include "fulltext/fulltext_window.h"
 #include "login/main_window.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
-#include "login/standins/dictation_window.h"
-#include "login/standins/fillin_window.h"
 #include "login/startup_choices.h"
 #include "login/tips_window.h"
 #include "mini/mini_player.h"

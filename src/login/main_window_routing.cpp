@@ -3,11 +3,11 @@
 // the lesson list one row on (after the last row back to the book's first lesson), selects that lesson
 // and reopens the window at the place where the learner left it.
 #include "drill/drill_window.h"
+#include "exercisewin/dictation_window.h"
+#include "exercisewin/fillin_window.h"
 #include "fulltext/fulltext_window.h"
 #include "login/main_window.h"
 #include "login/selection_window.h"
-#include "login/standins/dictation_window.h"
-#include "login/standins/fillin_window.h"
 #include "mini/mini_player.h"
 #include "program/program.h"
 #include "sentence/sentence_window.h"

@@ -29,6 +29,14 @@ public:
         page_.head = std::move(pieces.head);
         page_.tail = std::move(pieces.tail);
         records_ = std::move(pieces.records);
+        // The page's size is known before it is made: one label per token and per record.
+        size_t labels = 1;
+        for (const PageRecord& r : records_)
+            labels += common::splitTokens(r.english).size() + 1;
+        labels = std::min(labels, static_cast<size_t>(kMaxLabels) + 1);
+        page_.labels.reserve(labels);
+        page_.underlines.reserve(labels);
+        if (setup.mode == kModeRevealEnglish) page_.strips.reserve(labels);
         page_.wordTemplate = setup.wordTemplate;
         page_.title = setup.title;
         page_.column = setup.column;
@@ -166,6 +174,7 @@ private:
     }
 
     void close(float height) {
+        page_.underlines.resize(page_.labels.size());
         page_.height = height;
         page_.column.height = height;
         page_.scrollParts = height > in_.viewportHeight;

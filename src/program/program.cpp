@@ -2,6 +2,8 @@
 
 #include "common/text_holder.h"
 #include "drill/drill_window.h"
+#include "exercisewin/dictation_window.h"
+#include "exercisewin/fillin_window.h"
 #include "fulltext/fulltext_window.h"
 #include "login/dialog_host.h"
 #include "login/login_window.h"
@@ -9,8 +11,6 @@
 #include "login/menu_host.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
-#include "login/standins/dictation_window.h"
-#include "login/standins/fillin_window.h"
 #include "login/tips_window.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"

@@ -58,6 +58,8 @@ void Form15::wire() {
     onUnload([this](int& cancel) { Form_Unload(cancel); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
     onKeyUp([this](int&, int) { CtrlDown = false; });
+    // A Ctrl held while the learner switched to another window no longer counts.
+    onDeactivate([this] { CtrlDown = false; });
     onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
     onDblClick([this] { ToggleMaximised(); });
     Image6.onDblClick([this](int) { ToggleMaximised(); });

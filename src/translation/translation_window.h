@@ -172,7 +172,6 @@ private:
     void Combo1_KeyDown(int& keyCode);
     void Timer2_Timer();
     void FocusKeySink();
-    void FocusLeft();
 
     // The page's labels
     int lastLabel() const;

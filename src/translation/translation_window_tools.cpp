@@ -54,10 +54,6 @@ void Form15::wireTools() {
     Check1.onClick([this] { AutoNext = Check1.Value() == forms::vbChecked; });
     Timer2.onTimer([this] { Timer2_Timer(); });
     Timer6.onTimer([this] { (void)Timer6.setEnabled(false); });
-    // Ctrl held while the learner left the window no longer counts.
-    for (forms::Control* holder : std::initializer_list<forms::Control*>{&Combo1, &Text1})
-        holder->onLostFocus([this] { FocusLeft(); });
-    WordCard.editorLeft = [this] { FocusLeft(); };
 }
 
 common::PageScroller Form15::scroller() {
@@ -246,15 +242,6 @@ void Form15::Timer2_Timer() {
 
 void Form15::FocusKeySink() {
     (void)Combo1.SetFocus();
-}
-
-// Run after a control of this window lost the focus: when no control of this window has it now, the
-// window has been left.
-void Form15::FocusLeft() {
-    program_.app().post([this] {
-        forms::Control* focus = program_.app().focus();
-        if (!focus || &focus->form() != this) CtrlDown = false;
-    });
 }
 
 } // namespace tavrimo

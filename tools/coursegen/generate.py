@@ -86,7 +86,7 @@ WINDOWS = {"Form1": (800, 600), "Form2": (800, 600), "Form6": (800, 600), "Form7
            "Form15": (800, 600), "Form4": (401, 245), "Form9": (356, 222), "Form10": (334, 222)}
 LIST_PANEL = {"Form7": (76, 84, 724, 550), "Form11": (70, 96, 728, 550)}
 PANELS = {"Form6.Picture2": (222, 238), "Form1.Picture8": (521, 350), "Form1.Picture5": (356, 222),
-          "Form13.Picture3": (406, 270), "Form13.Picture1": (384, 182)}
+          "Form13.Picture3": (406, 270), "Form13.Picture1": (384, 182), "Form2.Picture5": (155, 134)}
 
 
 class Output:
@@ -301,6 +301,10 @@ def generate(out: Output, tool: str, work: Path, jobs: int) -> list[str]:
     art.button_icon("help", 16, out.path("skin/buttons/help.png"))
     art.button_icon("close", 16, out.path("skin/buttons/close_small.png"))
     art.button_icon("user", 28, out.path("skin/buttons/user.png"))
+    art.page_icon("number", 38, 20, out.path("skin/buttons/number.png"))
+    art.page_icon("note", 28, 21, out.path("skin/buttons/note.png"))
+    art.page_icon("thumb", 16, 37, out.path("skin/buttons/thumb.png"))
+    art.page_icon("track", 17, 16, out.path("skin/buttons/track.png"))
     for name, (w, h) in WINDOWS.items():
         art.window_background(w, h, out.path(f"skin/{name}.png"), panel=LIST_PANEL.get(name))
     for name, (w, h) in PANELS.items():

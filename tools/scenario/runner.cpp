@@ -310,6 +310,10 @@ private:
         if (verb == "close") {
             need(1);
             check(forms::headless::InputDriver(app).close(window(w[1])));
+        } else if (verb == "activate") {
+            // The window system makes the window active (the learner switches to it).
+            need(1);
+            app.input().windowActivated(window(w[1]));
         } else if (verb == "set") {
             need(2);
             Reference ref = parseReference(w[1], true);

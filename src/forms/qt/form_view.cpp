@@ -248,7 +248,11 @@ void FormView::stateChanged() {
     backend_.deliver([&] { f.app().input().windowStateChanged(f, state); });
 }
 
+// The window system activated the window: the program's active window and focus follow it. While a
+// handler runs (a message box's own loop gives the activation back to its owner) the handler's focus holds.
 void FormView::activated() {
+    Application& app = form().app();
+    if (form().alive() && form().isLoaded() && !app.inHandler()) app.input().windowActivated(form());
     backend_.syncFocus();
 }
 

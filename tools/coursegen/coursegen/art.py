@@ -235,6 +235,30 @@ def button_icon(kind: str, size: int, out: Path) -> None:
     convert(["-size", f"{size}x{size}", "xc:none", *_draw(cmds), *PNG_OPTS], out)
 
 
+def page_icon(kind: str, w: int, h: int, out: Path) -> None:
+    """The page's pictures: "number", the badge that plays its sentence (a play triangle); "note", the
+    sheet that opens a sentence's note; "thumb" and "track", the scroll bar's thumb and its track."""
+    if kind == "number":
+        cmds = [f"fill #dfe8f2 stroke #7f98b3 stroke-width 1 roundrectangle 0,0 {w - 1},{h - 1} 6,6",
+                f"fill #30507a stroke none polygon {w // 2 - 4},{h // 2 - 5} {w // 2 - 4},{h // 2 + 5} "
+                f"{w // 2 + 5},{h // 2}"]
+    elif kind == "note":
+        x0, x1 = w // 2 - 7, w // 2 + 7
+        cmds = [f"fill #fff6c8 stroke #b09a4a stroke-width 1 rectangle {x0},1 {x1},{h - 2}"]
+        for y in range(5, h - 4, 4):
+            cmds.append(f"fill none stroke #b09a4a stroke-width 1 line {x0 + 3},{y} {x1 - 3},{y}")
+    elif kind == "thumb":
+        cmds = [f"fill #b9cde2 stroke #7f98b3 stroke-width 1 roundrectangle 1,0 {w - 2},{h - 1} 4,4"]
+        for y in (h // 2 - 3, h // 2, h // 2 + 3):
+            cmds.append(f"fill none stroke #7f98b3 stroke-width 1 line 5,{y} {w - 6},{y}")
+    elif kind == "track":
+        cmds = [f"fill #eef3f8 stroke none rectangle 0,0 {w - 1},{h - 1}",
+                f"fill none stroke #c3d0de stroke-width 1 line 0,0 0,{h - 1} line {w - 1},0 {w - 1},{h - 1}"]
+    else:
+        raise ValueError(kind)
+    convert(["-size", f"{w}x{h}", "xc:none", *_draw(cmds), *PNG_OPTS], out)
+
+
 # --- Window backgrounds -----------------------------------------------------------------------------
 
 def window_background(w: int, h: int, out: Path, title_band: int = 34, panel: tuple | None = None) -> None:

@@ -1,0 +1,436 @@
+#include "exercisewin/dictation_window.h"
+
+#include "common/windowservices/drag_window.h"
+#include "common/windowservices/scale_to_dpi.h"
+#include "exercisewin/exercise_design.h"
+#include "exercisewin/exercise_window.h"
+#include "exercisewin/sentence_steps.h"
+#include "login/main_window.h"
+#include "login/menu_host.h"
+#include "login/tips_window.h"
+#include "program/program.h"
+#include "runtime/convert.h"
+
+namespace tavrimo {
+
+namespace {
+
+using common::useFont;
+using exercisewin::designLabel;
+using exercisewin::kOutside;
+
+const exercisewin::TwinPlaces kPlaces{
+    .heading = u"听写测试",
+    .headingAt = {1110, 1500},
+    .tipsButton = {10525, 1452},
+    .marginLeft = 1363,
+    .marginWidth = 236,
+    .marker = {9780, 2790},
+    .sentenceBox = {1622, 3810},
+    .sentenceBoxWidth = 8428,
+    .sentenceBoxHeight = 649,
+    .sentenceHintHeight = 525,
+    .hintLabelsTop = 4885,
+    .hintLabelLefts = {1785, 3045, 4320, 5580, 6840, 8115, 9375},
+    .hintLabelsSizeThemselves = true,
+    .chineseTop = 5460,
+    .hintRow = {1369, 5790},
+    .hintLefts = {225, 795, 1305, 1515},
+    .promptLeft = 60,
+    .counterTop = 5550,
+    .counterLefts = {8190, 8460, 8640, 8970, 9240, 9420},
+    .playsTop = 6030,
+    .pauseTop = 6690,
+    .typing = {1350, 6870},
+    .typingWidth = 5115,
+    .continueTip = {2310, 6945},
+    .errorMark = {2685, 6990},
+    .fillButtonLeft = 2943,
+    .shield = {9015, 7605},
+    .shieldWidth = 2580,
+    .shieldHeight = 795,
+};
+
+// The hint icons, one left of each hint label.
+constexpr float kIconLeft[] = {1410, 2670, 3945, 5205, 6465, 7740, 9000};
+
+} // namespace
+
+Form13::Form13(Program& program)
+    : Form(program.app(), u"Form13"), program_(program), engine_(program, *this, exercise::kDictationRules,
+                                                                 exercise::ExerciseRoles{
+                                                                     .words = Label1,
+                                                                     .underlines = Line1,
+                                                                     .chinese = Label4,
+                                                                     .chineseMask = {Label11, 12},
+                                                                     .chineseLineHeight = {Label10, 3},
+                                                                     .paragraphMark = {Label11, 16},
+                                                                     .showChinese = Check3,
+                                                                     .note = RichTextBox4,
+                                                                     .sentenceNumber = Label7,
+                                                                     .plays = Label12,
+                                                                     .pause = Label13,
+                                                                     .typing = Text1,
+                                                                     .typedMeasure = Label19,
+                                                                     .continueTip = Picture10,
+                                                                     .errorMark = Picture11,
+                                                                     .completionMessage = Picture2,
+                                                                     .hintRow = Picture7,
+                                                                     .hintPrompt = Frame4,
+                                                                     .hintPromptText = {Label11, 10},
+                                                                     .hints = Label3,
+                                                                     .sentenceHintBox = Picture8,
+                                                                     .blankMarker = Picture5,
+                                                                     .stickyFlags = nullptr,
+                                                                     .testMode = Option4,
+                                                                     .next = Command1,
+                                                                     .previous = Command2,
+                                                                     .read = Command4,
+                                                                     .fill = Command15,
+                                                                     .repeatTimer = Timer1,
+                                                                     .firstPlayTimer = nullptr,
+                                                                     .holdTimer = Timer2,
+                                                                     .fillRepeatTimer = Timer3,
+                                                                     .stickyPronunciationTimer = nullptr,
+                                                                     .curvePanel = Picture3,
+                                                                     .plot = Picture1,
+                                                                     .points = Shape1,
+                                                                     .segments = Line2,
+                                                                     .values = Label8,
+                                                                     .sentenceScore = Label9,
+                                                                     .lessonScore = Label18,
+                                                                     .curveAfterScore = &Check1,
+                                                                 }) {
+    engine_.setNextSentence([this] { Command1_Click(); });
+    wire();
+    wireMenu();
+    wireVariables();
+}
+
+Form13::~Form13() = default;
+
+void Form13::wire() {
+    onLoad([this] { Form_Load(); });
+    onUnload([this](int& cancel) { Form_Unload(cancel); });
+    // The desktop's close acts as the close button, so the main window comes back.
+    onQueryUnload([this](int& cancel, int unloadMode) {
+        if (unloadMode != forms::vbFormControlMenu) return;
+        cancel = 1;
+        app().post([this] { Command7_Click(0); });
+    });
+    onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
+    onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
+    onMouseMove([this](int, int, float, float) { (void)SenTipPicture.setVisible(false); });
+    Command7.onClick([this](int index) { Command7_Click(index); });
+    Picture3.onMouseDown([this](int, int, float, float) { common::DragWindow(Picture3); });
+
+    // Stepping, reading aloud, the Chinese line, the curve and the tips.
+    Command1.onClick([this] { Command1_Click(); });
+    Command1.onMouseMove([this](int, int, float, float) { Command1_MouseMove(); });
+    Command2.onClick([this] { Command2_Click(); });
+    Command4.onClick([this] { engine_.ReadAloud(); });
+    Command4.onMouseDown([this](int button, int, float, float) { Command4_MouseDown(button); });
+    Command13.onClick([this] { (void)program_.form10().Show(); });
+    ThisLabel.onClick([this] { ThisLabel_Click(); });
+    Label11.onClick([this](int index) { Label11_Click(index); });
+
+    // Keys, the fill button, hints; a word label takes no click here.
+    Command5.onClick([this] { engine_.BuildCloze(); });
+    Command15.onClick([this] { engine_.Fill(); });
+    Command15.onMouseDown([this](int, int, float, float) { engine_.FillButtonDown(); });
+    Command15.onMouseUp([this](int, int, float, float) { engine_.FillButtonUp(); });
+    Timer2.onTimer([this] { engine_.HoldTick(); });
+    Timer3.onTimer([this] { engine_.FillRepeatTick(); });
+    auto hintLabel = [this](int index) {
+        engine_.HintNumber = static_cast<int16_t>(index);
+        engine_.ShowHint();
+    };
+    Label14.onClick(hintLabel);
+    Label14.onDblClick(hintLabel);
+    Image2.onClick(
+        [this](int) { MsgBox(u"听写测试模式下请按相应按键进行提示", forms::vbInformation, u"提示"); });
+    Text1.onKeyPress([this](int& keyAscii) { engine_.Text1_KeyPress(keyAscii); });
+    Text1.onChange([this] { engine_.Text1_Change(); });
+    RichTextBox4.onLostFocus([this] { engine_.SaveSen(); });
+
+    // The menu, the score box and the spinners.
+    Command14.onClick([this] { Command14_Click(); });
+    Command11.onClick([this] { ShowScoreBox(); });
+    Command6.onClick([this] { exercisewin::stepPlays(Label12, 1); });
+    Command8.onClick([this] { exercisewin::stepPlays(Label12, -1); });
+    Command10.onClick([this] { exercisewin::stepPause(Label13, Timer1, 1); });
+    Command9.onClick([this] { exercisewin::stepPause(Label13, Timer1, -1); });
+
+    // Timers: the repeat, and once after the load the focus.
+    Timer1.onTimer([this] { engine_.RepeatTick(); });
+    Timer6.onTimer([this] {
+        (void)Timer6.setEnabled(false);
+        (void)SenTipPicture.setVisible(false);
+        (void)Text1.SetFocus();
+    });
+}
+
+// The dictation menu of the menu host acts on this window, which pops it.
+void Form13::wireMenu() {
+    Form18& menus = program_.form18();
+    menus.WriteShowChinexe.onClick([this] {
+        if (isLoaded()) WriteShowChinexe_Click();
+    });
+    menus.ShowPicture.onClick([this] {
+        if (isLoaded()) (void)Picture3.setVisible(true);
+    });
+    menus.LookWrite.onClick([this] {
+        if (isLoaded()) ShowScoreBox();
+    });
+    menus.ClearResults.onClick([this] { program_.form6().rl(); });
+}
+
+void Form13::wireVariables() {
+    exercise::ExerciseEngine& e = engine_;
+    variable(u"WriteLastLeft", WriteLastLeft);
+    variable(u"WriteLastTop", WriteLastTop);
+    variable(u"CurrentRecord", e.CurrentRecord);
+    variable(u"RecordStart", e.RecordStart);
+    variable(u"RecordEnd", e.RecordEnd);
+    variable(u"BlankMode", e.BlankMode);
+    variable(u"SenEnglish", e.SenEnglish);
+    variable(u"SenHistory", e.SenHistory);
+    variable(u"WordCount", e.WordCount);
+    variable(u"WordValue", e.WordValue);
+    variable(u"CurrentBlank", e.CurrentBlank);
+    variable(u"LengthPenalty", e.LengthPenalty);
+    variable(u"MeaningPenalty", e.MeaningPenalty);
+    variable(u"PhoneticPenalty", e.PhoneticPenalty);
+    variable(u"SoundPenalty", e.SoundPenalty);
+    variable(u"LetterPenalty", e.LetterPenalty);
+    variable(u"WordPenalty", e.WordPenalty);
+    variable(u"SentencePenalty", e.SentencePenalty);
+    variable(u"FillPenalty", e.FillPenalty);
+    variable(u"WrongPenalty", e.WrongPenalty);
+    variable(u"LettersShown", e.LettersShown);
+    variable(u"InputSource", e.InputSource);
+    variable(u"HintNumber", e.HintNumber);
+    variable(u"HoldTicks", e.HoldTicks);
+    variable(u"SenCount", e.SenCount);
+    variable(u"ScreenScale", e.ScreenScale);
+    variable(u"BlankWord", e.lookup.BlankWord);
+    variable(u"EntryPos", e.lookup.EntryPos);
+    variable(u"BlankHeadword", e.lookup.BlankHeadword);
+    variable(u"PhraseHeadword", e.lookup.PhraseHeadword);
+    variable(u"PhraseMeaning", e.lookup.PhraseMeaning);
+
+    procedure(u"ExitWrite", [this] { ExitWrite(); });
+    procedure(u"ClearAll", [this] { ClearAll(); });
+    procedure(u"Command2_Click", [this] { Command2_Click(); });
+    procedure(u"BuildCloze", [this] { engine_.BuildCloze(); });
+}
+
+// ---- Design
+
+void Form13::design() {
+    exercisewin::designTwin(*this, kPlaces,
+                            {.mask = Label11.design(12),
+                             .chineseLabel = Label11.design(17),
+                             .paragraphMark = Label11.design(16),
+                             .shield = Label11.design(18),
+                             .hintRow = Picture7,
+                             .sentenceBox = Picture8,
+                             .completion = Picture2});
+    Command14.setToolTipText(u"分数统计");
+    Label10(3).setCaption(u"句");
+    Label11(12).setToolTipText(u"显示中文(F10)");
+    Picture2.Move(2550, 6930, 3810, 315);
+    Picture2.setBorderStyle(0);
+    Picture2.setBackColor(exercisewin::kWhite);
+
+    // The title line: the lesson's English title, "本句得分" and the score (placed by the load).
+    designLabel(Label11.design(2), 1350, 1920, u"");
+    forms::Label& scoreWord = designLabel(Label11.design(0), 4290, 1920, u"本句得分");
+    scoreWord.setAutoSize(false);
+    scoreWord.Move(4290, 1920, 1140, 180);
+    scoreWord.setMousePointer(forms::vbCustom);
+    designLabel(Label9, 5110, 1920, u"0");
+
+    const auto iconPicture = LoadPicture(u"\\skin\\buttons\\help.png");
+    for (int i = 0; i < 7; ++i) {
+        forms::Image& icon = Image2.design(i);
+        icon.setStretch(true);
+        if (iconPicture) icon.setPicture(iconPicture.value);
+        icon.Move(kIconLeft[i], 4830, 255, 255);
+    }
+    designCurvePanel();
+    designOutside();
+
+    Timer6.setInterval(1000);
+    Timer6.setEnabled(true);
+}
+
+// The progress-curve panel lies over the middle of the window.
+void Form13::designCurvePanel() {
+    Picture3.Move(2790, 2475, 6090, 4055);
+    Picture3.setBorderStyle(0);
+    if (auto picture = LoadPicture(u"\\skin\\Form13.Picture3.png")) Picture3.setPicture(picture.value);
+    Picture3.setVisible(false);
+    forms::Label& title = Label11.design(3);
+    title.setContainer(Picture3);
+    designLabel(title, 120, 120, u"本句成绩进步曲线").setFontBold(true);
+    forms::CommandButton& closeBox = Command7.design(2);
+    closeBox.setContainer(Picture3);
+    closeBox.Move(5685, 45, 285, 285);
+    closeBox.setCaption(u"");
+    if (auto picture = LoadPicture(u"\\skin\\buttons\\close_small.png")) closeBox.setPicture(picture.value);
+    Picture1.setContainer(Picture3);
+    Picture1.Move(150, 555, 5760, 2730);
+    Picture1.setBorderStyle(0);
+    exercisewin::designCurveTemplates(Picture1, Shape1, Line2, Label8);
+    if (auto picture = LoadPicture(u"\\skin\\Form13.Picture1.png")) Picture1.setPicture(picture.value);
+    Check1.setContainer(Picture3);
+    Check1.Move(150, 3435, 2400, 255);
+    useFont(Check1);
+    Check1.setCaption(u"拼写完成后自动显示");
+    Check1.setValue(forms::vbUnchecked);
+    const common::ButtonDesign buttons[] = {
+        {&Command11, 3015, 3495, 1290, 360, u"本课成绩"},
+        {&Command7.design(3), 4590, 3495, 1290, 360, u"关闭"},
+    };
+    for (const auto& b : buttons)
+        b.button->setContainer(Picture3);
+    common::designButtons(*this, buttons);
+}
+
+// State holders outside the window: nothing moves them into view.
+void Form13::designOutside() {
+    Picture9.Move(kOutside, -2888, 2500, 2000);
+    Picture9.setVisible(false);
+    Check3.setContainer(Picture9);
+    Check3.Move(120, 300, 1755, 225);
+    Check3.setCaption(u"显示中文句子");
+    Check3.setValue(forms::vbUnchecked);
+    Label18.setContainer(Picture9);
+    designLabel(Label18, 1800, 900, u"0");
+    Option3.Move(kOutside, 120, 1200, 255);
+    Option3.setCaption(u"练习模式");
+    Option4.Move(kOutside, 420, 1200, 255);
+    Option4.setCaption(u"测试模式");
+    Frame1.Move(kOutside, 3000, 2000, 900);
+    Frame1.setCaption(u"");
+    Frame2.Move(kOutside, 4000, 2000, 900);
+    Frame2.setCaption(u"");
+}
+
+// ---- Load
+
+void Form13::Form_Load() {
+    Form6& main = program_.form6();
+    exercise::ExerciseEngine& e = engine_;
+
+    // 1. The words take the sentence window's English font; the measures follow.
+    if (rt::IsNumeric(main.Label8(9).Caption()) && rt::Val(main.Label8(9).Caption()) > 0)
+        (void)Label1(0).setFontSize(static_cast<float>(rt::Val(main.Label8(9).Caption())));
+    if (!main.Label8(10).Caption().empty()) (void)Label1(0).setFontName(main.Label8(10).Caption());
+    (void)Label11(16).setFontSize(Label1(0).FontSize());
+    (void)Label11(16).setFontName(Label1(0).FontName());
+    (void)Label10(3).setFontSize(Label4.FontSize());
+    (void)Label10(3).setFontName(Label4.FontName());
+
+    // 2, 3. Scaled to the screen; the measure of the typed text in the input box's font.
+    e.ScreenScale = common::ScaleToDpi(*this);
+    const float s = e.ScreenScale;
+    (void)Label19.setFontName(u"Arial");
+
+    // 4. The title line: the English title (the lesson's title line up to its last blank; a line without
+    // a blank whole), then "本句得分" and the score.
+    const rt::Text& titleLine = main.Label1.Caption();
+    const int lastBlank = rt::InStrRev(titleLine, u" ");
+    (void)Label11(2).setCaption(lastBlank > 0 ? rt::Left(titleLine, lastBlank - 1) : titleLine);
+    (void)Label11(0).setLeft(Label11(2).Left() + Label11(2).Width() + 145 * s);
+    (void)Label9.setLeft(Label11(0).Left() + 820 * s);
+
+    // 5, 6. Plays, pause, the Chinese line and the menu item that names what it would do.
+    (void)Label12.setCaption(main.Label14(0).Caption());
+    (void)Label13.setCaption(exercisewin::loadedPause(main.Label14(1).Caption()));
+    if (auto state = exercisewin::storedCheckState(main.Label14(2).Caption())) (void)Check3.setValue(*state);
+    const bool showChinese = Check3.Value() == forms::vbChecked;
+    (void)Label4.setVisible(showChinese);
+    (void)Label11(12).setVisible(!showChinese);
+    (void)program_.form18().WriteShowChinexe.setCaption(showChinese ? u"隐藏中文" : u"显示中文");
+
+    // 7. Always the test mode, every word a blank.
+    (void)Option4.setValue(true);
+    (void)Frame1.setVisible(true);
+    (void)Frame2.setVisible(false);
+    e.BlankMode = 0;
+
+    // 8. The stepping stands before the sentence to resume at.
+    const int resume = exercisewin::resumeSentence(main.Label14(3).Caption());
+    e.RecordEnd = exercisewin::positionBeforeSentence(main.kewen, resume);
+    (void)Label7.setCaption(rt::CStr(resume - 1));
+
+    // 9. The number of sentences, the count label, the line's margin.
+    e.SenCount = exercisewin::sentenceCount(main.kewen);
+    (void)Label6.setCaption(rt::CStr(e.SenCount));
+    if (Label6.Width() > 110 * s) (void)Label6.setLeft(9200 * s);
+    (void)Label1(0).setLeft(Picture4.Left() + Picture4.Width() - Label1(0).Width());
+
+    // 10. The curve's first point stands 544 right of the template.
+    (void)Shape1(0).setLeft(-98 * s);
+
+    // 11, 12. The sentence to resume at; it is read at once.
+    loading_ = true;
+    Command1_Click();
+    loading_ = false;
+    if (Label7.Caption() == u"1") (void)Command2.setEnabled(false);
+
+    // 13, 14. The lesson score; whether the curve opens after a scored sentence.
+    e.ShowLessonAverage();
+    if (auto state = exercisewin::storedCheckState(main.Label14(4).Caption())) (void)Check1.setValue(*state);
+
+    // 15. The main window hides.
+    (void)main.setVisible(false);
+}
+
+void Form13::Form_Unload(int&) {
+    Form6& main = program_.form6();
+    (void)main.Label14(0).setCaption(Label12.Caption());
+    (void)main.Label14(1).setCaption(Label13.Caption());
+    (void)main.Label14(2).setCaption(Check3.Value() == forms::vbChecked ? u"1" : u"0");
+    (void)main.Label14(3).setCaption(Label7.Caption());
+    (void)main.Label14(4).setCaption(Check1.Value() == forms::vbChecked ? u"1" : u"0");
+}
+
+void Form13::ExitWrite() {
+    Form6& main = program_.form6();
+    (void)main.setEnabled(true);
+    (void)main.Show();
+    main.StopLessonAudio();
+    WriteLastLeft = forms::Value(Left());
+    WriteLastTop = forms::Value(Top());
+    (void)Unload();
+}
+
+// ---- Title buttons
+
+void Form13::Command7_Click(int index) {
+    switch (index) {
+    case 0: {
+        Form6& main = program_.form6();
+        (void)main.setEnabled(true);
+        (void)main.Show();
+        main.StopLessonAudio();
+        (void)Unload();
+        break;
+    }
+    case 1:
+        (void)setWindowState(forms::vbMinimized);
+        break;
+    case 2:
+    case 3:
+        (void)Picture3.setVisible(false);
+        (void)Text1.SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tavrimo
