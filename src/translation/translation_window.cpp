@@ -48,8 +48,6 @@ Form15::Form15(Program& program)
     variable(u"PageWhole", PageWhole);
     WordCard.publish([this](auto name, auto& member) { variable(name, member); },
                      [this](auto name, auto fn) { procedure(name, fn); });
-
-    procedure(u"GetTaskbarHeight", [this] { (void)GetTaskbarHeight(); });
 }
 
 void Form15::wire() {
@@ -204,6 +202,10 @@ void Form15::designPage() {
     useFont(Command33, u"宋体", 6);
     Image4.setStretch(true);
     Image32.setStretch(true);
+    for (forms::Image* part : {&Image4, &Image32})
+        if (auto track = LoadPicture(u"\\skin\\buttons\\track.png")) part->setPicture(track.value);
+    Image33.setStretch(true);
+    if (auto thumb = LoadPicture(u"\\skin\\buttons\\thumb.png")) Image33.setPicture(thumb.value);
 }
 
 void Form15::designChrome() {
