@@ -64,6 +64,7 @@ private:
     }
 
     void close(float height) {
+        page_.underlines.resize(page_.labels.size());
         page_.height = height;
         page_.column.height = height;
         page_.scrollParts = height > in_.viewportHeight;
