@@ -3,6 +3,8 @@
 #include "common/tokens.h"
 #include "runtime/convert.h"
 
+#include <algorithm>
+
 namespace pagelayout {
 
 namespace {
@@ -24,6 +26,14 @@ public:
         page_.head = std::move(pieces.head);
         page_.tail = std::move(pieces.tail);
         records_ = std::move(pieces.records);
+        // The page's size is known before it is made: one label per token and per record.
+        size_t labels = 1;
+        for (const PageRecord& r : records_)
+            labels += common::splitTokens(r.english).size() + 1;
+        labels = std::min(labels, static_cast<size_t>(kMaxLabels) + 1);
+        page_.labels.reserve(labels);
+        page_.underlines.reserve(labels);
+        if (setup.mode == kModeRevealEnglish) page_.strips.reserve(labels);
         page_.wordTemplate = setup.wordTemplate;
         page_.title = setup.title;
         page_.column = setup.column;
