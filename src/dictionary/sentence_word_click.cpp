@@ -3,16 +3,17 @@
 // right button in recall mode) or shows and hides it (the left button in recall mode).
 #include "dictionary/card_layout.h"
 #include "program/program.h"
+#include "sentence/sentence_rules.h"
 #include "sentence/sentence_window.h"
 
 namespace tavrimo {
 
 namespace {
 
-constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
-constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
-constexpr rt::Color kHidden = rt::RGB(240, 240, 240);
-constexpr char16_t kMark = u'☆';
+using sentence::kBlack;
+using sentence::kHiddenWord;
+using sentence::kNewWordMark;
+using sentence::kWhite;
 
 bool isWordLabel(const forms::Label& label) {
     return label.MousePointer() == forms::vbCustom;
@@ -24,7 +25,6 @@ void Form1::wireWordClick() {
     WordCard.publish([this](auto name, auto& member) { variable(name, member); },
                      [this](auto name, auto fn) { procedure(name, fn); });
     hideWordCard = [this] { WordCard.hide(); };
-    WordCard.editorLeft = [this] { focusLeft(); };
     Label1.onMouseDown([this](int, int, int, float, float) { Label1_MouseDown(); });
     Label1.onMouseUp([this](int index, int button, int, float, float) { Label1_MouseUp(index, button); });
 }
@@ -64,7 +64,7 @@ void Form1::markWord(int index) {
     for (int k : Label1.indexes()) {
         if (k == 0) continue;
         english += Label1(k).Caption();
-        if (isMarked(k)) english += kMark;
+        if (isMarked(k)) english += kNewWordMark;
     }
     SenEnglish = std::move(english);
     (void)SaveSen();
@@ -74,18 +74,13 @@ void Form1::markWord(int index) {
 void Form1::revealWord(int index) {
     forms::Label& label = Label1(index);
     if (label.ForeColor() == kBlack) {
-        (void)label.setForeColor(kHidden);
-        (void)label.setBackColor(kHidden);
+        (void)label.setForeColor(kHiddenWord);
+        (void)label.setBackColor(kHiddenWord);
     } else {
         (void)label.setForeColor(kBlack);
         (void)label.setBackColor(kWhite);
     }
-    SenShow = true;
-    for (int k : Label1.indexes())
-        if (k != 0 && Label1(k).BackColor() == kHidden) {
-            SenShow = false;
-            break;
-        }
+    SenShow = noWordHidden();
 }
 
 // The card diagonally below and right of the word, on the word's left near the window's right edge.

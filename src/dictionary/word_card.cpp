@@ -45,6 +45,10 @@ WordCard::WordCard(forms::Form* host, Program& program, const WordCardDesign& de
 // ---- Design
 
 void WordCard::design() {
+    // The card's controls start from their design at every load, so the first card after a load must
+    // not take the same-word shortcut to texts that are gone.
+    LastCardWord.clear();
+
     // The card: white, borderless, hidden and outside the window until a click places it.
     box.Move(-3000, -3000, kCardWidth, 1167);
     box.setBorderStyle(0);

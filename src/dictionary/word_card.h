@@ -104,7 +104,8 @@ public:
     float MeaningWrapLimit = 0;
     int16_t MeaningPartCount = 0;
 
-    // The card's design; the host's design step calls it (the card starts hidden, off the window).
+    // The card's design; the host's design step calls it at every load (the card starts hidden, off the
+    // window, and LastCardWord empty).
     void design();
     // Registers the card's public variables and bmr with the host: reg(name, member), proc(name, fn).
     template <class RegisterVariable, class RegisterProcedure>

@@ -256,10 +256,12 @@ void Form12::designSpinners() {
         {&Label6, &Label7, 5730, u"单词：", 20},
         {&Label8, &Label9, 6660, u"句子：", 25},
     };
+    // A long sentence brings the copy strip (right edge 7530) down beside these rows: the headings start
+    // right of it, and "朗读" stands right after the heading, against its spinner.
     for (const auto& row : rows) {
         const float textTop = row.top + 45;
-        designCaption(Label10.design(row.firstLabel), 7400, textTop, row.heading);
-        designCaption(Label10.design(row.firstLabel + 1), 8040, textTop, u"朗读");
+        designCaption(Label10.design(row.firstLabel), 7530, textTop, row.heading);
+        designCaption(Label10.design(row.firstLabel + 1), 8070, textTop, u"朗读");
         designCaption(Label10.design(row.firstLabel + 2), 8790, textTop, u"次");
         designCaption(Label10.design(row.firstLabel + 3), 9195, textTop, u"间隔");
         designCaption(Label10.design(row.firstLabel + 4), 9945, textTop, u"秒");

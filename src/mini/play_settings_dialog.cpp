@@ -39,14 +39,17 @@ void Form9::design() {
     setStartUpPosition(forms::vbStartUpManual);
     setCaption(u"设置");
 
+    // "间隔" is one line high (195), and each value is centred in a box that holds "100" and ends where its
+    // unit begins, so that no value runs into "次" or "秒" (a single digit stands about where the design
+    // puts it).
     const struct {
         forms::Label* label;
         float left, top, width, height;
         const char16_t* caption;
     } labels[] = {
         {&Label5, 120, 120, 780, 180, u"播放设置"}, {&Label1, 360, 1140, 435, 285, u"朗读"},
-        {&Label3, 4620, 1140, 225, 195, u"1"},      {&Label6, 4800, 1140, 225, 255, u"次"},
-        {&Label2, 360, 2010, 465, 165, u"间隔"},    {&Label4, 4620, 1980, 255, 225, u"0"},
+        {&Label3, 4500, 1140, 300, 195, u"1"},      {&Label6, 4800, 1140, 225, 255, u"次"},
+        {&Label2, 360, 2010, 465, 195, u"间隔"},    {&Label4, 4500, 1980, 300, 225, u"0"},
         {&Label7, 4800, 1980, 255, 195, u"秒"},
     };
     for (const auto& l : labels) {
@@ -58,6 +61,8 @@ void Form9::design() {
     }
     Label5.setFontBold(true);
     Label5.setAutoSize(true);
+    Label3.setAlignment(2);
+    Label4.setAlignment(2);
 
     const struct {
         forms::HScrollBar* bar;

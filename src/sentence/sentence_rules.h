@@ -11,6 +11,17 @@
 
 namespace tavrimo::sentence {
 
+// ---- Colours of the word labels
+
+inline constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
+inline constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
+// A word hidden in recall mode: text and back in this grey, a blank box of the word's size.
+inline constexpr rt::Color kHiddenWord = rt::RGB(240, 240, 240);
+// The new-word colour while new words are not shown: looks black, yet differs from the black of the
+// other words.
+inline constexpr rt::Color kNearBlack = rt::RGB(0, 0, 1);
+inline constexpr char16_t kNewWordMark = u'☆';
+
 // ---- Sentences of the lesson text ("*" R1 "*" R2 ... "*")
 
 // The number of sentences the window steps through: the number of "*" less one (0 for a text with

@@ -6,6 +6,7 @@
 #include "login/menu_host.h"
 #include "login/tips_window.h"
 #include "program/program.h"
+#include "sentence/sentence_rules.h"
 
 #include <tuple>
 
@@ -13,10 +14,11 @@ namespace tavrimo {
 
 namespace {
 
+using sentence::kBlack;
+using sentence::kWhite;
+
 using common::useFont;
 
-constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
-constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
 constexpr rt::Color kGrey = rt::RGB(128, 128, 128);
 
 // A caption of the window: transparent, auto-sized, in the window's font.
@@ -75,6 +77,8 @@ void Form1::wire() {
     onMouseMove([this](int, int, float, float) { Form_MouseMove(); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
     onKeyUp([this](int&, int) { Form_KeyUp(); });
+    // A Ctrl released while another window is active is never seen here: leaving the window lets go of it.
+    onDeactivate([this] { CtrlDown = false; });
 
     Command7.onClick([this](int index) { Command7_Click(index); });
     Command13.onClick([this] { Command13_Click(); });
@@ -121,16 +125,6 @@ void Form1::wire() {
     Timer2.onTimer([this] { Timer2_Timer(); });
     Text1.onKeyPress([this](int& keyAscii) { Text1_KeyPress(keyAscii); });
     Picture2.onMouseDown([this](int, int, float, float) { Picture2_MouseDown(); });
-
-    // Ctrl held in this window must not outlast the window's focus: when the focus leaves for another
-    // window (or for none), the flag goes down.
-    for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &Command13, &Command12, &Command5,      &Command8,  &Command10, &Command9, &Command17,
-             &Command4,  &Command2,  &Command1,      &Command11, &Text3,     &Text4,    &Text5,
-             &Command14, &Command15, &ChangeCommand, &Text1,     &Picture2,  &Picture5, &Picture8})
-        c->onLostFocus([this] { focusLeft(); });
-    Command7.onLostFocus([this](int) { focusLeft(); });
-    Command18.onLostFocus([this](int) { focusLeft(); });
 }
 
 void Form1::wireMenus() {

@@ -185,7 +185,6 @@ private:
     void Command7_Click(int index);
     void Form_MouseDown();
     void Form_MouseMove();
-    void focusLeft();
     void HideWordCard();
 
     // sentence_window_layout.cpp
@@ -230,6 +229,8 @@ private:
     void showChineseLine(bool shown);
     void Label1_DblClick();
     void Timer3_Timer();
+    bool noWordHidden() const;
+    void showOrHideWholeSentence();
     void Label10_Click(int index);
     void Label4_Click();
 
@@ -246,6 +247,7 @@ private:
     void setAbTip(rt::TextView text);
     double lessonPlayerSeconds() const;
     void prepareRecorder();
+    void openRecorder();
     void RecordPlay_Click();
     void Command18_Click(int index);
     void OpenSenWrite_Click();

@@ -12,10 +12,11 @@ namespace tavrimo {
 
 namespace {
 
-constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
-constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
-constexpr rt::Color kHidden = rt::RGB(240, 240, 240);
-constexpr rt::Color kNearBlack = rt::RGB(0, 0, 1);
+using sentence::kBlack;
+using sentence::kHiddenWord;
+using sentence::kNearBlack;
+using sentence::kWhite;
+
 // The font dialog shows screen fonts and a Help button.
 constexpr int kFontDialogFlags = 5;
 
@@ -38,6 +39,7 @@ void Form1::showChineseLine(bool shown) {
 
 // "显示英文": browse or recall mode; the mode item names the other mode, and the sentence is laid out anew.
 void Form1::Image1_MouseUp() {
+    commitTypedNote();
     const bool browse = !Option1.Value();
     showSwitch(Image1, browse);
     (void)Option1.setValue(browse);
@@ -60,6 +62,7 @@ void Form1::Image2_MouseUp() {
 
 // "显示生词": new words in the stored colour, or drawn like every other word.
 void Form1::Image3_MouseUp() {
+    commitTypedNote();
     const bool coloured = !Option3.Value();
     showSwitch(Image3, coloured);
     (void)Option3.setValue(coloured);
@@ -87,6 +90,7 @@ void Form1::Image4_MouseUp() {
 void Form1::Label3_Click() {
     forms::CommonDialog& dialog = program_.form17().CommonDialog1;
     if (!dialog.ShowColor()) return;
+    commitTypedNote();
     const rt::Color color = dialog.Color();
     (void)Label3.setForeColor(color);
     (void)slot(6).setCaption(rt::colorToText(color));
@@ -159,13 +163,26 @@ void Form1::Label1_DblClick() {
 
 void Form1::Timer3_Timer() {
     (void)Timer3.setEnabled(false);
+    showOrHideWholeSentence();
+}
+
+// Recall mode: whether no label of the sentence is hidden.
+bool Form1::noWordHidden() const {
+    for (int index : Label1.indexes())
+        if (index != 0 && Label1(index).BackColor() == kHiddenWord) return false;
+    return true;
+}
+
+// SenShow set: every word is hidden again (the separators stay as they are); otherwise every label is
+// shown, black on white.
+void Form1::showOrHideWholeSentence() {
     for (int index : Label1.indexes()) {
         if (index == 0) continue;
         forms::Label& label = Label1(index);
         if (SenShow) {
             if (label.MousePointer() != forms::vbCustom) continue;
-            (void)label.setBackColor(kHidden);
-            (void)label.setForeColor(kHidden);
+            (void)label.setBackColor(kHiddenWord);
+            (void)label.setForeColor(kHiddenWord);
         } else {
             (void)label.setBackColor(kWhite);
             (void)label.setForeColor(kBlack);
@@ -177,10 +194,7 @@ void Form1::Timer3_Timer() {
 
 void Form1::Label10_Click(int index) {
     if (index == 26) {
-        (void)Picture7.setVisible(false);
-        (void)Label4.setVisible(true);
-        (void)Text2.setVisible(true);
-        (void)Label18.setVisible(true);
+        showChineseLine(true);
         (void)Picture3.setVisible(Text2.Text().empty());
     } else if (index == 32) {
         (void)Picture11.setVisible(false);
@@ -189,11 +203,7 @@ void Form1::Label10_Click(int index) {
 }
 
 void Form1::Label4_Click() {
-    if (Option2.Value()) return;
-    (void)Label4.setVisible(false);
-    (void)Text2.setVisible(false);
-    (void)Label18.setVisible(false);
-    (void)Picture7.setVisible(true);
+    if (!Option2.Value()) showChineseLine(false);
 }
 
 } // namespace tavrimo

@@ -83,7 +83,6 @@ void Form1::openNote() {
 
 void Form1::Text2_LostFocus() {
     (void)SaveSen();
-    focusLeft();
 }
 
 } // namespace tavrimo

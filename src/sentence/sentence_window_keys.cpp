@@ -2,15 +2,13 @@
 // the menus it pops.
 #include "login/menu_host.h"
 #include "program/program.h"
+#include "sentence/sentence_rules.h"
 #include "sentence/sentence_window.h"
 
 namespace tavrimo {
 
 namespace {
 
-constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
-constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
-constexpr rt::Color kHidden = rt::RGB(240, 240, 240);
 constexpr int kKeyF9 = forms::vbKeyF1 + 8;
 constexpr int kKeyF10 = forms::vbKeyF1 + 9;
 
@@ -62,33 +60,13 @@ void Form1::restartSpelling() {
 
 // F9 in recall mode: every word hidden when the whole sentence shows, otherwise every label shown.
 void Form1::wholeSentenceToggle() {
-    SenShow = true;
-    for (int index : Label1.indexes())
-        if (index != 0 && Label1(index).BackColor() == kHidden) {
-            SenShow = false;
-            break;
-        }
-    for (int index : Label1.indexes()) {
-        if (index == 0) continue;
-        forms::Label& label = Label1(index);
-        if (SenShow) {
-            if (label.MousePointer() != forms::vbCustom) continue;
-            (void)label.setBackColor(kHidden);
-            (void)label.setForeColor(kHidden);
-        } else {
-            (void)label.setBackColor(kWhite);
-            (void)label.setForeColor(kBlack);
-        }
-    }
+    SenShow = noWordHidden();
+    showOrHideWholeSentence();
 }
 
 // F10 while the Chinese line is switched off: reveal it (and the note) or cover it again.
 void Form1::chineseRevealToggle() {
-    const bool shown = Label4.Visible();
-    (void)Label4.setVisible(!shown);
-    (void)Text2.setVisible(!shown);
-    (void)Label18.setVisible(!shown);
-    (void)Picture7.setVisible(shown);
+    showChineseLine(!Label4.Visible());
 }
 
 void Form1::Command13_Click() {

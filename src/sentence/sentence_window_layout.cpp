@@ -9,14 +9,10 @@
 
 namespace tavrimo {
 
-namespace {
-
-constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
-constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
-constexpr rt::Color kHidden = rt::RGB(240, 240, 240);
-constexpr char16_t kMark = u'☆';
-
-} // namespace
+using sentence::kBlack;
+using sentence::kHiddenWord;
+using sentence::kNewWordMark;
+using sentence::kWhite;
 
 void Form1::mkd() {
     Form6& main = program_.form6();
@@ -125,9 +121,9 @@ void Form1::layOutTokens() {
         if (Label1.Load(index).failed()) break;
         forms::Label& label = Label1(index);
         rt::Text caption(tokens[i].text);
-        const bool hasMark = !tokens[i].isWord && caption.front() == kMark;
+        const bool hasMark = !tokens[i].isWord && caption.front() == kNewWordMark;
         if (hasMark) {
-            std::erase(caption, kMark);
+            std::erase(caption, kNewWordMark);
             if (index > 1) marked_[index - 1] = true;
         }
         (void)label.setCaption(caption);
@@ -161,8 +157,8 @@ void Form1::layOutTokens() {
             if (browse) {
                 paintWord(label, marked_[index]);
             } else {
-                (void)label.setBackColor(kHidden);
-                (void)label.setForeColor(kHidden);
+                (void)label.setBackColor(kHiddenWord);
+                (void)label.setForeColor(kHiddenWord);
             }
         }
         (void)label.setVisible(true);

@@ -12,11 +12,7 @@
 
 namespace tavrimo {
 
-namespace {
-
-constexpr rt::Color kNearBlack = rt::RGB(0, 0, 1);
-
-} // namespace
+using sentence::kNearBlack;
 
 // ---- Opening: each step that fails is skipped and the next one runs.
 
@@ -124,6 +120,12 @@ void Form1::prepareRecorder() {
         MMControl1 = media::MciControl::create(program_.media());
         if (MMControl1) MMControl1->setName("Form1.MMControl1");
     }
+    openRecorder();
+}
+
+// The recorder closed and opened again on Recorder.wav as a wave-audio device of its own (a take still
+// on it is gone; nothing is ever saved).
+void Form1::openRecorder() {
     if (!MMControl1) return;
     MMControl1->setNotify(false);
     MMControl1->setWait(true);
@@ -193,13 +195,6 @@ void Form1::Form_MouseMove() {
 
 void Form1::HideWordCard() {
     if (hideWordCard) hideWordCard();
-}
-
-// A control of this window lost the focus: when no control of this window has it now, the window has
-// been left, and a Ctrl held there no longer counts.
-void Form1::focusLeft() {
-    forms::Control* focus = app().focus();
-    if (!focus || &focus->form() != this) CtrlDown = false;
 }
 
 } // namespace tavrimo

@@ -88,15 +88,8 @@ void Form1::Command18_Click(int index) {
     case 0:
         (void)Command18(0).setEnabled(false);
         (void)Command18(1).setEnabled(true);
-        if (!MMControl1) return;
-        MMControl1->setNotify(false);
-        MMControl1->setWait(true);
-        MMControl1->setShareable(false);
-        MMControl1->setDeviceType(u"WaveAudio");
-        MMControl1->setCommand(u"close");
-        MMControl1->setFileName(u"\\Recorder.wav");
-        MMControl1->setCommand(u"open");
-        MMControl1->setCommand(u"record");
+        openRecorder();
+        if (MMControl1) MMControl1->setCommand(u"record");
         return;
     case 1:
         (void)Command18(0).setEnabled(true);

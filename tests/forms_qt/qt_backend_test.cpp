@@ -222,17 +222,53 @@ TEST_F(QtBackendTest, WindowedControlsStandAtTheirPixelPlaces) {
     EXPECT_EQ(backend.widgetOf(window)->size(), QSize(600, 400));
 }
 
-TEST_F(QtBackendTest, WindowedControlsStackInTheModelsOrderTheLastOneOnTop) {
-    QWidget* w = show();
-    // Picture1 is the window's last windowed control: it covers Text1 wherever the two overlap.
-    const QObjectList kids = w->children();
-    const auto text1 = kids.indexOf(backend.widgetOf(window.Text1));
-    const auto picture = kids.indexOf(backend.widgetOf(window.Picture1));
-    ASSERT_GE(text1, 0);
-    EXPECT_GT(picture, text1);
-    window.Text1.ZOrder(0);
-    EXPECT_GT(w->children().indexOf(backend.widgetOf(window.Text1)),
-              w->children().indexOf(backend.widgetOf(window.Picture1)));
+// A frame holding a text box and, made after it, a picture box over it (a placeholder over an empty
+// note): the one made later covers the one made before, as the design's stacking says.
+class CoveredNoteWindow final : public forms::Form {
+public:
+    explicit CoveredNoteWindow(forms::Application& app) : Form(app, u"CoveredNoteWindow") {}
+    forms::Frame Frame1{this, u"Frame1"};
+    forms::TextBox Note{this, u"Note"};
+    forms::PictureBox Cover{this, u"Cover"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 6000, 3000);
+        Frame1.Move(300, 300, 4500, 1500);
+        Frame1.setBorderStyle(0);
+        Frame1.setCaption(u"");
+        Note.setContainer(Frame1);
+        Note.Move(150, 150, 3000, 900);
+        Note.setMultiLine(true);
+        Note.setBorderStyle(0);
+        Note.setBackColor(rt::RGB(255, 255, 255));
+        Cover.setContainer(Frame1);
+        Cover.Move(150, 150, 3000, 600);
+        Cover.setBorderStyle(0);
+        Cover.setBackColor(rt::RGB(255, 0, 0));
+    }
+};
+
+TEST(QtStacking, AWindowedControlMadeLaterCoversTheOnesMadeBeforeIt) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    CoveredNoteWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    QWidget* note = backend.widgetOf(window.Note);
+    QWidget* cover = backend.widgetOf(window.Cover);
+    ASSERT_TRUE(note && cover);
+    const QObjectList stack = backend.widgetOf(window.Frame1)->children();
+    EXPECT_GT(stack.indexOf(cover), stack.indexOf(note));
+    // Where both stand, the cover shows: (20 + 10 + 5, 20 + 10 + 5) pixels.
+    EXPECT_EQ(w->grab().toImage().pixel(35, 35), qRgb(255, 0, 0));
+
+    // ZOrder still decides afterwards: the note brought to the front covers the cover.
+    window.Note.ZOrder(0);
+    const QObjectList restacked = backend.widgetOf(window.Frame1)->children();
+    EXPECT_GT(restacked.indexOf(note), restacked.indexOf(cover));
 }
 
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
@@ -669,6 +705,31 @@ TEST(QtFonts, DesignFontsHaveLinuxStandIns) {
     const forms::Font pron{u"pron", 10.0f};
     EXPECT_EQ(FontBook::displayText(pron, u"T&Nk"), QStringLiteral("θæŋk"));
     EXPECT_EQ(FontBook::displayText(forms::Font{u"Arial", 10.0f}, u"T&Nk"), QStringLiteral("T&Nk"));
+}
+
+// A last-item tip lays its link "这里" over the four blanks of its text ("点    返回首词"): in the Song
+// faces a blank is half as wide as a Chinese character, so the link covers the blanks and no more. A
+// blank still breaks a wrapped line and never starts one.
+TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
+    using forms::qt::FontBook;
+    FontBook book;
+    for (const char16_t* song : {u"新宋体", u"宋体", u"NSimSun"}) {
+        const forms::Font font{song, 9.0f};
+        const QFont& q = book.font(font);
+        const auto width = [&](const char16_t* text) {
+            return FontBook::layout(q, FontBook::displayText(font, text), 0).widthPx;
+        };
+        EXPECT_DOUBLE_EQ(width(u"    "), width(u"这里")) << utf8(song);
+        EXPECT_DOUBLE_EQ(width(u"点    返回"), width(u"点这里返回")) << utf8(song);
+        const FontBook::Layout wrapped =
+            FontBook::layout(q, FontBook::displayText(font, u"ab cd"), width(u"ab c"));
+        ASSERT_EQ(wrapped.lines.size(), 2u) << utf8(song);
+        EXPECT_EQ(wrapped.lines[0], QStringLiteral("ab"));
+        EXPECT_EQ(wrapped.lines[1], QStringLiteral("cd"));
+    }
+    // Other faces keep their own blank.
+    const forms::Font arial{u"Arial", 9.0f};
+    EXPECT_EQ(FontBook::displayText(arial, u"a b"), QStringLiteral("a b"));
 }
 
 } // namespace

@@ -90,4 +90,41 @@ TEST_F(StripWindowTest, TheBarsStepByOneOrByTheirTrackStepAndStopAtTheirEnds) {
     EXPECT_EQ(strip().mco, u"0");
 }
 
+// Every label of the dialog shows its whole caption on one line, whatever the bars hold, and a value
+// never runs into its unit ("次", "秒").
+TEST_F(StripWindowTest, ThePlaySettingsShowEveryCaptionWholeAtAnyValue) {
+    backend_->chooseInNextPopup(u"AR4");
+    ASSERT_TRUE(input_->rightClick(strip()));
+    tavrimo::Form9& dialog = program_->form9();
+    ASSERT_TRUE(dialog.Visible());
+
+    // Where a label's text ends, by the label's alignment (0 left, 1 right, 2 centred).
+    const auto textRight = [](const forms::Label& label, float textWidth) {
+        switch (label.Alignment()) {
+        case 1:
+            return label.Left() + label.Width();
+        case 2:
+            return label.Left() + (label.Width() + textWidth) / 2;
+        default:
+            return label.Left() + textWidth;
+        }
+    };
+    const struct { int plays, pause; } values[] = {{0, 0}, {9, 9}, {100, 60}};
+    for (const auto& v : values) {
+        ASSERT_TRUE(dialog.HScroll1.setValue(v.plays));
+        ASSERT_TRUE(dialog.HScroll2.setValue(v.pause));
+        for (const forms::Label* label : {&dialog.Label1, &dialog.Label2, &dialog.Label3, &dialog.Label4,
+                                          &dialog.Label5, &dialog.Label6, &dialog.Label7}) {
+            const forms::TextExtent text = program_->app().measureText(label->font(), label->Caption(), 0);
+            EXPECT_LE(text.width, label->Width()) << rt::toUtf8(label->path()) << " " << v.plays;
+            EXPECT_LE(text.height, label->Height()) << rt::toUtf8(label->path());
+        }
+        for (const auto& [value, unit] :
+             {std::pair{&dialog.Label3, &dialog.Label6}, std::pair{&dialog.Label4, &dialog.Label7}}) {
+            const float width = program_->app().measureText(value->font(), value->Caption(), 0).width;
+            EXPECT_LE(textRight(*value, width), unit->Left()) << rt::toUtf8(value->Caption());
+        }
+    }
+}
+
 } // namespace

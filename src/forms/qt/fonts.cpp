@@ -14,6 +14,21 @@ namespace {
 
 const QString kCjkFace = QStringLiteral("WenQuanYi Micro Hei");
 
+// The blank of the Song faces is half as wide as a Chinese character, as every half-width character of
+// theirs is; the stand-in's own blank is much narrower, so their blanks are drawn as en spaces (half an
+// em). Designs rely on it: a link laid over blanks in a caption covers them exactly.
+constexpr char16_t kEnSpace = u'\u2002';
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c.unicode() == kEnSpace;
+}
+
+bool isSongFace(const Text& name) {
+    const QString key = QString::fromStdU16String(name).trimmed().toLower();
+    return key == QStringLiteral("宋体") || key == QStringLiteral("新宋体") ||
+           key == QStringLiteral("simsun") || key == QStringLiteral("nsimsun");
+}
+
 bool isCjk(QChar c) {
     return c.unicode() >= 0x2E80;
 }
@@ -81,7 +96,9 @@ bool FontBook::isPhonetic(const Font& font) {
 
 QString FontBook::displayText(const Font& font, TextView text) {
     if (isPhonetic(font)) return QString::fromStdU16String(rt::phoneticToDisplay(text));
-    return QString::fromStdU16String(std::u16string(text));
+    QString shown = QString::fromStdU16String(std::u16string(text));
+    if (isSongFace(font.name)) shown.replace(QLatin1Char(' '), QChar(kEnSpace));
+    return shown;
 }
 
 const QFont& FontBook::font(const Font& f) {
@@ -127,7 +144,7 @@ FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double
             qsizetype i = pos;
             for (; i < n; ++i) {
                 const QChar c = par[i];
-                if (c == QLatin1Char(' ')) {
+                if (isBlank(c)) {
                     w += fm.horizontalAdvance(c);
                     breakAt = i + 1; // blanks may hang past the edge
                     continue;
@@ -142,7 +159,7 @@ FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double
             }
             const qsizetype end = breakAt > pos ? breakAt : i;
             QString line = par.mid(pos, end - pos);
-            while (line.endsWith(QLatin1Char(' ')))
+            while (!line.isEmpty() && isBlank(line.back()))
                 line.chop(1);
             addLine(line);
             pos = end;

@@ -30,7 +30,8 @@ public:
     static QStringList familiesFor(const QString& name);
     // True for the phonetic font ("pron").
     static bool isPhonetic(const Font& font);
-    // The text as the font shows it: the phonetic font's ASCII notation becomes its IPA symbols.
+    // The text as the font shows it: the phonetic font's ASCII notation becomes its IPA symbols; in the
+    // Song faces (宋体, 新宋体) a blank takes half the room of a Chinese character, as it does there.
     static QString displayText(const Font& font, TextView text);
 
     // A text broken into lines: at CR LF, CR and LF, and when wrapPx > 0 also where a line would pass

@@ -457,19 +457,16 @@ void WidgetView::applyColors(QWidget* w, bool windowColors) {
     w->setPalette(pal);
 }
 
-// Raises the windowed siblings bottom to top, this control among them: while its view is being made the
-// model does not know it yet, and it must still take its place (the last one made is not left under the
-// others).
 void WidgetView::restackSiblings() {
     Control* container = control_.Container();
     if (!container) return;
     for (Control* c : container->childrenInPaintOrder()) {
         if (!c->isWindowed()) continue;
-        QWidget* w = nullptr;
-        if (c == &control_)
-            w = widget_.data();
-        else if (c->view())
-            w = static_cast<ControlView*>(c->view())->widget();
+        // While this view is being made, the control does not hold it yet: its own widget is raised
+        // in its place, or a later-made control would end under the siblings made before it.
+        QWidget* w = c == &control_ ? widget_.data()
+                     : c->view()    ? static_cast<ControlView*>(c->view())->widget()
+                                    : nullptr;
         if (w) w->raise();
     }
 }
