@@ -49,8 +49,8 @@ void resetScores(rt::Text& lesson) {
             return first == rt::TextView::npos ? first : record.text.find(kFieldDelimiter, first + 1);
         }();
         if (second == rt::TextView::npos) continue;
-        size_t third = record.text.find(kFieldDelimiter, second + 1);
-        if (third == rt::TextView::npos) third = record.text.size();
+        const size_t third = record.text.find(kFieldDelimiter, second + 1);
+        if (third == rt::TextView::npos) continue;
         const size_t base = static_cast<size_t>(record.position - 1);
         out.append(lesson, copied, base + second + 1 - copied);
         out += u"000";

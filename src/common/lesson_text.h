@@ -35,7 +35,8 @@ rt::Text recordText(rt::TextView lesson, int n);
 bool replaceRecord(rt::Text& lesson, int n, rt::TextView record);
 
 // The reset of a lesson's scores: field 3 (ScoreHistory) of every record becomes "000", each record by
-// its own position. A record with fewer than two "#" has no field 3 and is left as it is.
+// its own position. A damaged record with fewer than three "#" is left as it is: what follows its
+// second "#" may be anything but a score history.
 void resetScores(rt::Text& lesson);
 
 // ---------------------------------------------------------------------------------------------------

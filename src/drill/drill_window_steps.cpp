@@ -1,6 +1,7 @@
 // Form12 from its opening to its closing: the load with the resume walk, the next and previous steps,
 // the last-word tip, the keys, the two ways of closing and the hand-over to the next lesson.
 #include "common/windowservices/scale_to_dpi.h"
+#include "common/windowservices/stepping_keys.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
@@ -189,18 +190,10 @@ void Form12::Form_MouseMove() {
 // ---- Keys: the key code decides, whatever Shift, Ctrl and Alt are doing
 
 void Form12::Form_KeyDown(int keyCode) {
+    if (common::handleSteppingKey(
+            *this, keyCode, Command2, [this] { Command1_Click(); }, [this] { Command2_Click(); }))
+        return;
     switch (keyCode) {
-    case forms::vbKeyEscape:
-        (void)setCaption(u"");
-        (void)setWindowState(forms::vbMinimized);
-        break;
-    case forms::vbKeyReturn:
-    case forms::vbKeyPageDown:
-        Command1_Click();
-        break;
-    case forms::vbKeyPageUp:
-        if (Command2.Enabled()) Command2_Click();
-        break;
     case forms::vbKeyMenu:
         SwitchSpeed();
         break;

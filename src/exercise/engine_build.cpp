@@ -10,6 +10,7 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tavrimo::exercise {
 
@@ -23,6 +24,7 @@ const TwinRules kFillInRules{
     .guardsPreviousInMarkMode = true,
     .looksUpOncePerBlank = true,
     .scalesEmptyHintWidth = true,
+    .drawsCurve = false,
     .scalesCurve = false,
     .writesRecords = false,
     .choosesBlankByTyping = false,
@@ -41,6 +43,7 @@ const TwinRules kDictationRules{
     .guardsPreviousInMarkMode = false,
     .looksUpOncePerBlank = false,
     .scalesEmptyHintWidth = false,
+    .drawsCurve = true,
     .scalesCurve = true,
     .writesRecords = true,
     .choosesBlankByTyping = true,
@@ -294,6 +297,12 @@ void ExerciseEngine::ShowChineseOfSentence() {
 // ---- The curve of the sentence's scores
 
 void ExerciseEngine::DrawScoreCurve() {
+    if (!rules_.drawsCurve) {
+        // No curve in this window: the sentence-score label alone takes the latest score.
+        const std::vector<rt::Text> values = curveValues(SenHistory);
+        (void)r_.sentenceScore.setCaption(values.empty() ? rt::Text(u"0") : values.back());
+        return;
+    }
     const float c = rules_.scalesCurve ? ScreenScale : 1.0f;
     for (int i : r_.points.indexes())
         if (i >= 1) {

@@ -46,8 +46,9 @@ void ExerciseEngine::playWordAudio() {
 
 // ---- Hints
 
-void ExerciseEngine::narrowEmptyHints() {
-    const float width = rules_.scalesEmptyHintWidth ? kEmptyHintWidth * ScreenScale : kEmptyHintWidth;
+// `scaled`: 15 twips times the screen scale, else 15 as they stand.
+void ExerciseEngine::narrowEmptyHints(bool scaled) {
+    const float width = scaled ? kEmptyHintWidth * ScreenScale : kEmptyHintWidth;
     for (int n : kFirstLineHints)
         if (forms::Label* label = r_.hints.at(n); label && label->Caption().empty())
             (void)label->setWidth(width);
@@ -55,7 +56,7 @@ void ExerciseEngine::narrowEmptyHints() {
 
 void ExerciseEngine::ShowHint() {
     if (blankIsCurrent()) {
-        narrowEmptyHints();
+        narrowEmptyHints(rules_.scalesEmptyHintWidth);
         showHintNumber(HintNumber, false);
         (void)r_.hintPrompt.setVisible(false);
     }
@@ -160,7 +161,7 @@ void ExerciseEngine::PlaceBlankMarker() {
 // The hints the learner ticked show by themselves, charged, whenever a blank becomes current.
 void ExerciseEngine::ShowStickyHints() {
     if (r_.stickyFlags && blankIsCurrent()) {
-        narrowEmptyHints();
+        narrowEmptyHints(true);
         for (int n = LengthHint; n <= SentenceHint; ++n) {
             const forms::OptionButton* flag = r_.stickyFlags->at(n);
             if (!flag || !flag->Value()) continue;
@@ -174,6 +175,14 @@ void ExerciseEngine::ShowStickyHints() {
 void ExerciseEngine::StickyPronunciationTick() {
     if (r_.stickyPronunciationTimer) (void)r_.stickyPronunciationTimer->setEnabled(false);
     playWordAudio();
+}
+
+void ExerciseEngine::ClearStickyHint(int number) {
+    if (number == SentenceHint) (void)r_.sentenceHintBox.setVisible(false);
+    if (forms::Label* label = r_.hints.at(number)) (void)label->setCaption(u"");
+    LettersShown = 0;
+    narrowEmptyHints(true);
+    LayoutHintRow();
 }
 
 // ---- The fill
@@ -212,6 +221,8 @@ void ExerciseEngine::FillRepeatTick() {
 // ---- Word clicks of the fill-in window
 
 void ExerciseEngine::ToggleWord(int index) {
+    (void)r_.completionMessage.setVisible(false);
+    (void)r_.hintPromptText->setCaption(rules_.prompt);
     const forms::Label* label = word(index);
     if (label && isWordCaption(label->Caption())) {
         if (isBlank(index)) {

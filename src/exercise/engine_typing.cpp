@@ -23,29 +23,28 @@ constexpr char16_t kWrongWordSound[] = u"\\soundeffect\\wordwrong.wav";
 // ---- Sounds of the typing
 
 void ExerciseEngine::playTypingClick() {
-    if (!rules_.soundsThroughMmedia) {
-        program_.media().playEffect(u"\\soundeffect\\type.wav");
-        return;
-    }
-    if (!clickPlayer_) {
-        clickPlayer_ = std::make_unique<media::Mmedia>(program_.media());
-        clickPlayer_->setName("Form8.ClickPlayer");
-    }
-    clickPlayer_->mmOpen(main().windir + u"\\media\\type.wav", 0);
-    clickPlayer_->mmPlay();
+    playTypingSound(clickPlayer_, "Form8.ClickPlayer", u"\\media\\type.wav", u"\\soundeffect\\type.wav");
 }
 
 void ExerciseEngine::playRightWord() {
+    playTypingSound(rightWordPlayer_, "Form8.RightWordPlayer", u"\\media\\wright.wav",
+                    u"\\soundeffect\\wordright.wav");
+}
+
+// The fill-in window plays `mediaFile` of the Windows folder on its own command-string player (made on first
+// use and kept); the dictation window plays the program's sound effect `effectFile`.
+void ExerciseEngine::playTypingSound(std::unique_ptr<media::Mmedia>& player, const char* name,
+                                     const char16_t* mediaFile, const char16_t* effectFile) {
     if (!rules_.soundsThroughMmedia) {
-        program_.media().playEffect(u"\\soundeffect\\wordright.wav");
+        program_.media().playEffect(effectFile);
         return;
     }
-    if (!rightWordPlayer_) {
-        rightWordPlayer_ = std::make_unique<media::Mmedia>(program_.media());
-        rightWordPlayer_->setName("Form8.RightWordPlayer");
+    if (!player) {
+        player = std::make_unique<media::Mmedia>(program_.media());
+        player->setName(name);
     }
-    rightWordPlayer_->mmOpen(main().windir + u"\\media\\wright.wav", 0);
-    rightWordPlayer_->mmPlay();
+    player->mmOpen(main().windir + mediaFile, 0);
+    player->mmPlay();
 }
 
 // ---- The input box
@@ -106,7 +105,7 @@ void ExerciseEngine::Text1_Change() {
     if (!rules_.choosesBlankByTyping) return;
 
     // The dictation shows what the dictionary says of a word as soon as it is typed right, at no cost.
-    narrowEmptyHints();
+    narrowEmptyHints(true);
     FindBlankWord();
     (void)r_.hints(4).setCaption(lookup.found() ? u" " + lookup.meaning() : rt::Text());
     FindPhrase();

@@ -81,10 +81,9 @@ struct ExerciseRoles {
     forms::ControlArray<forms::OptionButton>* stickyFlags;
     forms::OptionButton& testMode;
 
-    // Buttons and timers: next, previous, read, fill; the repeat timer, the first-play timer (none in the
+    // Buttons and timers: previous, read, fill; the repeat timer, the first-play timer (none in the
     // dictation), the hold and fill-repeat timers of the fill button, the sticky pronunciation's timer
     // (none in the dictation).
-    forms::CommandButton& next;
     forms::CommandButton& previous;
     forms::CommandButton& read;
     forms::CommandButton& fill;
@@ -118,6 +117,7 @@ struct TwinRules {
     bool guardsPreviousInMarkMode; // a build with only marked words disables "上一句" before the first mark
     bool looksUpOncePerBlank;      // the blank lookup serves every hint of one blank
     bool scalesEmptyHintWidth;     // an empty hint label gets 15 twips times the scale (else 15)
+    bool drawsCurve;               // the sentence's scores are drawn as a curve (else only the score label)
     bool scalesCurve;              // the curve's lengths are multiplied by the scale
     bool writesRecords;            // a scored sentence is written back into the lesson text
     bool choosesBlankByTyping;     // typing picks the blank it belongs to; the right word is shown at once
@@ -169,8 +169,12 @@ public:
     void PlaceBlankMarker();
     void ShowStickyHints();
     void StickyPronunciationTick();
-    // A word label clicked in the fill-in window: a blank is shown (charged as a fill) or a shown word
-    // becomes a blank again; the first blank left becomes current.
+    // A sticky-hint box cleared: its hint leaves the row (hint 9 takes its box along) and the row closes
+    // up; the letter hint starts again from nothing.
+    void ClearStickyHint(int number);
+    // A word label clicked in the fill-in window: the completion message goes and the prompt comes back;
+    // a blank is shown (charged as a fill) or a shown word becomes a blank again; the first blank left
+    // becomes current and the input box opens.
     void ToggleWord(int index);
 
     // ---- Plays
@@ -234,7 +238,7 @@ private:
     rt::Text currentWord() const;
     void reveal(int index);
     void makeBlank(int index);
-    void narrowEmptyHints();
+    void narrowEmptyHints(bool scaled);
     void showHintNumber(int number, bool sticky);
     void lookUpBlank();
     void playWordAudio();
@@ -243,6 +247,8 @@ private:
     void sentenceComplete();
     void playTypingClick();
     void playRightWord();
+    void playTypingSound(std::unique_ptr<media::Mmedia>& player, const char* name, const char16_t* mediaFile,
+                         const char16_t* effectFile);
     void layOutWords(const ClozePlan& plan);
 
     Program& program_;

@@ -1,10 +1,7 @@
 #include "exercisewin/dictation_window.h"
 
 #include "common/windowservices/drag_window.h"
-#include "common/windowservices/scale_to_dpi.h"
 #include "exercisewin/exercise_design.h"
-#include "exercisewin/exercise_window.h"
-#include "exercisewin/sentence_steps.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
 #include "login/tips_window.h"
@@ -56,118 +53,55 @@ constexpr float kIconLeft[] = {1410, 2670, 3945, 5205, 6465, 7740, 9000};
 
 } // namespace
 
-Form13::Form13(Program& program)
-    : Form(program.app(), u"Form13"), program_(program), engine_(program, *this, exercise::kDictationRules,
-                                                                 exercise::ExerciseRoles{
-                                                                     .words = Label1,
-                                                                     .underlines = Line1,
-                                                                     .chinese = Label4,
-                                                                     .chineseMask = {Label11, 12},
-                                                                     .chineseLineHeight = {Label10, 3},
-                                                                     .paragraphMark = {Label11, 16},
-                                                                     .showChinese = Check3,
-                                                                     .note = RichTextBox4,
-                                                                     .sentenceNumber = Label7,
-                                                                     .plays = Label12,
-                                                                     .pause = Label13,
-                                                                     .typing = Text1,
-                                                                     .typedMeasure = Label19,
-                                                                     .continueTip = Picture10,
-                                                                     .errorMark = Picture11,
-                                                                     .completionMessage = Picture2,
-                                                                     .hintRow = Picture7,
-                                                                     .hintPrompt = Frame4,
-                                                                     .hintPromptText = {Label11, 10},
-                                                                     .hints = Label3,
-                                                                     .sentenceHintBox = Picture8,
-                                                                     .blankMarker = Picture5,
-                                                                     .stickyFlags = nullptr,
-                                                                     .testMode = Option4,
-                                                                     .next = Command1,
-                                                                     .previous = Command2,
-                                                                     .read = Command4,
-                                                                     .fill = Command15,
-                                                                     .repeatTimer = Timer1,
-                                                                     .firstPlayTimer = nullptr,
-                                                                     .holdTimer = Timer2,
-                                                                     .fillRepeatTimer = Timer3,
-                                                                     .stickyPronunciationTimer = nullptr,
-                                                                     .curvePanel = Picture3,
-                                                                     .plot = Picture1,
-                                                                     .points = Shape1,
-                                                                     .segments = Line2,
-                                                                     .values = Label8,
-                                                                     .sentenceScore = Label9,
-                                                                     .lessonScore = Label18,
-                                                                     .curveAfterScore = &Check1,
-                                                                 }) {
-    engine_.setNextSentence([this] { Command1_Click(); });
+Form13::Form13(Program& program) : ExerciseWindow(program, u"Form13") {
+    startEngine(exercise::kDictationRules, {
+                                               .chineseMask = {Label11, 12},
+                                               .paragraphMark = {Label11, 16},
+                                               .completionMessage = Picture2,
+                                               .hintRow = Picture7,
+                                               .sentenceHintBox = Picture8,
+                                               .stickyFlags = nullptr,
+                                               .firstPlayTimer = nullptr,
+                                               .stickyPronunciationTimer = nullptr,
+                                               .curveAfterScore = &Check1,
+                                           });
     wire();
     wireMenu();
-    wireVariables();
 }
 
 Form13::~Form13() = default;
 
+// What this window wires besides what it has alike with the fill-in window; a word label takes no click
+// here.
 void Form13::wire() {
+    exercise::ExerciseEngine& e = engine();
     onLoad([this] { Form_Load(); });
     onUnload([this](int& cancel) { Form_Unload(cancel); });
-    // The desktop's close acts as the close button, so the main window comes back.
-    onQueryUnload([this](int& cancel, int unloadMode) {
-        if (unloadMode != forms::vbFormControlMenu) return;
-        cancel = 1;
-        app().post([this] { Command7_Click(0); });
-    });
-    onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
-    onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
-    onMouseMove([this](int, int, float, float) { (void)SenTipPicture.setVisible(false); });
-    Command7.onClick([this](int index) { Command7_Click(index); });
     Picture3.onMouseDown([this](int, int, float, float) { common::DragWindow(Picture3); });
 
-    // Stepping, reading aloud, the Chinese line, the curve and the tips.
-    Command1.onClick([this] { Command1_Click(); });
-    Command1.onMouseMove([this](int, int, float, float) { Command1_MouseMove(); });
-    Command2.onClick([this] { Command2_Click(); });
-    Command4.onClick([this] { engine_.ReadAloud(); });
-    Command4.onMouseDown([this](int button, int, float, float) { Command4_MouseDown(button); });
     Command13.onClick([this] { (void)program_.form10().Show(); });
     ThisLabel.onClick([this] { ThisLabel_Click(); });
     Label11.onClick([this](int index) { Label11_Click(index); });
-
-    // Keys, the fill button, hints; a word label takes no click here.
-    Command5.onClick([this] { engine_.BuildCloze(); });
-    Command15.onClick([this] { engine_.Fill(); });
-    Command15.onMouseDown([this](int, int, float, float) { engine_.FillButtonDown(); });
-    Command15.onMouseUp([this](int, int, float, float) { engine_.FillButtonUp(); });
-    Timer2.onTimer([this] { engine_.HoldTick(); });
-    Timer3.onTimer([this] { engine_.FillRepeatTick(); });
-    auto hintLabel = [this](int index) {
-        engine_.HintNumber = static_cast<int16_t>(index);
-        engine_.ShowHint();
-    };
-    Label14.onClick(hintLabel);
-    Label14.onDblClick(hintLabel);
     Image2.onClick(
         [this](int) { MsgBox(u"听写测试模式下请按相应按键进行提示", forms::vbInformation, u"提示"); });
-    Text1.onKeyPress([this](int& keyAscii) { engine_.Text1_KeyPress(keyAscii); });
-    Text1.onChange([this] { engine_.Text1_Change(); });
-    RichTextBox4.onLostFocus([this] { engine_.SaveSen(); });
+    RichTextBox4.onLostFocus([&e] { e.SaveSen(); });
 
-    // The menu, the score box and the spinners.
+    // The menu and the score box.
     Command14.onClick([this] { Command14_Click(); });
     Command11.onClick([this] { ShowScoreBox(); });
-    Command6.onClick([this] { exercisewin::stepPlays(Label12, 1); });
-    Command8.onClick([this] { exercisewin::stepPlays(Label12, -1); });
-    Command10.onClick([this] { exercisewin::stepPause(Label13, Timer1, 1); });
-    Command9.onClick([this] { exercisewin::stepPause(Label13, Timer1, -1); });
 
-    // Timers: the repeat, and once after the load the focus.
-    Timer1.onTimer([this] { engine_.RepeatTick(); });
+    // Once after the load: the tip hidden, the focus in the input box.
     Timer6.onTimer([this] {
         (void)Timer6.setEnabled(false);
         (void)SenTipPicture.setVisible(false);
         (void)Text1.SetFocus();
     });
+
+    variable(u"WriteLastLeft", WriteLastLeft);
+    variable(u"WriteLastTop", WriteLastTop);
+    variable(u"InputSource", e.InputSource);
+    procedure(u"ExitWrite", [this] { ExitWrite(); });
+    procedure(u"ClearAll", [this] { ClearAll(); });
 }
 
 // The dictation menu of the menu host acts on this window, which pops it.
@@ -183,46 +117,6 @@ void Form13::wireMenu() {
         if (isLoaded()) ShowScoreBox();
     });
     menus.ClearResults.onClick([this] { program_.form6().rl(); });
-}
-
-void Form13::wireVariables() {
-    exercise::ExerciseEngine& e = engine_;
-    variable(u"WriteLastLeft", WriteLastLeft);
-    variable(u"WriteLastTop", WriteLastTop);
-    variable(u"CurrentRecord", e.CurrentRecord);
-    variable(u"RecordStart", e.RecordStart);
-    variable(u"RecordEnd", e.RecordEnd);
-    variable(u"BlankMode", e.BlankMode);
-    variable(u"SenEnglish", e.SenEnglish);
-    variable(u"SenHistory", e.SenHistory);
-    variable(u"WordCount", e.WordCount);
-    variable(u"WordValue", e.WordValue);
-    variable(u"CurrentBlank", e.CurrentBlank);
-    variable(u"LengthPenalty", e.LengthPenalty);
-    variable(u"MeaningPenalty", e.MeaningPenalty);
-    variable(u"PhoneticPenalty", e.PhoneticPenalty);
-    variable(u"SoundPenalty", e.SoundPenalty);
-    variable(u"LetterPenalty", e.LetterPenalty);
-    variable(u"WordPenalty", e.WordPenalty);
-    variable(u"SentencePenalty", e.SentencePenalty);
-    variable(u"FillPenalty", e.FillPenalty);
-    variable(u"WrongPenalty", e.WrongPenalty);
-    variable(u"LettersShown", e.LettersShown);
-    variable(u"InputSource", e.InputSource);
-    variable(u"HintNumber", e.HintNumber);
-    variable(u"HoldTicks", e.HoldTicks);
-    variable(u"SenCount", e.SenCount);
-    variable(u"ScreenScale", e.ScreenScale);
-    variable(u"BlankWord", e.lookup.BlankWord);
-    variable(u"EntryPos", e.lookup.EntryPos);
-    variable(u"BlankHeadword", e.lookup.BlankHeadword);
-    variable(u"PhraseHeadword", e.lookup.PhraseHeadword);
-    variable(u"PhraseMeaning", e.lookup.PhraseMeaning);
-
-    procedure(u"ExitWrite", [this] { ExitWrite(); });
-    procedure(u"ClearAll", [this] { ClearAll(); });
-    procedure(u"Command2_Click", [this] { Command2_Click(); });
-    procedure(u"BuildCloze", [this] { engine_.BuildCloze(); });
 }
 
 // ---- Design
@@ -271,6 +165,8 @@ void Form13::designCurvePanel() {
     Picture3.setBorderStyle(0);
     if (auto picture = LoadPicture(u"\\skin\\Form13.Picture3.png")) Picture3.setPicture(picture.value);
     Picture3.setVisible(false);
+    // Over the middle of the window: above the hint row and the box of the sentence hint.
+    Picture3.ZOrder(0);
     forms::Label& title = Label11.design(3);
     title.setContainer(Picture3);
     designLabel(title, 120, 120, u"本句成绩进步曲线").setFontBold(true);
@@ -322,21 +218,11 @@ void Form13::designOutside() {
 
 void Form13::Form_Load() {
     Form6& main = program_.form6();
-    exercise::ExerciseEngine& e = engine_;
+    exercise::ExerciseEngine& e = engine();
 
-    // 1. The words take the sentence window's English font; the measures follow.
-    if (rt::IsNumeric(main.Label8(9).Caption()) && rt::Val(main.Label8(9).Caption()) > 0)
-        (void)Label1(0).setFontSize(static_cast<float>(rt::Val(main.Label8(9).Caption())));
-    if (!main.Label8(10).Caption().empty()) (void)Label1(0).setFontName(main.Label8(10).Caption());
-    (void)Label11(16).setFontSize(Label1(0).FontSize());
-    (void)Label11(16).setFontName(Label1(0).FontName());
-    (void)Label10(3).setFontSize(Label4.FontSize());
-    (void)Label10(3).setFontName(Label4.FontName());
-
-    // 2, 3. Scaled to the screen; the measure of the typed text in the input box's font.
-    e.ScreenScale = common::ScaleToDpi(*this);
+    // 1 to 3. The fonts of the words and of their measures, the scale.
+    loadFontsAndScale(Label11(16));
     const float s = e.ScreenScale;
-    (void)Label19.setFontName(u"Arial");
 
     // 4. The title line: the English title (the lesson's title line up to its last blank; a line without
     // a blank whole), then "本句得分" and the score.
@@ -347,13 +233,9 @@ void Form13::Form_Load() {
     (void)Label9.setLeft(Label11(0).Left() + 820 * s);
 
     // 5, 6. Plays, pause, the Chinese line and the menu item that names what it would do.
-    (void)Label12.setCaption(main.Label14(0).Caption());
-    (void)Label13.setCaption(exercisewin::loadedPause(main.Label14(1).Caption()));
-    if (auto state = exercisewin::storedCheckState(main.Label14(2).Caption())) (void)Check3.setValue(*state);
-    const bool showChinese = Check3.Value() == forms::vbChecked;
-    (void)Label4.setVisible(showChinese);
-    (void)Label11(12).setVisible(!showChinese);
-    (void)program_.form18().WriteShowChinexe.setCaption(showChinese ? u"隐藏中文" : u"显示中文");
+    loadPlaysPauseAndChinese(main.Label14, Label11(12));
+    (void)program_.form18().WriteShowChinexe.setCaption(Check3.Value() == forms::vbChecked ? u"隐藏中文"
+                                                                                           : u"显示中文");
 
     // 7. Always the test mode, every word a blank.
     (void)Option4.setValue(true);
@@ -361,25 +243,14 @@ void Form13::Form_Load() {
     (void)Frame2.setVisible(false);
     e.BlankMode = 0;
 
-    // 8. The stepping stands before the sentence to resume at.
-    const int resume = exercisewin::resumeSentence(main.Label14(3).Caption());
-    e.RecordEnd = exercisewin::positionBeforeSentence(main.kewen, resume);
-    (void)Label7.setCaption(rt::CStr(resume - 1));
-
-    // 9. The number of sentences, the count label, the line's margin.
-    e.SenCount = exercisewin::sentenceCount(main.kewen);
-    (void)Label6.setCaption(rt::CStr(e.SenCount));
-    if (Label6.Width() > 110 * s) (void)Label6.setLeft(9200 * s);
-    (void)Label1(0).setLeft(Picture4.Left() + Picture4.Width() - Label1(0).Width());
+    // 8, 9. The sentence to resume at, the number of sentences, the line's margin.
+    loadPosition(main.Label14(3).Caption());
 
     // 10. The curve's first point stands 544 right of the template.
     (void)Shape1(0).setLeft(-98 * s);
 
     // 11, 12. The sentence to resume at; it is read at once.
-    loading_ = true;
-    Command1_Click();
-    loading_ = false;
-    if (Label7.Caption() == u"1") (void)Command2.setEnabled(false);
+    landOnResume();
 
     // 13, 14. The lesson score; whether the curve opens after a scored sentence.
     e.ShowLessonAverage();
@@ -391,46 +262,16 @@ void Form13::Form_Load() {
 
 void Form13::Form_Unload(int&) {
     Form6& main = program_.form6();
-    (void)main.Label14(0).setCaption(Label12.Caption());
-    (void)main.Label14(1).setCaption(Label13.Caption());
-    (void)main.Label14(2).setCaption(Check3.Value() == forms::vbChecked ? u"1" : u"0");
+    writePlaysPauseAndChinese(main.Label14);
     (void)main.Label14(3).setCaption(Label7.Caption());
     (void)main.Label14(4).setCaption(Check1.Value() == forms::vbChecked ? u"1" : u"0");
 }
 
 void Form13::ExitWrite() {
-    Form6& main = program_.form6();
-    (void)main.setEnabled(true);
-    (void)main.Show();
-    main.StopLessonAudio();
+    returnToMain();
     WriteLastLeft = forms::Value(Left());
     WriteLastTop = forms::Value(Top());
     (void)Unload();
-}
-
-// ---- Title buttons
-
-void Form13::Command7_Click(int index) {
-    switch (index) {
-    case 0: {
-        Form6& main = program_.form6();
-        (void)main.setEnabled(true);
-        (void)main.Show();
-        main.StopLessonAudio();
-        (void)Unload();
-        break;
-    }
-    case 1:
-        (void)setWindowState(forms::vbMinimized);
-        break;
-    case 2:
-    case 3:
-        (void)Picture3.setVisible(false);
-        (void)Text1.SetFocus();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace tavrimo

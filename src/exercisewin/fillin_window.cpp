@@ -1,12 +1,9 @@
 #include "exercisewin/fillin_window.h"
 
-#include "common/windowservices/drag_window.h"
-#include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
 #include "exercisewin/exercise_design.h"
-#include "exercisewin/exercise_window.h"
-#include "exercisewin/sentence_steps.h"
 #include "login/main_window.h"
+#include "login/tips_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -21,164 +18,68 @@ using exercisewin::kOutside;
 
 } // namespace
 
-Form8::Form8(Program& program)
-    : Form(program.app(), u"Form8"), program_(program), engine_(program, *this, exercise::kFillInRules,
-                                                                exercise::ExerciseRoles{
-                                                                    .words = Label1,
-                                                                    .underlines = Line1,
-                                                                    .chinese = Label4,
-                                                                    .chineseMask = {Label11, 2},
-                                                                    .chineseLineHeight = {Label10, 3},
-                                                                    .paragraphMark = {Label11, 14},
-                                                                    .showChinese = Check3,
-                                                                    .note = RichTextBox4,
-                                                                    .sentenceNumber = Label7,
-                                                                    .plays = Label12,
-                                                                    .pause = Label13,
-                                                                    .typing = Text1,
-                                                                    .typedMeasure = Label19,
-                                                                    .continueTip = Picture10,
-                                                                    .errorMark = Picture11,
-                                                                    .completionMessage = Frame5,
-                                                                    .hintRow = Picture6,
-                                                                    .hintPrompt = Frame4,
-                                                                    .hintPromptText = {Label11, 10},
-                                                                    .hints = Label3,
-                                                                    .sentenceHintBox = Picture2,
-                                                                    .blankMarker = Picture5,
-                                                                    .stickyFlags = &Option5,
-                                                                    .testMode = Option4,
-                                                                    .next = Command1,
-                                                                    .previous = Command2,
-                                                                    .read = Command4,
-                                                                    .fill = Command15,
-                                                                    .repeatTimer = Timer1,
-                                                                    .firstPlayTimer = &Timer7,
-                                                                    .holdTimer = Timer2,
-                                                                    .fillRepeatTimer = Timer3,
-                                                                    .stickyPronunciationTimer = &Timer6,
-                                                                    .curvePanel = Picture3,
-                                                                    .plot = Picture1,
-                                                                    .points = Shape1,
-                                                                    .segments = Line2,
-                                                                    .values = Label8,
-                                                                    .sentenceScore = Label9,
-                                                                    .lessonScore = Label18,
-                                                                    .curveAfterScore = nullptr,
-                                                                }) {
-    engine_.setNextSentence([this] { Command1_Click(); });
+Form8::Form8(Program& program) : ExerciseWindow(program, u"Form8") {
+    startEngine(exercise::kFillInRules, {
+                                            .chineseMask = {Label11, 2},
+                                            .paragraphMark = {Label11, 14},
+                                            .completionMessage = Frame5,
+                                            .hintRow = Picture6,
+                                            .sentenceHintBox = Picture2,
+                                            .stickyFlags = &Option5,
+                                            .firstPlayTimer = &Timer7,
+                                            .stickyPronunciationTimer = &Timer6,
+                                            .curveAfterScore = nullptr,
+                                        });
     wire();
-    wireVariables();
 }
 
 Form8::~Form8() = default;
 
+// What this window wires besides what it has alike with the dictation window.
 void Form8::wire() {
+    exercise::ExerciseEngine& e = engine();
     onLoad([this] { Form_Load(); });
     onUnload([this](int& cancel) { Form_Unload(cancel); });
-    // The desktop's close acts as the close button, so the main window comes back.
-    onQueryUnload([this](int& cancel, int unloadMode) {
-        if (unloadMode != forms::vbFormControlMenu) return;
-        cancel = 1;
-        app().post([this] { Command7_Click(0); });
-    });
-    onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
-    onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
-    onMouseMove([this](int, int, float, float) { (void)SenTipPicture.setVisible(false); });
-    Command7.onClick([this](int index) { Command7_Click(index); });
 
-    // Stepping, reading aloud, the Chinese line and the tips.
-    Command1.onClick([this] { Command1_Click(); });
-    Command1.onMouseMove([this](int, int, float, float) { Command1_MouseMove(); });
-    Command2.onClick([this] { Command2_Click(); });
-    Command4.onClick([this] { Command4_Click(); });
-    Command4.onMouseDown([this](int button, int, float, float) { Command4_MouseDown(button); });
-    Command13.onClick([this] { Command13_Click(); });
+    // The usage tips stay in front of this window.
+    Command13.onClick([this] { (void)program_.form10().Show(forms::vbModeless, this); });
     ThisLabel.onClick([this] { ThisLabel_Click(); });
-    Label11.onClick([this](int index) { Label11_Click(index); });
+    // The mask shows the Chinese of this sentence; the next sentence follows the switch again.
+    Label11.onClick([&e](int index) {
+        if (index == 2) e.ShowChineseOfSentence();
+    });
     // The box's state after the learner's click decides (a mouse release comes before the toggle).
     Check3.onClick([this] { Check3_Click(); });
 
-    // Keys, the fill button, hints, sticky hints, the blank mode, the word clicks.
-    Command5.onClick([this] { engine_.BuildCloze(); });
-    Command15.onClick([this] { engine_.Fill(); });
-    Command15.onMouseDown([this](int, int, float, float) { engine_.FillButtonDown(); });
-    Command15.onMouseUp([this](int, int, float, float) { engine_.FillButtonUp(); });
-    Timer2.onTimer([this] { engine_.HoldTick(); });
-    Timer3.onTimer([this] { engine_.FillRepeatTick(); });
-    auto hintLabel = [this](int index) {
-        engine_.HintNumber = static_cast<int16_t>(index);
-        engine_.ShowHint();
-    };
-    Label14.onClick(hintLabel);
-    Label14.onDblClick(hintLabel);
+    // Sticky hints, the blank mode, the word clicks.
     Image2.onMouseUp([this](int index, int, int, float, float) { Image2_MouseUp(index); });
     Option1.onMouseUp([this](int, int, float, float) { SwitchBlankMode(1); });
     Option2.onMouseUp([this](int, int, float, float) { SwitchBlankMode(0); });
-    Label1.onMouseDown([this](int index, int button, int, float, float) { Label1_MouseDown(index, button); });
-    Text1.onKeyPress([this](int& keyAscii) { engine_.Text1_KeyPress(keyAscii); });
-    Text1.onChange([this] { engine_.Text1_Change(); });
+    // A left press on a word shows a blank (charged as a fill) or makes a shown word a blank again.
+    Label1.onMouseDown([&e](int index, int button, int, float, float) {
+        if (button == forms::vbLeftButton) e.ToggleWord(index);
+    });
 
-    // The settings panel and the spinners.
+    // The settings panel.
     Command14.onClick([this] { (void)Picture7.setVisible(true); });
     Command3.onClick([this] {
         (void)Picture7.setVisible(false);
         (void)Text1.SetFocus();
     });
-    Command6.onClick([this] { exercisewin::stepPlays(Label12, 1); });
-    Command8.onClick([this] { exercisewin::stepPlays(Label12, -1); });
-    Command10.onClick([this] { exercisewin::stepPause(Label13, Timer1, 1); });
-    Command9.onClick([this] { exercisewin::stepPause(Label13, Timer1, -1); });
 
-    // Timers.
-    Timer1.onTimer([this] { engine_.RepeatTick(); });
-    Timer7.onTimer([this] { engine_.FirstPlayTick(); });
-    Timer6.onTimer([this] { engine_.StickyPronunciationTick(); });
+    Timer7.onTimer([&e] { e.FirstPlayTick(); });
+    Timer6.onTimer([&e] { e.StickyPronunciationTick(); });
     Timer9.onTimer([this] {
         (void)Timer9.setEnabled(false);
         (void)Text1.SetFocus();
     });
-}
 
-void Form8::wireVariables() {
-    exercise::ExerciseEngine& e = engine_;
     variable(u"WordLastLeft", WordLastLeft);
     variable(u"WordLastTop", WordLastTop);
     variable(u"StarPos", StarPos);
-    variable(u"CurrentRecord", e.CurrentRecord);
-    variable(u"RecordStart", e.RecordStart);
-    variable(u"RecordEnd", e.RecordEnd);
-    variable(u"BlankMode", e.BlankMode);
-    variable(u"SenEnglish", e.SenEnglish);
-    variable(u"SenHistory", e.SenHistory);
-    variable(u"WordCount", e.WordCount);
-    variable(u"WordValue", e.WordValue);
-    variable(u"CurrentBlank", e.CurrentBlank);
-    variable(u"LengthPenalty", e.LengthPenalty);
-    variable(u"MeaningPenalty", e.MeaningPenalty);
-    variable(u"PhoneticPenalty", e.PhoneticPenalty);
-    variable(u"SoundPenalty", e.SoundPenalty);
-    variable(u"LetterPenalty", e.LetterPenalty);
-    variable(u"WordPenalty", e.WordPenalty);
-    variable(u"SentencePenalty", e.SentencePenalty);
-    variable(u"FillPenalty", e.FillPenalty);
-    variable(u"WrongPenalty", e.WrongPenalty);
-    variable(u"LettersShown", e.LettersShown);
-    variable(u"HintNumber", e.HintNumber);
-    variable(u"HoldTicks", e.HoldTicks);
-    variable(u"SenCount", e.SenCount);
-    variable(u"ScreenScale", e.ScreenScale);
-    variable(u"BlankWord", e.lookup.BlankWord);
-    variable(u"EntryPos", e.lookup.EntryPos);
-    variable(u"BlankHeadword", e.lookup.BlankHeadword);
     variable(u"WordLookedUp", e.lookup.WordLookedUp);
-    variable(u"PhraseHeadword", e.lookup.PhraseHeadword);
-    variable(u"PhraseMeaning", e.lookup.PhraseMeaning);
-
     procedure(u"ExitWord", [this] { ExitWord(); });
     procedure(u"hbs", [this] { hbs(); });
-    procedure(u"Command2_Click", [this] { Command2_Click(); });
-    procedure(u"BuildCloze", [this] { engine_.BuildCloze(); });
 }
 
 // ---- Design
@@ -232,6 +133,7 @@ void Form8::design() {
                              .sentenceBox = Picture2,
                              .completion = Frame5});
     Command14.setToolTipText(u"播放设置");
+    Label11(4).setFontName(u"宋体"); // the heading; the dictation window's is in 新宋体
     designLabel(Label11.design(12), 1305, 1920, u"");
     Label11(12).setAutoSize(false);
     Label11(12).Move(1305, 1920, 8070, 180);
@@ -329,32 +231,14 @@ void Form8::designOutside() {
 
 void Form8::Form_Load() {
     Form6& main = program_.form6();
-    exercise::ExerciseEngine& e = engine_;
+    exercise::ExerciseEngine& e = engine();
 
-    // 1. The words take the sentence window's English font; the measures follow.
-    if (rt::IsNumeric(main.Label8(9).Caption()) && rt::Val(main.Label8(9).Caption()) > 0)
-        (void)Label1(0).setFontSize(static_cast<float>(rt::Val(main.Label8(9).Caption())));
-    if (!main.Label8(10).Caption().empty()) (void)Label1(0).setFontName(main.Label8(10).Caption());
-    (void)Label11(14).setFontSize(Label1(0).FontSize());
-    (void)Label11(14).setFontName(Label1(0).FontName());
-    (void)Label10(3).setFontSize(Label4.FontSize());
-    (void)Label10(3).setFontName(Label4.FontName());
-
-    // 2. Scaled to the screen.
-    e.ScreenScale = common::ScaleToDpi(*this);
-    const float s = e.ScreenScale;
-
-    // 3, 4. The lesson title; the measure of the typed text in the input box's font.
+    // 1 to 4. The fonts of the words and of their measures, the scale, the lesson title.
+    loadFontsAndScale(Label11(14));
     (void)Label11(12).setCaption(main.Label1.Caption());
-    (void)Label19.setFontName(u"Arial");
 
     // 5, 6. Plays, pause, the Chinese line.
-    (void)Label12.setCaption(main.Label9(0).Caption());
-    (void)Label13.setCaption(exercisewin::loadedPause(main.Label9(1).Caption()));
-    if (auto state = exercisewin::storedCheckState(main.Label9(2).Caption())) (void)Check3.setValue(*state);
-    const bool showChinese = Check3.Value() == forms::vbChecked;
-    (void)Label4.setVisible(showChinese);
-    (void)Label11(2).setVisible(!showChinese);
+    loadPlaysPauseAndChinese(main.Label9, Label11(2));
 
     // 7. The blank mode: only the marked words when the slot says 1, else every word.
     e.BlankMode = rt::Val(main.Label9(10).Caption()) == 1 ? 1 : 0;
@@ -380,24 +264,9 @@ void Form8::Form_Load() {
             (void)Option5(i).setValue(false);
     }
 
-    // 9. The stepping stands before the sentence to resume at.
-    const int resume = exercisewin::resumeSentence(main.Label9(12).Caption());
-    e.RecordEnd = exercisewin::positionBeforeSentence(main.kewen, resume);
-    (void)Label7.setCaption(rt::CStr(resume - 1));
-
-    // 10, 11. The number of sentences; two digits keep clear of the "句" behind them.
-    e.SenCount = exercisewin::sentenceCount(main.kewen);
-    (void)Label6.setCaption(rt::CStr(e.SenCount));
-    if (Label6.Width() > 110 * s) (void)Label6.setLeft(9200 * s);
-
-    // 12. Every line of words starts at the margin's right edge.
-    (void)Label1(0).setLeft(Picture4.Left() + Picture4.Width() - Label1(0).Width());
-
-    // 13, 14. The sentence to resume at.
-    loading_ = true;
-    Command1_Click();
-    loading_ = false;
-    if (Label7.Caption() == u"1") (void)Command2.setEnabled(false);
+    // 9 to 14. The sentence to resume at, the number of sentences, the first step.
+    loadPosition(main.Label9(12).Caption());
+    landOnResume();
 
     // 15. The main window hides.
     (void)main.setVisible(false);
@@ -412,46 +281,16 @@ void Form8::Form_Load() {
 // The block goes back into the settings store; set.ini itself is written when the main window closes.
 void Form8::Form_Unload(int&) {
     Form6& main = program_.form6();
-    (void)main.Label9(0).setCaption(Label12.Caption());
-    (void)main.Label9(1).setCaption(Label13.Caption());
-    (void)main.Label9(2).setCaption(Check3.Value() == forms::vbChecked ? u"1" : u"0");
+    writePlaysPauseAndChinese(main.Label9);
     (void)main.Label9(11).setCaption(Option3.Value() ? u"1" : u"2");
     (void)main.Label9(12).setCaption(Label7.Caption());
 }
 
 void Form8::ExitWord() {
-    Form6& main = program_.form6();
-    (void)main.setEnabled(true);
-    (void)main.Show();
-    main.StopLessonAudio();
+    returnToMain();
     WordLastLeft = forms::Value(Left());
     WordLastTop = forms::Value(Top());
     (void)Unload();
-}
-
-// ---- Title buttons and dragging
-
-void Form8::Command7_Click(int index) {
-    switch (index) {
-    case 0: {
-        Form6& main = program_.form6();
-        (void)main.setEnabled(true);
-        (void)main.Show();
-        main.StopLessonAudio();
-        (void)Unload();
-        break;
-    }
-    case 1:
-        (void)setWindowState(forms::vbMinimized);
-        break;
-    case 2:
-    case 3:
-        (void)Picture3.setVisible(false);
-        (void)Text1.SetFocus();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace tavrimo

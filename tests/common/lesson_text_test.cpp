@@ -170,9 +170,10 @@ TEST(LessonTextResetScores, SetsFieldThreeOfEachRecordByPosition) {
     // The Chinese text "085" equals the scores' first group: it keeps its text.
     EXPECT_EQ(lesson, u"*a#085#000# #1#2#3#4*a#085#000# #1#2#3#4*e#c#000# #5#6#7#8*");
 
-    rt::Text damaged = u"*a#b#c*no fields*a#b*x*";
+    // Damaged records that lack the "#" after field 3 keep their text; the one after them is reset.
+    rt::Text damaged = u"*a#b#c*no fields*a#b*x*d#e#f#g*";
     resetScores(damaged);
-    EXPECT_EQ(damaged, u"*a#b#000*no fields*a#b*x*");
+    EXPECT_EQ(damaged, u"*a#b#c*no fields*a#b*x*d#e#000#g*");
 
     rt::Text empty;
     resetScores(empty);

@@ -733,3 +733,47 @@ TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
 }
 
 } // namespace
+
+namespace {
+
+// Three boxes on one place, made in the order First, Second, Last; the design brings First to the front.
+class StackWindow final : public forms::Form {
+public:
+    explicit StackWindow(forms::Application& app) : Form(app, u"StackWindow") {}
+    forms::PictureBox First{this, u"First"};
+    forms::PictureBox Second{this, u"Second"};
+    forms::PictureBox Last{this, u"Last"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 6000, 6000);
+        for (forms::PictureBox* box : {&First, &Second, &Last})
+            box->Move(0, 0, 3000, 3000);
+        First.ZOrder(0);
+    }
+};
+
+} // namespace
+
+TEST(QtStacking, WindowedControlsStackAsTheModelOrdersThem) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    StackWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    // The box whose widget the pointer finds at the boxes' place.
+    auto front = [w] {
+        QWidget* c = w->childAt(50, 50);
+        while (c && c->parentWidget() != w)
+            c = c->parentWidget();
+        return c;
+    };
+    EXPECT_EQ(front(), backend.widgetOf(window.First));
+    window.First.setVisible(false);
+    // The box made last stands above the one made before it.
+    EXPECT_EQ(front(), backend.widgetOf(window.Last));
+    window.Second.ZOrder(0);
+    EXPECT_EQ(front(), backend.widgetOf(window.Second));
+}
