@@ -7,12 +7,12 @@
 #include "login/main_window.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
-#include "login/standins/translation_window.h"
 #include "login/startup_choices.h"
 #include "login/tips_window.h"
 #include "mini/mini_player.h"
 #include "program/program.h"
 #include "sentence/sentence_window.h"
+#include "translation/translation_window.h"
 
 namespace tavrimo {
 

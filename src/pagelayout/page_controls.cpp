@@ -22,7 +22,7 @@ void makeLabels(const Page& page, PageControls& c) {
         if (w.autoSize) (void)label->setAutoSize(true);
         if (w.record)
             (void)label->setForeColor(forms::vbHighlightText);
-        else if (w.marked)
+        else if (w.marked && c.drawMarks)
             (void)label->setForeColor(c.markColor);
         if (w.autoSize && w.box.width != label->Width()) (void)label->setWidth(w.box.width);
         (void)label->setVisible(w.visible);
@@ -65,7 +65,7 @@ void makePageControls(const Page& page, PageControls& c) {
             }
         if (c.numberIcons)
             if (forms::Image* icon = copyOf(*c.numberIcons, n.index)) {
-                (void)icon->setTop(n.top);
+                (void)icon->setTop(n.iconTop.value_or(n.top));
                 (void)icon->setVisible(!numbers);
             }
     }
@@ -83,6 +83,7 @@ void makePageControls(const Page& page, PageControls& c) {
             if (forms::Label* line = copyOf(*c.chineseLines, l.index)) {
                 (void)line->setCaption(l.caption);
                 (void)line->setTop(l.top);
+                if (l.left) (void)line->setLeft(*l.left);
                 if (l.wrapped) {
                     (void)line->setAutoSize(false);
                     (void)line->setHeight(l.wrapped->height);
@@ -98,6 +99,14 @@ void makePageControls(const Page& page, PageControls& c) {
             if (forms::Label* strip = copyOf(*c.strips, s.index)) {
                 (void)strip->Move(s.box.left, s.box.top, s.box.width, s.box.height);
                 (void)strip->setVisible(true);
+            }
+
+    if (c.overlays)
+        for (const Overlay& o : page.overlays)
+            if (forms::Label* overlay = copyOf(*c.overlays, o.index)) {
+                (void)overlay->Move(o.box.left, o.box.top, o.box.width, o.box.height);
+                (void)overlay->ZOrder(0);
+                (void)overlay->setVisible(o.visible);
             }
 
     if (c.names)

@@ -1,6 +1,7 @@
 // Making a laid-out page on a window: each element of the Page becomes an indexed copy of the template
 // (element 0) of the family the host window names. The full-text window names Label1, Line5, Frame1,
-// Label2, Label4, Image8, Image3, Image2, Label7 and Label18; a page without some family passes none.
+// Label2, Label4, Image8, Image3, Image2, Label7 and Label18, the translation window Label1, Line5,
+// Label2, Label4, Image8, Image3, Label7 and wil; a page without some family passes none.
 //
 // The host changes its templates for the mode (fonts, pointers, places) before the copies are made, so
 // that every copy takes them, and sizes its page and column afterwards.
@@ -29,10 +30,14 @@ struct PageControls {
     forms::Color markColor = 0;
     // Picture k of the lesson, as the layout measured it.
     std::function<std::optional<forms::Picture>(int k)> loadPicture;
+    forms::ControlArray<forms::Label>* overlays = nullptr;
+    // A page that does not show its marks keeps them as flags of its labels only.
+    bool drawMarks = true;
 };
 
 // Makes the copies of every family from the page (in index order: labels and underlines, masks, numbers
-// and icons, note icons, Chinese lines, strips, names, pictures). A copy that cannot be made is skipped.
+// and icons, note icons, Chinese lines, strips, overlays, names, pictures). A copy that cannot be made is
+// skipped.
 void makePageControls(const Page& page, PageControls& controls);
 
 } // namespace pagelayout

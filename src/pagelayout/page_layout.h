@@ -29,6 +29,7 @@ inline constexpr int kModeOriginal = 1;      // paragraphs (books 2 to 4) or the
 inline constexpr int kModeContrast = 2;      // sentence lines with their Chinese
 inline constexpr int kModeRevealChinese = 3; // the Chinese lines blank until clicked
 inline constexpr int kModeRevealEnglish = 4; // the English hidden under reveal strips
+inline constexpr int kModeRevealAll = 5;     // translation page: English and Chinese both greyed
 
 // The most labels a page holds (indexes of copies are 16-bit).
 inline constexpr int kMaxLabels = 32767;
@@ -78,7 +79,8 @@ struct PageSetup {
     float viewportHeight = 0; // the viewport in which the page scrolls
     float barWidth = 0;       // "|" in the English font
     float chineseLineHeight = 0;
-    float nameLeft = 0; // the left edge of the name-measuring label
+    float nameLeft = 0;    // the left edge of the name-measuring label
+    float windowWidth = 0; // the window's own width (the translation page's last overlay reaches it)
 
     // Picture k of the lesson (0 the top picture): its size, nullopt when it cannot be loaded.
     std::function<std::optional<Extent>(int k)> picture;
@@ -104,7 +106,8 @@ struct SentenceNumber {
     int index = 0;
     rt::Text caption; // "2.", "10.", ...
     float left = 0;   // the number's left edge (the icon keeps its template's)
-    float top = 0;    // of both
+    float top = 0;    // of both, unless the icon has its own
+    std::optional<float> iconTop;
 };
 
 // A note icon at the index of its sentence's record label.
@@ -121,8 +124,17 @@ struct ChineseLine {
     int index = 0;
     rt::Text caption;
     float top = 0;
+    std::optional<float> left; // the template's unless set
     std::optional<Extent> wrapped;
     bool blank = false; // drawn in the page colour until clicked (ModeRevealChinese)
+};
+
+// A click target laid over a Chinese line, at the index of its sentence's record label (translation
+// page).
+struct Overlay {
+    int index = 0;
+    Box box;
+    bool visible = false;
 };
 
 struct Strip {
@@ -163,6 +175,7 @@ struct Page {
     std::vector<NoteIcon> notes;
     std::vector<ChineseLine> chinese;
     std::vector<Strip> strips;
+    std::vector<Overlay> overlays;
     std::vector<SpeakerName> names;
     std::vector<PicturePlace> pictures;
 
@@ -174,11 +187,13 @@ struct Page {
     std::optional<bool> bottomStripVisible; // unchanged when nullopt
     std::optional<bool> toolsVisible;
     std::optional<int> chinesePointer;
+    std::optional<int> wordPointer;
     std::optional<float> numberLeft;
     float numberFontDelta = 0; // points
     std::optional<bool> numberVisible;
     std::optional<bool> iconVisible;
     std::optional<float> firstNumberTop; // the first sentence's number and icon
+    std::optional<float> firstIconTop;   // the first sentence's icon, when it has its own place
     float pictureTemplateLeft = 0;
     std::optional<float> height; // of the page and the column
     bool scrollParts = false;    // the page is taller than its viewport

@@ -139,6 +139,37 @@ rt::Text rebuildLessonText(rt::TextView head, bool leadingMark, const std::vecto
     return text;
 }
 
+rt::Text rebuildRecord(bool leadingMark, const std::vector<RebuildLabel>& labels) {
+    rt::Text record;
+    if (leadingMark) record += kNewWordMark;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const rt::TextView caption = labels[i].caption;
+        if (i + 1 == labels.size()) {
+            record += endsSentence(caption) ? caption.substr(0, caption.size() - 1) : caption;
+            break;
+        }
+        record += caption;
+        if (labels[i].marked) record += kNewWordMark;
+    }
+    return record;
+}
+
+bool replaceWalkedRecord(rt::Text& lesson, int n, rt::TextView expected, rt::TextView replacement) {
+    if (n < 0) return false;
+    size_t open = lesson.find(kStar);
+    for (int k = 0; open != rt::Text::npos; ++k) {
+        const size_t close = lesson.find(kStar, open + 1);
+        if (close == rt::Text::npos) return false;
+        if (k == n) {
+            if (rt::TextView(lesson).substr(open + 1, close - open - 1) != expected) return false;
+            lesson.replace(open + 1, close - open - 1, replacement);
+            return true;
+        }
+        open = close;
+    }
+    return false;
+}
+
 // ---- Side files
 
 std::optional<rt::Text> sectionBody(rt::TextView file, rt::TextView lesson) {

@@ -84,6 +84,17 @@ struct RebuildLabel {
 rt::Text rebuildLessonText(rt::TextView head, bool leadingMark, const std::vector<RebuildLabel>& labels,
                            rt::TextView tail);
 
+// One sentence rebuilt from its labels (its tokens, then its record label): the record as it stands
+// between its two "*", without the closing one. `leadingMark` is the mark carried by the label before
+// the sentence (the previous record label, or the page's leading mark): it stood at the very start of
+// this sentence. The record label's own mark belongs to the next sentence and is not written here.
+rt::Text rebuildRecord(bool leadingMark, const std::vector<RebuildLabel>& labels);
+
+// Replaces record n (0 for the first) of a lesson text, as walkRecords counts them, when it still reads
+// `expected`: only that record's characters change. False, and the lesson unchanged, when there is no
+// record n or it holds another text.
+bool replaceWalkedRecord(rt::Text& lesson, int n, rt::TextView expected, rt::TextView replacement);
+
 // ---------------------------------------------------------------------------------------------------
 // Side files of the book-1 dialogues
 

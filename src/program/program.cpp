@@ -11,7 +11,6 @@
 #include "login/menu_host.h"
 #include "login/review_window.h"
 #include "login/selection_window.h"
-#include "login/standins/translation_window.h"
 #include "login/tips_window.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"
@@ -20,6 +19,7 @@
 #include "playback/playback.h"
 #include "playback/real_player_host.h"
 #include "sentence/sentence_window.h"
+#include "translation/translation_window.h"
 
 #include <algorithm>
 

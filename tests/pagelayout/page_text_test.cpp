@@ -63,6 +63,38 @@ TEST(Rebuild, WritesOneMarkBehindEachMarkedLabel) {
     EXPECT_EQ(pagelayout::rebuildLessonText(u"", true, {{u"x"}, {u"#*"}}, u""), u"*☆x#*");
 }
 
+TEST(Rebuild, OneSentenceComesBackWithItsMarksAndTheMarkBeforeIt) {
+    const std::vector<RebuildLabel> sentence = {
+        {u"Go", true}, {u" "}, {u"home", true}, {u"."}, {u"#回家。#000# note#0#1#0#1*", true}};
+    // The record label's own mark belongs to the next sentence.
+    EXPECT_EQ(pagelayout::rebuildRecord(false, sentence), u"Go☆ home☆.#回家。#000# note#0#1#0#1");
+    EXPECT_EQ(pagelayout::rebuildRecord(true, sentence), u"☆Go☆ home☆.#回家。#000# note#0#1#0#1");
+    // A record without its fields is its tokens (its label is "*" alone).
+    EXPECT_EQ(pagelayout::rebuildRecord(false, {{u"No"}, {u"*"}}), u"No");
+}
+
+TEST(Rebuild, ARecordIsReplacedOnlyWhereItStillStandsAsExpected) {
+    const rt::Text lesson = u"head*A.#a#000# #0#1#0#1*A.#a#000# #0#1#0#1*B.#b#000# #1#2#1#2*tail";
+    struct Case {
+        int n;
+        rt::TextView expected;
+        bool replaced;
+        rt::TextView result;
+    } cases[] = {
+        // The second of two identical records: the first keeps its text.
+        {1, u"A.#a#000# #0#1#0#1", true, u"head*A.#a#000# #0#1#0#1*X#x*B.#b#000# #1#2#1#2*tail"},
+        {2, u"B.#b#000# #1#2#1#2", true, u"head*A.#a#000# #0#1#0#1*A.#a#000# #0#1#0#1*X#x*tail"},
+        {2, u"A.#a#000# #0#1#0#1", false, lesson}, // the record holds another text
+        {3, u"tail", false, lesson},               // the tail is no record
+        {-1, u"", false, lesson},
+    };
+    for (const Case& c : cases) {
+        rt::Text text = lesson;
+        EXPECT_EQ(pagelayout::replaceWalkedRecord(text, c.n, c.expected, u"X#x"), c.replaced) << c.n;
+        EXPECT_EQ(text, c.result) << c.n;
+    }
+}
+
 TEST(RecordLabel, ReadsTheChineseTheNoteAndTheTimesOfBothVoices) {
     const auto f = pagelayout::readRecordLabel(u"#早上好。#000# a note #0.55#2.28#0.6#12.5*");
     EXPECT_EQ(f.chinese, u"早上好。");

@@ -1,6 +1,6 @@
 // The lesson page of a 2,000-word lesson, headless: the layout arithmetic alone (layOutPage) in each mode,
 // and the full-text window opened on the lesson in each mode (its load, the layout and every control of
-// the page). Target: under 10 ms.
+// the page); the same for the translation page and window in their five modes. Target: under 10 ms.
 #include "common/text_holder.h"
 #include "forms/headless/headless.h"
 #include "forms/headless/text_metrics.h"
@@ -9,9 +9,11 @@
 #include "login/menu_host.h"
 #include "media/media.h"
 #include "pagelayout/page_layout.h"
+#include "pagelayout/translation_page.h"
 #include "program/program.h"
 #include "shared/sample_folder.h"
 #include "synthetic_lesson.h"
+#include "translation/translation_window.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -123,5 +125,51 @@ BENCHMARK(BM_OpenFullTextWindow)
     ->Args({3, 2})
     ->Args({4, 2})
     ->Unit(benchmark::kMillisecond);
+
+void BM_LayOutTranslationPage(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    pagelayout::PageSetup setup = designSetup(mode, 2);
+    setup.windowWidth = 12000;
+    for (auto _ : state) {
+        pagelayout::Page page = pagelayout::layOutTranslationPage(setup);
+        if (!page.whole) state.SkipWithError("the page was not laid out whole");
+        benchmark::DoNotOptimize(page.labels.data());
+        state.counters["labels"] = static_cast<double>(page.labels.size() - 1);
+    }
+    state.SetLabel("translation " + modeLabel(mode, 2));
+}
+BENCHMARK(BM_LayOutTranslationPage)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// The translation window's opening after "互译" (or a mode label): the load, the layout and every control
+// of the page, with the mode's colours. Closing is not timed.
+void BM_OpenTranslationWindow(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    bench::SampleFolder folder("tavrimo-bench-translation-");
+    forms::headless::HeadlessBackend backend;
+    auto media = media::createVirtualMedia(backend.clock());
+    tavrimo::Program program(backend, *media, sys::ProgramFolder(folder.path()));
+    program.start();
+    tavrimo::Form6& main = program.form6();
+    tavrimo::Form15& window = program.form15();
+    program.app().invoke([&] {
+        (void)main.Label10(4).setCaption(u"False");
+        (void)main.Label10(8).setCaption(u"12");
+        (void)program.form18().WinMax.setChecked(false);
+        main.pim = forms::Value(mode);
+        main.CurrentBook = forms::Value(2);
+        main.CurrentLesson = forms::Value(1);
+        main.kewen = bench::syntheticLesson();
+    });
+    for (auto _ : state) {
+        program.app().invoke([&] { (void)window.Show(); });
+        state.PauseTiming();
+        if (!window.PageWhole) state.SkipWithError("the page was not laid out whole");
+        state.counters["labels"] = window.Label1.UBound();
+        program.app().invoke([&] { (void)window.Unload(); });
+        state.ResumeTiming();
+    }
+    state.SetLabel("translation " + modeLabel(mode, 2));
+}
+BENCHMARK(BM_OpenTranslationWindow)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,11 +3,14 @@
 // - the record walk, the side-file readers and every layout end (the sanitizers and the timeout watch);
 // - a page laid out whole gives the lesson text back when rebuilt, but for the "☆" it normalises;
 // - only record labels end with "*", and every label has its underline;
-// - a note written into a record label never adds or removes a "#" or a "*".
+// - a note written into a record label never adds or removes a "#" or a "*";
+// - on the translation page, every sentence rebuilt from its labels goes back into its own record of the
+//   lesson text, which is then the lesson text again but for the "☆".
 // Bytes are taken as characters, so that "*", "#", "|", "[" and "]" turn up often; the byte 0x01 stands
 // for "☆" and 0x02 separates the lesson, the speaker section and the flags.
 #include "pagelayout/page_layout.h"
 #include "pagelayout/page_text.h"
+#include "pagelayout/translation_page.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,8 +34,7 @@ size_t countOf(rt::TextView text, char16_t c) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), c));
 }
 
-void checkPage(const pagelayout::PageSetup& setup) {
-    const pagelayout::Page page = pagelayout::layOutPage(setup);
+void checkPage(const pagelayout::PageSetup& setup, const pagelayout::Page& page) {
     check(page.labels.size() <= static_cast<size_t>(pagelayout::kMaxLabels) + 1);
     if (!page.whole) return;
     check(page.underlines.size() == page.labels.size());
@@ -44,6 +46,28 @@ void checkPage(const pagelayout::PageSetup& setup) {
     }
     const rt::Text rebuilt = pagelayout::rebuildLessonText(page.head, page.leadingMark, labels, page.tail);
     check(withoutMarks(rebuilt) == withoutMarks(setup.lesson));
+}
+
+// Each sentence of a whole translation page written back into its own record, one after the other.
+void checkSentenceSaves(const pagelayout::PageSetup& setup, const pagelayout::Page& page) {
+    if (!page.whole) return;
+    const pagelayout::LessonPieces pieces = pagelayout::walkRecords(setup.lesson);
+    rt::Text lesson = setup.lesson;
+    size_t start = 1;
+    int n = 0;
+    for (size_t i = 1; i < page.labels.size(); ++i) {
+        if (!page.labels[i].record) continue;
+        std::vector<pagelayout::RebuildLabel> labels;
+        for (size_t k = start; k <= i; ++k)
+            labels.push_back({page.labels[k].caption, page.labels[k].marked});
+        const bool leading = start == 1 ? page.leadingMark : page.labels[start - 1].marked;
+        const pagelayout::PageRecord& r = pieces.records[static_cast<size_t>(n)];
+        const rt::Text stored = r.english + r.caption.substr(0, r.caption.size() - 1);
+        check(pagelayout::replaceWalkedRecord(lesson, n, stored, pagelayout::rebuildRecord(leading, labels)));
+        ++n;
+        start = i + 1;
+    }
+    check(withoutMarks(lesson) == withoutMarks(setup.lesson));
 }
 
 } // namespace
@@ -79,7 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{3, 2}, std::pair{4, 1}}) {
         setup.mode = mode;
         setup.book = book;
-        checkPage(setup);
+        checkPage(setup, pagelayout::layOutPage(setup));
+    }
+    setup.iconTemplate = {90, 225, 570, 300};
+    setup.chineseTemplate = {630, 0, 0, 210};
+    setup.windowWidth = 12000;
+    for (int mode = 1; mode <= 5; ++mode) {
+        setup.mode = mode;
+        const pagelayout::Page page = pagelayout::layOutTranslationPage(setup);
+        checkPage(setup, page);
+        checkSentenceSaves(setup, page);
     }
 
     const pagelayout::LessonPieces pieces = pagelayout::walkRecords(parts[0]);

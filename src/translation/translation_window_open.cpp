@@ -1,0 +1,368 @@
+// Form15: opening (fonts, scale, placement, the mode, settings, the page), closing with the hand-back of
+// the lesson text in mode 3, the maximise toggle, the reset link and the keys.
+#include "common/windowservices/scale_to_dpi.h"
+#include "common/windowservices/study_chrome.h"
+#include "login/main_window.h"
+#include "login/menu_host.h"
+#include "pagelayout/page_controls.h"
+#include "pagelayout/translation_page.h"
+#include "program/program.h"
+#include "runtime/convert.h"
+#include "translation/translation_mode.h"
+#include "translation/translation_window.h"
+
+#include <algorithm>
+
+namespace tavrimo {
+
+namespace {
+
+constexpr forms::Color kMarksHidden = 0x10000; // RGB(0, 0, 1): looks black, differs from black
+constexpr forms::Color kGreyWord = rt::RGB(238, 238, 238);
+constexpr forms::Color kGreyChinese = rt::RGB(245, 245, 245);
+constexpr forms::Color kGreyUnderline = rt::RGB(210, 210, 210);
+
+} // namespace
+
+// ---- Opening
+
+void Form15::Form_Load() {
+    Form6& main = program_.form6();
+
+    // 1, 2. Fonts, then the screen scale (which scales the stored sizes like design sizes).
+    ApplyFonts();
+    const float s = common::ScaleToDpi(*this);
+    if (screen().dpi() != 0) ScreenScale = s;
+
+    // 3 to 5.
+    (void)Label12(6).setCaption(main.Label1.Caption());
+    PlaceWindow();
+    WordCard.LastCardWord.clear();
+
+    // 6, 7. The mode in force, then the settings of the full-text block.
+    const translation::ModeChoice choice = translation::chooseMode(main.pim, main.CurrentBook);
+    CurrentMode = choice.mode;
+    PreferredMode = choice.preference;
+    TakeSettings();
+
+    // 8, 9.
+    (void)Picture7.setTop(0);
+    (void)Picture7.setLeft(0);
+    if (const auto captions = translation::modeCaptions(CurrentMode))
+        for (int k = 0; k < 3; ++k)
+            (void)Label10(k + 2).setCaption((*captions)[static_cast<size_t>(k)]);
+
+    // 10, 11. The lesson text, and the heading: the title line before its last blank.
+    (void)RichTextBox1.setText(main.kewen);
+    const rt::Text& titleLine = main.Label1.Caption();
+    if (const int blank = rt::InStrRev(titleLine, u" "); blank > 0)
+        (void)Label8.setCaption(rt::Left(titleLine, blank - 1));
+
+    // 12, 13. The templates against the number column.
+    CtrlDown = false;
+    forms::Label& word = Label1(0);
+    (void)word.setLeft(Picture2.Left() + Picture2.Width() - word.Width());
+    (void)Picture2.setTop(0);
+    (void)Label2(0).setLeft(Picture2.Left() + Picture2.Width() + 15 * ScreenScale);
+    (void)wil(0).setLeft(Label2(0).Left());
+
+    // 14 to 17.
+    ShowTranslationText();
+    (void)program_.form18().OpenLyWrite.setCaption(Picture3.Visible() ? u"关闭拼写框" : u"打开拼写框");
+    FocusKeySink();
+    (void)main.setVisible(false);
+}
+
+// Sizes and names from the settings; a size that is no number or a name that is empty keeps the design.
+void Form15::ApplyFonts() {
+    Form6& main = program_.form6();
+    auto take = [&](forms::Label& label, int sizeSlot, int nameSlot) {
+        const rt::Text& size = main.Label10(sizeSlot).Caption();
+        if (rt::IsNumeric(size)) (void)label.setFontSize(static_cast<float>(rt::Val(size)));
+        const rt::Text& name = main.Label10(nameSlot).Caption();
+        if (!name.empty()) (void)label.setFontName(name);
+    };
+    forms::Label& english = Label1(0);
+    forms::Label& chinese = Label2(0);
+    take(english, 8, 9);
+    take(chinese, 10, 11);
+    forms::Label& bar = Label12(9);
+    (void)bar.setFontSize(english.FontSize());
+    (void)bar.setFontName(english.FontName());
+    forms::Label& line = Label12(10);
+    (void)line.setFontSize(chinese.FontSize());
+    (void)line.setFontName(chinese.FontName());
+}
+
+void Form15::PlaceWindow() {
+    common::StudyChrome chrome{*this,     Picture1,  Picture7, Image32,  Image4, Image14, Image33,
+                               Command32, Command33, Image6,   Image7,   Image9, Image10, Image11,
+                               Image12,   Image13,   Frame3,   Picture3, Text1,  {}};
+    if (!program_.form18().WinMax.Checked()) {
+        common::placeOverWindow(chrome, program_.form6());
+        return;
+    }
+    chrome.rightAnchored = {{&Command7(0), 420}, {&Command7(1), 870}, {&Label19, 1110}, {&Command13, 790}};
+    common::placeMaximised(chrome, ScreenScale);
+}
+
+// Slots 1 to 6 of the full-text block, in slot order. A value that does not fit leaves its holder as it
+// was (the design's, or the last opening's for the automatic advance).
+void Form15::TakeSettings() {
+    Form6& main = program_.form6();
+    auto slot = [&](int i) -> const rt::Text& { return main.Label10(i).Caption(); };
+
+    (void)Label9.setCaption(slot(1));
+    (void)Label13.setCaption(slot(2));
+
+    if (rt::IsNumeric(slot(3))) {
+        const double value = rt::Val(slot(3));
+        if (value == 0 || value == 1) {
+            (void)Check2.setValue(value == 1 ? forms::vbChecked : forms::vbUnchecked);
+            (void)Label17.setVisible(value == 1);
+        }
+    }
+
+    if (auto next = rt::CBool(slot(4))) AutoNext = *next;
+    (void)Check1.setValue(AutoNext ? forms::vbChecked : forms::vbUnchecked);
+
+    if (rt::IsNumeric(slot(5)))
+        if (auto value = rt::CInt(rt::Val(slot(5))); value && *value >= 0 && *value <= 2)
+            (void)Check3.setValue(*value);
+    if (Check3.Value() != forms::vbUnchecked) {
+        (void)Picture6.setBackColor(storedNewWordColor());
+        (void)Picture6.setVisible(true);
+    } else {
+        (void)Picture6.setBackColor(kMarksHidden);
+        (void)Picture6.setVisible(false);
+    }
+}
+
+// The stored new-word colour: the number at the start of slot 6 (black when it is no colour at all).
+forms::Color Form15::storedNewWordColor() {
+    const double value = rt::RoundHalfEven(rt::Val(program_.form6().Label10(6).Caption()));
+    if (value < 0 || value > 0xFFFFFF) return 0;
+    return static_cast<forms::Color>(value);
+}
+
+// ---- The page
+
+void Form15::ShowTranslationText() {
+    const int mode = CurrentMode;
+    noteSentence_ = 0;
+    (void)Picture3.setVisible(false);
+    if (mode < pagelayout::kModeOriginal || mode > pagelayout::kModeRevealAll) return;
+
+    forms::Application& app = program_.app();
+    auto box = [](auto& c) { return pagelayout::Box{c.Left(), c.Top(), c.Width(), c.Height()}; };
+    pagelayout::PageSetup setup;
+    setup.mode = mode;
+    setup.s = ScreenScale;
+    setup.lesson = RichTextBox1.Text();
+    setup.measure = [&app](const forms::Font& font, rt::TextView text) {
+        const forms::TextExtent e = app.measureText(font, text, 0);
+        return pagelayout::Extent{e.width, e.height};
+    };
+    setup.englishFont = Label1(0).font();
+    setup.chineseFont = Label2(0).font();
+    setup.numberFont = Label4(0).font();
+    setup.wordTemplate = box(Label1(0));
+    setup.title = box(Label8);
+    setup.column = box(Picture2);
+    setup.chineseTemplate = box(Label2(0));
+    setup.numberTemplate = box(Label4(0));
+    setup.iconTemplate = box(Image8(0));
+    setup.pageWidth = Picture7.Width();
+    setup.viewportHeight = Picture1.Height();
+    setup.barWidth = Label12(9).Width();
+    setup.chineseLineHeight = Label12(10).Height();
+    setup.windowWidth = Width();
+
+    const pagelayout::Page page = pagelayout::layOutTranslationPage(setup);
+
+    // The templates first, so that every copy takes them.
+    if (page.bottomStripVisible) (void)Frame3.setVisible(*page.bottomStripVisible);
+    if (!page.titleVisible) (void)Label8.setVisible(false);
+    (void)Label1(0).setTop(page.wordTemplate.top);
+    if (page.wordPointer) (void)Label1(0).setMousePointer(*page.wordPointer);
+    if (page.chinesePointer) (void)Label2(0).setMousePointer(*page.chinesePointer);
+    forms::Label& number = Label4(0);
+    if (page.numberLeft) (void)number.setLeft(*page.numberLeft);
+    if (page.numberFontDelta != 0) (void)number.setFontSize(number.FontSize() + page.numberFontDelta);
+    if (page.numberVisible) (void)number.setVisible(*page.numberVisible);
+    if (page.iconVisible) (void)Image8(0).setVisible(*page.iconVisible);
+    if (page.firstIconTop) (void)Image8(0).setTop(*page.firstIconTop);
+
+    pagelayout::PageControls controls{Label1,
+                                      Line5,
+                                      nullptr,
+                                      &Label2,
+                                      &Label4,
+                                      &Image8,
+                                      &Image3,
+                                      nullptr,
+                                      &Label7,
+                                      nullptr,
+                                      Picture6.BackColor(),
+                                      {}};
+    controls.overlays = &wil;
+    controls.drawMarks = pagelayout::translationMarksShown(mode);
+    pagelayout::makePageControls(page, controls);
+    Restack();
+    PaintMode();
+
+    marks_.assign(page.labels.size(), 0);
+    marks_[0] = page.leadingMark;
+    for (size_t i = 1; i < page.labels.size(); ++i)
+        marks_[i] = page.labels[i].marked;
+    records_.clear();
+    for (const pagelayout::PageRecord& r : pagelayout::walkRecords(setup.lesson).records)
+        records_.push_back(r.english + r.caption.substr(0, r.caption.size() - 1));
+    pageHead_ = page.head;
+    pageTail_ = page.tail;
+    PageWhole = page.whole;
+
+    if (page.height) {
+        (void)Picture7.setHeight(*page.height);
+        (void)Picture2.setHeight(*page.height);
+        for (forms::Control* part :
+             std::initializer_list<forms::Control*>{&Command33, &Command32, &Image32, &Image33})
+            (void)part->setVisible(page.scrollParts);
+    }
+    CurrentSentenceIndex = 0;
+    if (rt::IsNumeric(Label13.Caption())) {
+        const double seconds = std::clamp(rt::Val(Label13.Caption()), 0.0, 60.0);
+        (void)Timer6.setInterval(static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10)));
+    }
+    if (mode < pagelayout::kModeRevealChinese && AutoNext) SelectNextSentence();
+}
+
+// The page's controls stack as they would have been made one sentence after another: each sentence's
+// words over the overlay of the sentence before, a word over its strip (so that a hidden word still
+// takes its own clicks), the Chinese line, its note icon and its overlay over the sentence's words.
+void Form15::Restack() {
+    const int last = lastLabel();
+    for (int i = 1; i <= last; ++i) {
+        if (forms::Label* strip = Label7.at(i)) (void)strip->ZOrder(0);
+        (void)Label1(i).ZOrder(0);
+        if (!isRecordLabel(i)) continue;
+        if (forms::Image* icon = Image3.at(i)) (void)icon->ZOrder(0);
+        if (forms::Label* line = Label2.at(i)) (void)line->ZOrder(0);
+        if (forms::Label* overlay = wil.at(i)) (void)overlay->ZOrder(0);
+    }
+}
+
+// What the mode hides: the English in the page's colour (mode 4), or English and Chinese as grey blocks
+// with lighter underlines (mode 5).
+void Form15::PaintMode() {
+    const int last = lastLabel();
+    if (CurrentMode == pagelayout::kModeRevealEnglish) {
+        const forms::Color page = Label1(0).BackColor();
+        for (int i = 1; i <= last; ++i)
+            if (!isRecordLabel(i)) (void)Label1(i).setForeColor(page);
+        return;
+    }
+    if (CurrentMode != pagelayout::kModeRevealAll) return;
+    for (int i = 1; i <= last; ++i) {
+        forms::Label& label = Label1(i);
+        (void)label.setBackStyle(1);
+        (void)label.setBackColor(kGreyWord);
+        (void)label.setForeColor(kGreyWord);
+        if (forms::Line* underline = Line5.at(i)) (void)underline->setBorderColor(kGreyUnderline);
+        if (!isRecordLabel(i)) continue;
+        for (forms::ControlArray<forms::Label>* family : {&Label2, &wil})
+            if (forms::Label* block = family->at(i)) {
+                (void)block->setForeColor(kGreyChinese);
+                (void)block->setBackColor(kGreyChinese);
+                (void)block->setBackStyle(1);
+                (void)block->setMousePointer(forms::vbCustom);
+            }
+    }
+}
+
+// The page back into the lesson text (mode 3 only): every label's caption in order, "☆" behind each
+// marked one.
+void Form15::RebuildLessonText() {
+    if (CurrentMode != pagelayout::kModeRevealChinese) return;
+    std::vector<pagelayout::RebuildLabel> labels;
+    const int last = lastLabel();
+    labels.reserve(static_cast<size_t>(std::max(last, 0)));
+    for (int i = 1; i <= last; ++i)
+        labels.push_back({Label1(i).Caption(), isMarked(i)});
+    (void)RichTextBox1.setText(pagelayout::rebuildLessonText(pageHead_, isMarked(0), labels, pageTail_));
+}
+
+// ---- Closing
+
+// In mode 3 a page that holds the whole lesson is handed back into the lesson text; in the other modes
+// (and from a page that is not whole) the lesson text stays as it is: marks and notes made there were
+// written into it as they were made.
+void Form15::Form_Unload(int&) {
+    WordCard.commitEditor();
+    if (CurrentMode != pagelayout::kModeRevealChinese || !PageWhole) return;
+    RebuildLessonText();
+    program_.form6().kewen = RichTextBox1.Text();
+}
+
+// The desktop's close acts as the close button, so that the main window comes back.
+void Form15::Form_QueryUnload(int& cancel, int unloadMode) {
+    if (unloadMode != forms::vbFormControlMenu) return;
+    cancel = 1;
+    program_.app().post([this] {
+        if (isLoaded()) Command7_Click(0);
+    });
+}
+
+void Form15::StorePreferredMode() {
+    (void)program_.form6().pu.setCaption(rt::CStr(static_cast<int>(PreferredMode)));
+}
+
+void Form15::StopLessonAudio() {
+    program_.form6().StopLessonAudio();
+}
+
+void Form15::Command7_Click(int index) {
+    if (index == 1) {
+        (void)setWindowState(forms::vbMinimized);
+        return;
+    }
+    (void)program_.form6().Show();
+    StorePreferredMode();
+    StopLessonAudio();
+    (void)Unload();
+}
+
+// A double click on the background or the top edge, and "窗口最大化": the other placement, at once.
+void Form15::ToggleMaximised() {
+    Form18& menus = program_.form18();
+    const bool maximised = !menus.WinMax.Checked();
+    (void)menus.WinMax.setChecked(maximised);
+    (void)menus.ClickMax.setChecked(maximised);
+    (void)program_.form6().Show();
+    StorePreferredMode();
+    StopLessonAudio();
+    (void)Unload();
+    (void)Show();
+    (void)program_.form6().Label10(7).setCaption(rt::BoolText(menus.ClickMax.Checked()));
+}
+
+// "重置": the page laid out anew, everything hidden again, the page at its top.
+void Form15::Label19_Click() {
+    StopLessonAudio();
+    program_.form6().ww();
+}
+
+int16_t Form15::GetTaskbarHeight() {
+    return static_cast<int16_t>(common::taskbarHeight(screen()));
+}
+
+// ---- Keys
+
+void Form15::Form_KeyDown(int& keyCode, int) {
+    if (keyCode == forms::vbKeyControl)
+        CtrlDown = true;
+    else if (keyCode == forms::vbKeyEscape)
+        common::minimiseOnEscape(*this);
+}
+
+} // namespace tavrimo
