@@ -162,8 +162,10 @@ private:
                                line.box.top + line.box.height / 2 - height / 2});
     }
 
-    // The record label after a sentence's tokens, and its underline along its bottom edge.
+    // The record label after a sentence's tokens. A record without "#" still gets one, but the page
+    // that holds it is not whole.
     WordLabel* record(const PageRecord& r) {
+        if (!r.sentence()) broken_ = true;
         const std::optional<int> i = run_.addRecord(r.caption);
         if (!i) return nullptr;
         return &run_[*i];
@@ -178,7 +180,7 @@ private:
         page_.height = height;
         page_.column.height = height;
         page_.scrollParts = height > in_.viewportHeight;
-        page_.whole = opened_;
+        page_.whole = opened_ && !broken_ && !cut_;
     }
 
     // ---- Paragraphs (mode 1, books 2 to 4)
@@ -190,117 +192,144 @@ private:
         page_.column.width -= 80 * s_;
         run_[0].box = page_.wordTemplate;
         const float wrapEdge = page_.column.right();
-
-        for (const PageRecord& r : records_) {
-            for (const common::Token& t : common::splitTokens(r.english)) {
-                WordLabel* label = token(t.text, false);
-                if (!label) return;
-                const WordLabel& prev = previous(*label);
-                if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
-                if (pastRightLimit(*label)) {
-                    label->box.left = wrapEdge;
-                    label->box.top = prev.box.bottom();
-                }
-                label->visible = true;
-                if (holdsBar(label->caption)) {
-                    label->box.left = run_[1].box.left;
-                    label->box.top = prev.box.bottom();
-                    Box mask = in_.maskTemplate;
-                    mask.left = label->box.left - mask.width + in_.barWidth;
-                    mask.top = label->box.top;
-                    page_.masks.push_back(mask);
-                }
-                const int i = run_.last();
-                underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
+        for (const PageRecord& r : records_)
+            if (!paragraphRecord(r, wrapEdge)) {
+                cut_ = true;
+                break;
             }
-            WordLabel* rec = record(r);
-            if (!rec) return;
-            const WordLabel& prev = previous(*rec);
-            rec->box.left = prev.box.right() - 15 * s_;
-            rec->box.top = prev.box.top;
-            rec->box.height = run_[1].box.height;
-            underline(run_.last(), rec->box.bottom(), rec->box.left, rec->box.left + 1);
-        }
         close(run_[run_.last()].box.bottom() + 150 * s_);
+    }
+
+    // One record's token labels and record label; false when the page is full.
+    bool paragraphRecord(const PageRecord& r, float wrapEdge) {
+        for (const common::Token& t : common::splitTokens(r.english)) {
+            WordLabel* label = token(t.text, false);
+            if (!label) return false;
+            const WordLabel& prev = previous(*label);
+            if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
+            if (pastRightLimit(*label)) {
+                label->box.left = wrapEdge;
+                label->box.top = prev.box.bottom();
+            }
+            label->visible = true;
+            if (holdsBar(label->caption)) {
+                label->box.left = run_[1].box.left;
+                label->box.top = prev.box.bottom();
+                Box mask = in_.maskTemplate;
+                mask.left = label->box.left - mask.width + in_.barWidth;
+                mask.top = label->box.top;
+                page_.masks.push_back(mask);
+            }
+            underline(run_.last(), label->box.bottom() - 65 * s_, label->box.left, label->box.right());
+        }
+        WordLabel* rec = record(r);
+        if (!rec) return false;
+        const WordLabel& prev = previous(*rec);
+        rec->box.left = prev.box.right() - 15 * s_;
+        rec->box.top = prev.box.top;
+        rec->box.height = run_[1].box.height;
+        underline(run_.last(), rec->box.bottom(), rec->box.left, rec->box.left + 1);
+        return true;
     }
 
     // ---- Sentence lines (modes 2 to 4)
 
+    // The running state of the sentence-line layout.
+    struct Lines {
+        bool revealEnglish = false;
+        float numberHeight = 0;
+        float numberLeft = 0;
+        float chineseLimit = 0;
+        int n = 1; // the sentences that have a token, so far
+        // The Chinese line of the sentence before (the template's place before the first sentence).
+        Box lastChinese;
+    };
+
     void sentenceLines() {
-        const bool revealEnglish = in_.mode == kModeRevealEnglish;
         run_[0].box = page_.wordTemplate;
         page_.numberVisible = in_.showNumbers;
         page_.iconVisible = !in_.showNumbers;
         forms::Font numberFont = in_.numberFont;
         numberFont.size += page_.numberFontDelta;
-        const float numberHeight = in_.measure(numberFont, u"1.").height;
-        const float numberLeft = page_.numberLeft.value_or(in_.numberTemplate.left);
-        const float chineseLimit = in_.pageWidth - 735 * s_;
-        int n = 1;
-        // The Chinese line of the sentence before (the template's place before the first sentence).
-        Box lastChinese = in_.chineseTemplate;
-
-        for (const PageRecord& r : records_) {
-            for (const common::Token& t : common::splitTokens(r.english)) {
-                WordLabel* label = token(t.text, false);
-                if (!label) return;
-                const int i = run_.last();
-                if (previous(*label).record) {
-                    label->box.left = run_.margin();
-                    label->box.top = lastChinese.bottom() + 100 * s_;
-                    n += 1;
-                    SentenceNumber number;
-                    number.index = i;
-                    number.top = label->box.top + label->box.height / 2 - numberHeight / 2 - 40 * s_;
-                    number.caption = rt::CStr(n) + u".";
-                    number.left = n > 9 ? numberLeft - 135 * s_ : numberLeft;
-                    page_.numbers.push_back(std::move(number));
-                }
-                if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
-                if (pastRightLimit(*label)) {
-                    label->box.left = run_.margin();
-                    label->box.top = previous(*label).box.bottom();
-                }
-                label->visible = !revealEnglish;
-                if (holdsBar(label->caption)) label->box.left -= in_.barWidth;
-                underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
-                if (revealEnglish) page_.strips.push_back({i, label->box});
+        Lines lines;
+        lines.revealEnglish = in_.mode == kModeRevealEnglish;
+        lines.numberHeight = in_.measure(numberFont, u"1.").height;
+        lines.numberLeft = page_.numberLeft.value_or(in_.numberTemplate.left);
+        lines.chineseLimit = in_.pageWidth - 735 * s_;
+        lines.lastChinese = in_.chineseTemplate;
+        for (const PageRecord& r : records_)
+            if (!sentenceBlock(r, lines)) {
+                cut_ = true;
+                break;
             }
-
-            WordLabel* rec = record(r);
-            if (!rec) return;
-            const int index = run_.last();
-            const WordLabel& last = previous(*rec);
-            rec->box.left = run_.margin();
-            rec->box.top = last.box.bottom();
-            rec->box.height = run_[1].box.height;
-
-            const RecordFields fields = readRecordLabel(rec->caption);
-            const bool endsInBlank = !last.caption.empty() && last.caption.back() == u' ';
-            page_.notes.push_back({index, last.box.right() + (endsInBlank ? 0 : 60 * s_),
-                                   last.box.top + 27 * s_, fields.note != u" "});
-
-            ChineseLine line;
-            line.index = index;
-            line.caption = fields.chinese;
-            line.top = rec->box.top + 15 * s_;
-            line.blank = in_.mode == kModeRevealChinese;
-            const Extent size = in_.measure(in_.chineseFont, fields.chinese);
-            lastChinese = {in_.chineseTemplate.left, line.top, size.width, size.height};
-            if (size.width > chineseLimit) {
-                const int lines = rt::IntDiv(size.width, chineseLimit).value_or(0) + 1;
-                line.wrapped = Extent{chineseLimit, in_.chineseLineHeight * static_cast<float>(lines)};
-                lastChinese.width = line.wrapped->width;
-                lastChinese.height = line.wrapped->height;
-            }
-            page_.chinese.push_back(std::move(line));
-            underline(index, rec->box.bottom(), rec->box.left, rec->box.right());
-        }
-        close(lastChinese.bottom() + 90 * s_);
+        // A page cut short in a sentence ends below that sentence's last line.
+        float bottom = lines.lastChinese.bottom();
+        if (cut_) bottom = std::max(bottom, run_[run_.last()].box.bottom());
+        close(bottom + 90 * s_);
         if (run_.last() >= 1) {
             const WordLabel& first = run_[1];
-            page_.firstNumberTop = first.box.top + first.box.height / 2 - numberHeight / 2 - 40 * s_;
+            page_.firstNumberTop = first.box.top + first.box.height / 2 - lines.numberHeight / 2 - 40 * s_;
         }
+    }
+
+    // One sentence's block: its token labels and number, its record label, note icon and Chinese line;
+    // false when the page is full.
+    bool sentenceBlock(const PageRecord& r, Lines& lines) {
+        for (const common::Token& t : common::splitTokens(r.english)) {
+            WordLabel* label = token(t.text, false);
+            if (!label) return false;
+            const int i = run_.last();
+            if (previous(*label).record) {
+                label->box.left = run_.margin();
+                label->box.top = lines.lastChinese.bottom() + 100 * s_;
+                lines.n += 1;
+                SentenceNumber number;
+                number.index = i;
+                number.top = label->box.top + label->box.height / 2 - lines.numberHeight / 2 - 40 * s_;
+                number.caption = rt::CStr(lines.n) + u".";
+                number.left = lines.n > 9 ? lines.numberLeft - 135 * s_ : lines.numberLeft;
+                page_.numbers.push_back(std::move(number));
+            }
+            if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
+            if (pastRightLimit(*label)) {
+                label->box.left = run_.margin();
+                label->box.top = previous(*label).box.bottom();
+            }
+            label->visible = !lines.revealEnglish;
+            if (holdsBar(label->caption)) label->box.left -= in_.barWidth;
+            underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
+            if (lines.revealEnglish) page_.strips.push_back({i, label->box});
+        }
+
+        WordLabel* rec = record(r);
+        if (!rec) return false;
+        const int index = run_.last();
+        const WordLabel& last = previous(*rec);
+        rec->box.left = run_.margin();
+        rec->box.top = last.box.bottom();
+        rec->box.height = run_[1].box.height;
+
+        const RecordFields fields = readRecordLabel(rec->caption);
+        const bool endsInBlank = !last.caption.empty() && last.caption.back() == u' ';
+        page_.notes.push_back({index, last.box.right() + (endsInBlank ? 0 : 60 * s_), last.box.top + 27 * s_,
+                               fields.note != u" "});
+
+        ChineseLine line;
+        line.index = index;
+        line.caption = fields.chinese;
+        line.top = rec->box.top + 15 * s_;
+        line.blank = in_.mode == kModeRevealChinese;
+        const Extent size = in_.measure(in_.chineseFont, fields.chinese);
+        lines.lastChinese = {in_.chineseTemplate.left, line.top, size.width, size.height};
+        if (size.width > lines.chineseLimit) {
+            const int count = rt::IntDiv(size.width, lines.chineseLimit).value_or(0) + 1;
+            line.wrapped = Extent{lines.chineseLimit, in_.chineseLineHeight * static_cast<float>(count)};
+            lines.lastChinese.width = line.wrapped->width;
+            lines.lastChinese.height = line.wrapped->height;
+        }
+        page_.chinese.push_back(std::move(line));
+        underline(index, rec->box.bottom(), rec->box.left, rec->box.right());
+        return true;
     }
 
     // ---- Dialogue (mode 1, book 1)
@@ -310,44 +339,11 @@ private:
         page_.iconVisible = false;
         run_[0].box = page_.wordTemplate;
         const float columnEdge = page_.wordTemplate.left;
-
-        for (const PageRecord& r : records_) {
-            for (const common::Token& t : common::splitTokens(r.english)) {
-                WordLabel* label = token(t.text, true);
-                if (!label) return;
-                const int i = run_.last();
-                const WordLabel& prev = previous(*label);
-                if (prev.record) {
-                    const float previousEnd = prev.box.top;
-                    label->box.left = run_.margin();
-                    label->box.top = previousEnd + 115 * s_;
-                    if (takeFlag()) {
-                        PicturePlace place;
-                        place.index = nextPictureIndex();
-                        place.left = columnEdge;
-                        place.top = previousEnd + 80 * s_;
-                        place.size = in_.picture ? in_.picture(place.index) : std::nullopt;
-                        if (place.size) label->box.top = place.top + place.size->height + 80 * s_;
-                        page_.pictures.push_back(place);
-                    }
-                    speakerName(i);
-                }
-                if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
-                if (pastRightLimit(*label)) {
-                    label->box.left = run_.margin();
-                    label->box.top = prev.box.bottom() + 115 * s_;
-                }
-                if (holdsBar(label->caption)) label->box.left -= 60 * s_;
-                label->visible = true;
-                underline(i, label->box.bottom() + 15 * s_, label->box.left, label->box.right());
+        for (const PageRecord& r : records_)
+            if (!dialogueRecord(r, columnEdge)) {
+                cut_ = true;
+                break;
             }
-            WordLabel* rec = record(r);
-            if (!rec) return;
-            rec->box.left = run_.margin();
-            rec->box.top = previous(*rec).box.bottom();
-            rec->box.height = run_[1].box.height;
-            underline(run_.last(), rec->box.bottom(), rec->box.left, rec->box.right());
-        }
 
         const WordLabel& last = run_[run_.last()];
         float height = last.box.bottom();
@@ -361,6 +357,47 @@ private:
             page_.pictures.push_back(place);
         }
         close(height);
+    }
+
+    // One line of the dialogue: its picture and speaker's name when it is not the first, its token labels
+    // and its record label; false when the page is full.
+    bool dialogueRecord(const PageRecord& r, float columnEdge) {
+        for (const common::Token& t : common::splitTokens(r.english)) {
+            WordLabel* label = token(t.text, true);
+            if (!label) return false;
+            const int i = run_.last();
+            const WordLabel& prev = previous(*label);
+            if (prev.record) {
+                const float previousEnd = prev.box.top;
+                label->box.left = run_.margin();
+                label->box.top = previousEnd + 115 * s_;
+                if (takeFlag()) {
+                    PicturePlace place;
+                    place.index = nextPictureIndex();
+                    place.left = columnEdge;
+                    place.top = previousEnd + 80 * s_;
+                    place.size = in_.picture ? in_.picture(place.index) : std::nullopt;
+                    if (place.size) label->box.top = place.top + place.size->height + 80 * s_;
+                    page_.pictures.push_back(place);
+                }
+                speakerName(i);
+            }
+            if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
+            if (pastRightLimit(*label)) {
+                label->box.left = run_.margin();
+                label->box.top = prev.box.bottom() + 115 * s_;
+            }
+            if (holdsBar(label->caption)) label->box.left -= 60 * s_;
+            label->visible = true;
+            underline(i, label->box.bottom() + 15 * s_, label->box.left, label->box.right());
+        }
+        WordLabel* rec = record(r);
+        if (!rec) return false;
+        rec->box.left = run_.margin();
+        rec->box.top = previous(*rec).box.bottom();
+        rec->box.height = run_[1].box.height;
+        underline(run_.last(), rec->box.bottom(), rec->box.left, rec->box.right());
+        return true;
     }
 
     // Pictures between and after the sentences count from 1, whether or not a top picture stands.
@@ -377,6 +414,8 @@ private:
     LabelRun run_;
     std::vector<PageRecord> records_;
     bool opened_ = false; // the lesson text holds a "*": it is a lesson text at all
+    bool broken_ = false; // a record without "#"
+    bool cut_ = false;    // the page is full before the lesson's end
     std::optional<PictureFlags> flags_;
     std::optional<SpeakerList> speakers_;
 };

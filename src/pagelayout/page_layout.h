@@ -159,9 +159,10 @@ struct PicturePlace {
 };
 
 struct Page {
-    // A layout ran through every record: the page holds the whole lesson text, and rebuilding it gives
-    // the text back. False for a page on which no layout ran, that a layout left cut short, or made from
-    // a text without any "*" (no lesson text at all).
+    // A layout ran through every record, each a sentence: the page holds the whole lesson text, and
+    // rebuilding it gives the text back. False for a page on which no layout ran, that a layout left cut
+    // short (full before the lesson's end: it still gets its height and scroll parts), that holds a record
+    // without "#", or made from a text without any "*" (no lesson text at all).
     bool whole = false;
     // The lesson text around the records, and a mark at the very start of the first sentence.
     rt::Text head;

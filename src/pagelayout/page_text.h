@@ -21,6 +21,10 @@ struct PageRecord {
     // The record label's caption: the record from its first "#" through its closing "*" ("*" alone for
     // a record without "#"). Joined after `english`, it gives the record back.
     rt::Text caption;
+
+    // False for a record without "#": it holds none of a sentence's fields, and a page holding it is not
+    // a page the lesson text may be rebuilt from.
+    bool sentence() const { return caption != u"*"; }
 };
 
 // A lesson text as the page takes it. The walk starts at the first "*" and takes every record that a

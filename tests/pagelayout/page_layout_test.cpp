@@ -324,13 +324,48 @@ TEST(Dialogue, WhatCannotBeShownLeavesAnEmptyPageOrNoPicture) {
     EXPECT_FALSE(page.pictures[0].size);
 }
 
-TEST(PageLabels, APageOfMoreLabelsThanIndexesIsCutShort) {
+// A page that cannot hold the lesson is never handed back, in every layout; a page cut short still
+// ends as a page (its height and scroll parts), so that what it shows can be scrolled to.
+struct LayoutCase {
+    const char* name;
+    int mode;
+    int book;
+};
+constexpr LayoutCase kLayouts[] = {{"paragraphs", 1, 2}, {"dialogue", 1, 1}, {"sentence lines", 2, 2}};
+
+PageSetup caseSetup(const LayoutCase& c, rt::Text lesson) {
+    PageSetup in = designSetup(c.mode, c.book, std::move(lesson));
+    in.speakers = u"*Tom*Anna*Tom*";
+    in.flags = u"0000";
+    return in;
+}
+
+TEST(PageLabels, APageOfMoreLabelsThanIndexesIsCutShortButEndsAsAPage) {
     rt::Text words;
     for (int k = 0; k < 17000; ++k)
         words += u"a ";
-    const Page page = pagelayout::layOutPage(designSetup(2, 2, u"*" + record(words)));
-    EXPECT_FALSE(page.whole);
-    EXPECT_EQ(page.labels.size(), static_cast<size_t>(pagelayout::kMaxLabels) + 1);
+    for (const LayoutCase& c : kLayouts) {
+        SCOPED_TRACE(c.name);
+        const Page page = pagelayout::layOutPage(caseSetup(c, u"*" + record(words) + record(u"End.")));
+        EXPECT_FALSE(page.whole);
+        EXPECT_EQ(page.labels.size(), static_cast<size_t>(pagelayout::kMaxLabels) + 1);
+        ASSERT_TRUE(page.height);
+        EXPECT_GT(*page.height, page.labels.back().box.top);
+        EXPECT_TRUE(page.scrollParts);
+    }
+}
+
+TEST(PageLabels, ARecordWithoutFieldsIsLaidOutButThePageIsNotWhole) {
+    for (const LayoutCase& c : kLayouts) {
+        SCOPED_TRACE(c.name);
+        const Page broken =
+            pagelayout::layOutPage(caseSetup(c, u"*" + record(u"Hi.") + u"No fields." + u"*"));
+        EXPECT_FALSE(broken.whole);
+        EXPECT_EQ(captions(broken), u"Hi|.|<rec>|No| |fields|.|<rec>");
+        EXPECT_EQ(broken.labels.back().caption, u"*");
+        EXPECT_TRUE(broken.height);
+        EXPECT_TRUE(pagelayout::layOutPage(caseSetup(c, u"*" + record(u"Hi.") + record(u"Yes."))).whole);
+    }
 }
 
 } // namespace
