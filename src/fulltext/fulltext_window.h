@@ -15,7 +15,9 @@
 #include "common/windowservices/page_scroller.h"
 #include "dictionary/word_card.h"
 #include "forms/forms.h"
+#include "pagelayout/page_text.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -171,9 +173,11 @@ private:
     void Timer2_Timer();
 
     // fulltext_window_playback.cpp
+    std::optional<pagelayout::RecordFields> TakeSpan(int recordIndex);
     void ReadSentence(int recordIndex);
     void PlaySegment();
     void StopLessonAudio();
+    void ResetPlayCounts();
     void ScrollIntoView(int recordIndex);
     void Timer6_Timer();
     void Command6_Click();
@@ -184,6 +188,11 @@ private:
     void Label1_MouseDown(int index);
     void EndOfLesson();
     int RecordAfter(int index) const;
+    void HideUnderlines();
+    // Passes each label of label `index`'s sentence to `pass`: back from it to the label after the
+    // previous record label, then forward from it to the label before its own record label (label `index`
+    // twice). Returns the index of that record label (one past the last label when none follows).
+    int WalkSentence(int index, const std::function<void(int)>& pass);
     void RestoreRepeatInterval();
 
     // fulltext_window_settings.cpp
@@ -235,10 +244,9 @@ private:
     std::vector<char> marks_;
     rt::Text pageHead_;
     rt::Text pageTail_;
-    // The note box's sentence and the places of its note, taken when the box opened.
+    // The sentence the note box was opened for (its note places are read again from its record label,
+    // which only the note box changes).
     int noteSentence_ = 0;
-    int noteThird_ = 0;
-    int noteFourth_ = 0;
     float thumbPress_ = 0;
     bool loading_ = false;
 };

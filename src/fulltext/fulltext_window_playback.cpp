@@ -30,7 +30,30 @@ void Form2::StopLessonAudio() {
     program_.form6().StopLessonAudio();
 }
 
+// Both engines' play counters start again for a newly chosen sentence.
+void Form2::ResetPlayCounts() {
+    Form6& main = program_.form6();
+    main.PlayNum = forms::Value(0);
+    main.rPlayNum = forms::Value(0);
+}
+
 // ---- Reading a sentence
+
+void Form2::HideUnderlines() {
+    const int last = lastLabel();
+    for (int k = 1; k <= last; ++k)
+        (void)Line5(k).setVisible(false);
+}
+
+int Form2::WalkSentence(int index, const std::function<void(int)>& pass) {
+    for (int k = index; k >= 1 && !isRecordLabel(k); --k)
+        pass(k);
+    const int last = lastLabel();
+    int k = index;
+    for (; k <= last && !isRecordLabel(k); ++k)
+        pass(k);
+    return k;
+}
 
 // The first record label at or after `index`; one past the last label when none follows.
 int Form2::RecordAfter(int index) const {
@@ -44,14 +67,12 @@ int Form2::RecordAfter(int index) const {
     return j;
 }
 
-// The record label's Chinese into the Chinese line (or its mask, as the switch says), the repeat timer
-// off, and its span for the chosen voice as the segment.
-void Form2::ReadSentence(int recordIndex) {
+// The record label at `recordIndex` read: its span for the chosen voice becomes the sentence's and the
+// players' segment. nullopt when there is no such label.
+std::optional<pagelayout::RecordFields> Form2::TakeSpan(int recordIndex) {
     forms::Label* record = Label1.at(recordIndex);
-    if (!record) return;
-    const pagelayout::RecordFields fields = pagelayout::readRecordLabel(record->Caption());
-    ShowChineseLine(fields.chinese);
-    (void)Timer6.setEnabled(false);
+    if (!record) return std::nullopt;
+    pagelayout::RecordFields fields = pagelayout::readRecordLabel(record->Caption());
     Form6& main = program_.form6();
     const bool british = main.Option3.Value();
     SenStart = fields.start(british);
@@ -60,6 +81,16 @@ void Form2::ReadSentence(int recordIndex) {
     main.kv1 = forms::Value(SenStart);
     main.rv2 = forms::Value(SenEnd);
     main.kv2 = forms::Value(SenEnd);
+    return fields;
+}
+
+// The record label's Chinese into the Chinese line (or its mask, as the switch says), the repeat timer
+// off, and its span for the chosen voice as the segment.
+void Form2::ReadSentence(int recordIndex) {
+    const std::optional<pagelayout::RecordFields> fields = TakeSpan(recordIndex);
+    if (!fields) return;
+    ShowChineseLine(fields->chinese);
+    (void)Timer6.setEnabled(false);
 }
 
 void Form2::ShowChineseLine(const rt::Text& chinese) {
@@ -80,8 +111,7 @@ void Form2::ShowChineseLine(const rt::Text& chinese) {
 void Form2::PlayNextSentence() {
     if (!isLoaded()) return;
     const int last = lastLabel();
-    for (int k = 1; k <= last; ++k)
-        (void)Line5(k).setVisible(false);
+    HideUnderlines();
     if (CurrentSen >= last) {
         EndOfLesson();
         return;
@@ -101,9 +131,7 @@ void Form2::PlayNextSentence() {
         PlaySegment();
     }
     CurrentSen = j;
-    Form6& main = program_.form6();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    ResetPlayCounts();
 }
 
 // After the last sentence: the next lesson when "自动跳转下一课" is ticked. A page that has no sentence at
@@ -164,22 +192,12 @@ void Form2::Image8_MouseUp(int index, int button) {
     forms::Image& icon = Image8(index);
     (void)icon.Move(icon.Left() - 15 * ScreenScale, icon.Top() - 15 * ScreenScale);
     CurrentSen = RecordAfter(index);
-    forms::Label* record = Label1.at(CurrentSen);
-    if (!record) return;
-    const pagelayout::RecordFields fields = pagelayout::readRecordLabel(record->Caption());
-    (void)Label17.setCaption(fields.chinese);
-    (void)Label17.setToolTipText(fields.chinese);
-    Form6& main = program_.form6();
-    const bool british = main.Option3.Value();
-    SenStart = fields.start(british);
-    SenEnd = fields.end(british);
-    main.rv1 = forms::Value(SenStart);
-    main.kv1 = forms::Value(SenStart);
-    main.rv2 = forms::Value(SenEnd);
-    main.kv2 = forms::Value(SenEnd);
+    const std::optional<pagelayout::RecordFields> fields = TakeSpan(CurrentSen);
+    if (!fields) return;
+    (void)Label17.setCaption(fields->chinese);
+    (void)Label17.setToolTipText(fields->chinese);
     PlaySegment();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    ResetPlayCounts();
 }
 
 // ---- Page clicks and word presses
@@ -187,9 +205,7 @@ void Form2::Image8_MouseUp(int index, int button) {
 void Form2::PageClick() {
     WordCard.hide();
     StopLessonAudio();
-    const int last = lastLabel();
-    for (int k = 1; k <= last; ++k)
-        (void)Line5(k).setVisible(false);
+    HideUnderlines();
     FocusKeySink();
 }
 

@@ -76,19 +76,11 @@ void Form2::Label2_Click(int index) {
 
 // A strip of mode 4: its sentence's words and underlines show; the sentence becomes the current one.
 void Form2::Label7_MouseDown(int index) {
-    const int last = lastLabel();
-    for (int j = 1; j <= last; ++j)
-        (void)Line5(j).setVisible(false);
-    for (int j = index; j >= 1 && !isRecordLabel(j); --j) {
-        (void)Line5(j).setVisible(true);
-        (void)Label1(j).setVisible(true);
-    }
-    int j = index;
-    for (; j <= last && !isRecordLabel(j); ++j) {
-        (void)Line5(j).setVisible(true);
-        (void)Label1(j).setVisible(true);
-    }
-    CurrentSen = j;
+    HideUnderlines();
+    CurrentSen = WalkSentence(index, [&](int k) {
+        (void)Line5(k).setVisible(true);
+        (void)Label1(k).setVisible(true);
+    });
 }
 
 // ---- The note box

@@ -22,23 +22,13 @@ void Form2::Label1_MouseUp(int index, int button) {
     }
 
     EndAbRepeat();
-    const int last = lastLabel();
-    for (int k = 1; k <= last; ++k)
-        (void)Line5(k).setVisible(false);
+    HideUnderlines();
+    // The sentence underlined; in mode 4 its words hidden again, so that their strips take clicks.
     const bool hide = StudyMode == pagelayout::kModeRevealEnglish;
-    auto pass = [&](int k) {
+    CurrentSen = WalkSentence(index, [&](int k) {
         (void)Line5(k).setVisible(true);
-        if (hide) {
-            (void)Label1(k).setVisible(false);
-            (void)Label1(index).setVisible(false);
-        }
-    };
-    for (int k = index; k >= 1 && !isRecordLabel(k); --k)
-        pass(k);
-    int k = index;
-    for (; k <= last && !isRecordLabel(k); ++k)
-        pass(k);
-    CurrentSen = k;
+        if (hide) (void)Label1(k).setVisible(false);
+    });
     ReadSentence(CurrentSen);
 
     if (rt::Val(Label9.Caption()) != 0 && StudyMode < pagelayout::kModeRevealEnglish) {
@@ -46,9 +36,7 @@ void Form2::Label1_MouseUp(int index, int button) {
         (void)Label16.setCaption(u"");
         PlaySegment();
     }
-    Form6& main = program_.form6();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    ResetPlayCounts();
 }
 
 // Any end of the A-B repeat gives the repeat timer its interval back, so that repeats and the
@@ -85,8 +73,6 @@ void Form2::ShowWordCard(int index) {
     const float pointerY = static_cast<float>(y) * 15 * s - Top();
     WordCard.moveTo(dictionary::placeAtPointer(pointerX, pointerY, WordCard.box.Width(),
                                                WordCard.box.Height(), Width(), Height(), s, false));
-    // Above the page's viewport, whatever the order in which the window system made the two.
-    (void)WordCard.box.ZOrder(0);
 }
 
 } // namespace tavrimo

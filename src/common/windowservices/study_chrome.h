@@ -1,7 +1,7 @@
 // The chrome of the study windows that show a lesson page (full text, translation): their placement
 // over the main window or maximised above a bottom taskbar with the frame pieces repeated along the
-// edges, the taskbar height, Esc, the Ctrl flag and the drag by the background. Each window names its
-// own controls; the rules are the same.
+// edges, the taskbar height and Esc. Each window names its own controls; the rules are the same. (The
+// drag by the background is DragWindow's, the page's scroll bar PageScroller's.)
 #pragma once
 
 #include "forms/forms.h"
