@@ -777,3 +777,48 @@ TEST(QtStacking, WindowedControlsStackAsTheModelOrdersThem) {
     window.Second.ZOrder(0);
     EXPECT_EQ(front(), backend.widgetOf(window.Second));
 }
+
+namespace {
+
+// A push button as low as the full-text window's "设置": 675 x 210 twips (45 x 14 pixels), 9 points.
+class LowButtonWindow final : public forms::Form {
+public:
+    explicit LowButtonWindow(forms::Application& app) : Form(app, u"LowButtonWindow") {}
+    forms::CommandButton Command1{this, u"Command1"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 3000, 1500);
+        Command1.Move(300, 300, 675, 210);
+        Command1.setFont(forms::Font{u"Arial", 9.0f});
+        Command1.setCaption(u"Hg");
+    }
+};
+
+} // namespace
+
+TEST(QtButtons, ACaptionTallerThanTheButtonsInsetIsDrawnWhole) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    LowButtonWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    QWidget* button = backend.widgetOf(window.Command1);
+    ASSERT_TRUE(button);
+    const QImage face = button->grab().toImage();
+    ASSERT_EQ(face.height(), 14);
+    // The rows inside the bevel that hold ink of the caption (darker than the bevel's darkest line).
+    int first = -1;
+    int last = -1;
+    for (int y = 2; y < face.height() - 2; ++y)
+        for (int x = 2; x < face.width() - 2; ++x)
+            if (qRed(face.pixel(x, y)) < 90) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    // The caption's letters are taller than the 8 rows left inside a 3-pixel margin: none is cut there.
+    EXPECT_GT(last - first + 1, face.height() - 6);
+}

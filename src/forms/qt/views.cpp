@@ -672,8 +672,10 @@ void ButtonView::paint(ButtonWidget* w, QPainter& p) {
     const QString caption = qs(b.Caption());
     if (!caption.isEmpty()) {
         p.setFont(backend_.fonts().font(b.rawFont()));
+        // Centred inside the bevel; on a button lower than its caption the letters run over the margin
+        // (the button's own edge still clips them) rather than being cut at it.
         const QRect text = r.adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift);
-        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextDontClip;
         if (!enabled) {
             // The system's grey is embossed as the classic desktop draws it; a design colour stands alone.
             const Color grey = b.DisabledForeColor();
