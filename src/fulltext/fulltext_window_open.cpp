@@ -17,8 +17,6 @@ namespace tavrimo {
 
 namespace {
 
-constexpr forms::Color kMarksHidden = 0x10000; // RGB(0, 0, 1): looks black, differs from black
-
 // The repeat interval for a pause text: pause x 1000 + 10 ms; a text that is no number counts as 0, and
 // the pause is kept within 0 to 60 seconds.
 int repeatInterval(rt::TextView pause) {
@@ -95,19 +93,14 @@ void Form2::Form_Load() {
     loading_ = false;
 }
 
-// Sizes and names from the settings; a size that is no number or a name that is empty keeps the design.
+// Sizes and names from the settings; a size that is no size or a name that is empty keeps the design.
 void Form2::ApplyFonts() {
     Form6& main = program_.form6();
-    auto take = [&](forms::Label& label, int sizeSlot, int nameSlot) {
-        const rt::Text& size = main.Label10(sizeSlot).Caption();
-        if (rt::IsNumeric(size)) (void)label.setFontSize(static_cast<float>(rt::Val(size)));
-        const rt::Text& name = main.Label10(nameSlot).Caption();
-        if (!name.empty()) (void)label.setFontName(name);
-    };
+    auto slot = [&](int i) -> const rt::Text& { return main.Label10(i).Caption(); };
     forms::Label& english = Label1(0);
     forms::Label& chinese = Label2(0);
-    take(english, 8, 9);
-    take(chinese, 10, 11);
+    common::takeStoredFont(english, slot(8), slot(9));
+    common::takeStoredFont(chinese, slot(10), slot(11));
     (void)Label8.setFontSize(english.FontSize());
     (void)Label8.setFontName(english.FontName());
     if (english.FontSize() > 20) {
@@ -196,23 +189,18 @@ void Form2::TakeSettings() {
         (void)Labelcol.setForeColor(storedNewWordColor());
         (void)Labelcol.setVisible(true);
     } else {
-        (void)Labelcol.setForeColor(kMarksHidden);
+        (void)Labelcol.setForeColor(common::kMarksHidden);
         (void)Labelcol.setVisible(false);
     }
 }
 
-// The stored new-word colour: the number at the start of slot 6 (black when there is none, or when it
-// is no colour at all).
 forms::Color Form2::storedNewWordColor() {
-    const double value = rt::RoundHalfEven(rt::Val(program_.form6().Label10(6).Caption()));
-    if (value < 0 || value > 0xFFFFFF) return 0;
-    return static_cast<forms::Color>(value);
+    return common::storedNewWordColor(program_.form6().Label10(6).Caption());
 }
 
 // ---- The page
 
 void Form2::ShowAllText() {
-    forms::Application& app = program_.app();
     Form6& main = program_.form6();
     const float s = ScreenScale;
     const std::optional<int> lesson = main.currentLessonNumber();
@@ -221,7 +209,7 @@ void Form2::ShowAllText() {
         return u"\\picture\\" + lessonNumber + u"\\" + rt::CStr(k) + u".gif";
     };
 
-    auto box = [](auto& c) { return pagelayout::Box{c.Left(), c.Top(), c.Width(), c.Height()}; };
+    using pagelayout::boxOf;
     pagelayout::PageSetup setup;
     setup.mode = StudyMode;
     setup.book = main.currentBookNumber().value_or(0);
@@ -230,22 +218,19 @@ void Form2::ShowAllText() {
     setup.speakers = RichTextBox3.Text();
     setup.flags = RichTextBox4.Text();
     setup.showNumbers = program_.form18().ShowNum.Checked();
-    setup.measure = [&app](const forms::Font& font, rt::TextView text) {
-        const forms::TextExtent e = app.measureText(font, text, 0);
-        return pagelayout::Extent{e.width, e.height};
-    };
+    setup.measure = pagelayout::measureBy(program_.app());
     setup.englishFont = Label1(0).font();
     setup.chineseFont = Label2(0).font();
     setup.nameFont = Label18(0).font();
     setup.numberFont = Label4(0).font();
-    setup.wordTemplate = box(Label1(0));
-    setup.title = box(Label8);
-    setup.column = box(Picture2);
-    setup.chineseTemplate = box(Label2(0));
-    setup.numberTemplate = box(Label4(0));
-    setup.iconTemplate = box(Image8(0));
-    setup.pictureTemplate = box(Image2(0));
-    setup.maskTemplate = box(Frame1(0));
+    setup.wordTemplate = boxOf(Label1(0));
+    setup.title = boxOf(Label8);
+    setup.column = boxOf(Picture2);
+    setup.chineseTemplate = boxOf(Label2(0));
+    setup.numberTemplate = boxOf(Label4(0));
+    setup.iconTemplate = boxOf(Image8(0));
+    setup.pictureTemplate = boxOf(Image2(0));
+    setup.maskTemplate = boxOf(Frame1(0));
     setup.pageWidth = Picture6.Width();
     setup.viewportHeight = Picture1.Height();
     setup.barWidth = Label12(12).Width();

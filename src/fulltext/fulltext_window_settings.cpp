@@ -2,6 +2,7 @@
 // settings menu "全文设置" with its font, number, spelling-box and maximise items, help, and the switch
 // between "原文模式" and "对照模式".
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/study_chrome.h"
 #include "fulltext/fulltext_window.h"
 #include "login/dialog_host.h"
 #include "login/main_window.h"
@@ -17,7 +18,6 @@ namespace tavrimo {
 
 namespace {
 
-constexpr forms::Color kMarksHidden = 0x10000;
 constexpr float kDesignEnglishSize = 14.25f;
 constexpr float kDesignChineseSize = 10.5f;
 
@@ -123,8 +123,8 @@ void Form2::Check3_MouseUp() {
         (void)Labelcol.setVisible(true);
         paintMarks(Labelcol.ForeColor());
     } else {
-        paintMarks(kMarksHidden);
-        (void)Labelcol.setForeColor(kMarksHidden);
+        paintMarks(common::kMarksHidden);
+        (void)Labelcol.setForeColor(common::kMarksHidden);
         (void)Labelcol.setVisible(false);
     }
 }
@@ -151,9 +151,8 @@ void Form2::Command4_Click() {
 void Form2::ChooseFont(bool english) {
     Form6& main = program_.form6();
     const int sizeSlot = english ? 8 : 10;
-    const rt::Text& stored = main.Label10(sizeSlot).Caption();
-    const float size = rt::IsNumeric(stored) ? static_cast<float>(rt::Val(stored))
-                                             : (english ? kDesignEnglishSize : kDesignChineseSize);
+    const float size = common::storedFontSize(main.Label10(sizeSlot).Caption())
+                           .value_or(english ? kDesignEnglishSize : kDesignChineseSize);
     forms::CommonDialog& dialog = program_.form17().CommonDialog1;
     (void)dialog.setFontSize(size);
     (void)dialog.setFontName(english ? Label1(0).FontName() : Label2(0).FontName());

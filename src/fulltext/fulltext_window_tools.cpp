@@ -166,11 +166,7 @@ void Form2::OpenWrite_Click() {
 // ---- Scrolling by keys
 
 void Form2::Combo1_KeyDown(int& keyCode) {
-    if (!Image33.Visible()) return;
-    if (keyCode == forms::vbKeyUp)
-        scroller().stepUp();
-    else if (keyCode == forms::vbKeyDown)
-        scroller().stepDown();
+    scroller().keyDown(keyCode);
 }
 
 } // namespace tavrimo

@@ -41,6 +41,13 @@ void makeLabels(const Page& page, PageControls& c) {
 
 } // namespace
 
+Measure measureBy(forms::Application& app) {
+    return [&app](const forms::Font& font, rt::TextView text) {
+        const forms::TextExtent e = app.measureText(font, text, 0);
+        return Extent{e.width, e.height};
+    };
+}
+
 void makePageControls(const Page& page, PageControls& c) {
     makeLabels(page, c);
 

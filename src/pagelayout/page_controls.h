@@ -35,6 +35,14 @@ struct PageControls {
     bool drawMarks = true;
 };
 
+// The text measure of a window's backend, as the layouts take it (the sizes auto-sized labels take).
+Measure measureBy(forms::Application& app);
+
+// A control's place and size, as the layouts take a template or a container.
+template <class C> Box boxOf(const C& control) {
+    return {control.Left(), control.Top(), control.Width(), control.Height()};
+}
+
 // Makes the copies of every family from the page (in index order: labels and underlines, masks, numbers
 // and icons, note icons, Chinese lines, strips, overlays, names, pictures). A copy that cannot be made is
 // skipped.

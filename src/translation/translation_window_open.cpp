@@ -73,19 +73,14 @@ void Form15::Form_Load() {
     (void)main.setVisible(false);
 }
 
-// Sizes and names from the settings; a size that is no number or a name that is empty keeps the design.
+// Sizes and names from the settings; a size that is no size or a name that is empty keeps the design.
 void Form15::ApplyFonts() {
     Form6& main = program_.form6();
-    auto take = [&](forms::Label& label, int sizeSlot, int nameSlot) {
-        const rt::Text& size = main.Label10(sizeSlot).Caption();
-        if (rt::IsNumeric(size)) (void)label.setFontSize(static_cast<float>(rt::Val(size)));
-        const rt::Text& name = main.Label10(nameSlot).Caption();
-        if (!name.empty()) (void)label.setFontName(name);
-    };
+    auto slot = [&](int i) -> const rt::Text& { return main.Label10(i).Caption(); };
     forms::Label& english = Label1(0);
     forms::Label& chinese = Label2(0);
-    take(english, 8, 9);
-    take(chinese, 10, 11);
+    common::takeStoredFont(english, slot(8), slot(9));
+    common::takeStoredFont(chinese, slot(10), slot(11));
     forms::Label& bar = Label12(9);
     (void)bar.setFontSize(english.FontSize());
     (void)bar.setFontName(english.FontName());
@@ -138,11 +133,8 @@ void Form15::TakeSettings() {
     }
 }
 
-// The stored new-word colour: the number at the start of slot 6 (black when it is no colour at all).
 forms::Color Form15::storedNewWordColor() {
-    const double value = rt::RoundHalfEven(rt::Val(program_.form6().Label10(6).Caption()));
-    if (value < 0 || value > 0xFFFFFF) return 0;
-    return static_cast<forms::Color>(value);
+    return common::storedNewWordColor(program_.form6().Label10(6).Caption());
 }
 
 // ---- The page
@@ -153,25 +145,21 @@ void Form15::ShowTranslationText() {
     (void)Picture3.setVisible(false);
     if (mode < pagelayout::kModeOriginal || mode > pagelayout::kModeRevealAll) return;
 
-    forms::Application& app = program_.app();
-    auto box = [](auto& c) { return pagelayout::Box{c.Left(), c.Top(), c.Width(), c.Height()}; };
+    using pagelayout::boxOf;
     pagelayout::PageSetup setup;
     setup.mode = mode;
     setup.s = ScreenScale;
     setup.lesson = RichTextBox1.Text();
-    setup.measure = [&app](const forms::Font& font, rt::TextView text) {
-        const forms::TextExtent e = app.measureText(font, text, 0);
-        return pagelayout::Extent{e.width, e.height};
-    };
+    setup.measure = pagelayout::measureBy(program_.app());
     setup.englishFont = Label1(0).font();
     setup.chineseFont = Label2(0).font();
     setup.numberFont = Label4(0).font();
-    setup.wordTemplate = box(Label1(0));
-    setup.title = box(Label8);
-    setup.column = box(Picture2);
-    setup.chineseTemplate = box(Label2(0));
-    setup.numberTemplate = box(Label4(0));
-    setup.iconTemplate = box(Image8(0));
+    setup.wordTemplate = boxOf(Label1(0));
+    setup.title = boxOf(Label8);
+    setup.column = boxOf(Picture2);
+    setup.chineseTemplate = boxOf(Label2(0));
+    setup.numberTemplate = boxOf(Label4(0));
+    setup.iconTemplate = boxOf(Image8(0));
     setup.pageWidth = Picture7.Width();
     setup.viewportHeight = Picture1.Height();
     setup.barWidth = Label12(9).Width();

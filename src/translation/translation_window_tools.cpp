@@ -228,11 +228,7 @@ void Form15::OpenLyWrite_Click() {
 // ---- Keys and focus
 
 void Form15::Combo1_KeyDown(int& keyCode) {
-    if (!Image33.Visible()) return;
-    if (keyCode == forms::vbKeyUp)
-        scroller().stepUp();
-    else if (keyCode == forms::vbKeyDown)
-        scroller().stepDown();
+    scroller().keyDown(keyCode);
 }
 
 void Form15::Timer2_Timer() {

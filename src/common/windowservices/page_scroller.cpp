@@ -33,6 +33,14 @@ void PageScroller::stepDown() {
     placeThumb();
 }
 
+void PageScroller::keyDown(int keyCode) {
+    if (!thumb.Visible()) return;
+    if (keyCode == forms::vbKeyUp)
+        stepUp();
+    else if (keyCode == forms::vbKeyDown)
+        stepDown();
+}
+
 void PageScroller::scrollIntoView(float top) {
     const float viewportHeight = viewport.Height();
     if (!(top + page.Top() + 315 * s > viewportHeight)) return;

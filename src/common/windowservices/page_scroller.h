@@ -21,6 +21,9 @@ struct PageScroller {
     // One step (500 twips) towards the page's top or its bottom, then the thumb follows.
     void stepUp();
     void stepDown();
+    // The key sink's Up and Down keys: one step each, and nothing, for any key, while the thumb is hidden
+    // (the page fits its viewport).
+    void keyDown(int keyCode);
     // Moves the page up so that a line whose top is at `top` (page coordinates) comes into view when it
     // lies within 315 twips of the viewport's bottom: by half a viewport, or to the page's end.
     void scrollIntoView(float top);

@@ -6,6 +6,7 @@
 
 #include "forms/forms.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,21 @@ void placeOverWindow(StudyChrome& chrome, forms::Form& mainWindow);
 // buttons, the bottom strip and the typing box follow the window's size, and the frame pieces are
 // repeated along its edges. `s` is the window's screen scale.
 void placeMaximised(StudyChrome& chrome, float s);
+
+// The colour marked words carry while new words are hidden: RGB(0, 0, 1), which looks black but differs
+// from the black of unmarked words.
+inline constexpr forms::Color kMarksHidden = 0x10000;
+
+// The new-word colour of the full-text settings block: the whole number at the start of its text; black
+// when that is no colour at all.
+forms::Color storedNewWordColor(rt::TextView stored);
+
+// A font of the full-text settings block: the stored size when it is a number above 0 (at most 2048
+// points) and the stored name when it is not empty; what cannot be taken keeps the label's design.
+void takeStoredFont(forms::Label& label, rt::TextView size, rt::TextView name);
+
+// The stored size of a font of the full-text block; nullopt when it is no size at all.
+std::optional<float> storedFontSize(rt::TextView size);
 
 // Esc: the window's caption is emptied (its taskbar entry shows no name until the next opening) and the
 // window is minimised.

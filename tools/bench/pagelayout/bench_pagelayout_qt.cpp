@@ -44,11 +44,7 @@ public:
         in.mode = mode;
         in.book = 2;
         in.lesson = bench::syntheticLesson();
-        forms::Application& a = app();
-        in.measure = [&a](const forms::Font& font, rt::TextView text) {
-            const forms::TextExtent e = a.measureText(font, text, 0);
-            return pagelayout::Extent{e.width, e.height};
-        };
+        in.measure = pagelayout::measureBy(app());
         in.englishFont = Label1(0).font();
         in.chineseFont = Label2(0).font();
         in.numberFont = Label4(0).font();
