@@ -11,35 +11,14 @@ namespace {
 
 constexpr std::u16string_view kNewWordMark = u"☆";
 
-bool endsWithSmallF(rt::TextView caption) {
-    return !caption.empty() && caption.back() == u'f';
-}
-
-bool holdsBar(rt::TextView caption) {
-    return caption.find(u'|') != rt::TextView::npos;
-}
-
 // One layout's run over the page: the setup, the page being made and the label core.
 class Layout {
 public:
     explicit Layout(const PageSetup& setup)
         : in_(setup), s_(setup.s), run_(page_, setup.measure, setup.englishFont) {
-        LessonPieces pieces = walkRecords(setup.lesson);
-        opened_ = setup.lesson.find(u'*') != rt::Text::npos;
-        page_.head = std::move(pieces.head);
-        page_.tail = std::move(pieces.tail);
-        records_ = std::move(pieces.records);
-        // The page's size is known before it is made: one label per token and per record.
-        size_t labels = 1;
-        for (const PageRecord& r : records_)
-            labels += common::splitTokens(r.english).size() + 1;
-        labels = std::min(labels, static_cast<size_t>(kMaxLabels) + 1);
-        page_.labels.reserve(labels);
-        page_.underlines.reserve(labels);
-        if (setup.mode == kModeRevealEnglish) page_.strips.reserve(labels);
-        page_.wordTemplate = setup.wordTemplate;
-        page_.title = setup.title;
-        page_.column = setup.column;
+        PageStart start = beginPage(setup, page_);
+        records_ = std::move(start.records);
+        opened_ = start.opened;
         page_.pictureTemplateLeft = setup.pictureTemplate.left;
     }
 
@@ -424,6 +403,32 @@ private:
 
 Page layOutPage(const PageSetup& setup) {
     return Layout(setup).run();
+}
+
+PageStart beginPage(const PageSetup& setup, Page& page) {
+    LessonPieces pieces = walkRecords(setup.lesson);
+    page.head = std::move(pieces.head);
+    page.tail = std::move(pieces.tail);
+    // The page's size is known before it is made: one label per token and per record.
+    size_t labels = 1;
+    for (const PageRecord& r : pieces.records)
+        labels += common::splitTokens(r.english).size() + 1;
+    labels = std::min(labels, static_cast<size_t>(kMaxLabels) + 1);
+    page.labels.reserve(labels);
+    page.underlines.reserve(labels);
+    if (setup.mode == kModeRevealEnglish) page.strips.reserve(labels);
+    page.wordTemplate = setup.wordTemplate;
+    page.title = setup.title;
+    page.column = setup.column;
+    return {std::move(pieces.records), setup.lesson.find(u'*') != rt::Text::npos};
+}
+
+bool endsWithSmallF(rt::TextView caption) {
+    return !caption.empty() && caption.back() == u'f';
+}
+
+bool holdsBar(rt::TextView caption) {
+    return caption.find(u'|') != rt::TextView::npos;
 }
 
 bool isWordCaption(rt::TextView caption) {

@@ -213,6 +213,19 @@ Page layOutPage(const PageSetup& setup);
 
 // Whether a caption is a word: its last character, made small, lies from "a" to "z".
 bool isWordCaption(rt::TextView caption);
+// Whether a caption ends with the small letter "f" (its label is made wider).
+bool endsWithSmallF(rt::TextView caption);
+// Whether a caption holds the paragraph bar "|".
+bool holdsBar(rt::TextView caption);
+
+// The start that every layout of a page shares: the lesson text walked into its records (what stands
+// before the first "*" and after the last kept aside on the page), room for one label per token and per
+// record, and the templates and containers as the window placed them.
+struct PageStart {
+    std::vector<PageRecord> records;
+    bool opened = false; // the text holds a "*": it is a lesson text at all
+};
+PageStart beginPage(const PageSetup& setup, Page& page);
 
 // The token-label core that every layout of a page shares: each token becomes the next label, its
 // caption without "☆", measured in the word font and placed directly after the label before it; a token

@@ -9,34 +9,13 @@ namespace pagelayout {
 
 namespace {
 
-bool endsWithSmallF(rt::TextView caption) {
-    return !caption.empty() && caption.back() == u'f';
-}
-
-bool holdsBar(rt::TextView caption) {
-    return caption.find(u'|') != rt::TextView::npos;
-}
-
 class TranslationLayout {
 public:
     explicit TranslationLayout(const PageSetup& setup)
         : in_(setup), s_(setup.s), run_(page_, setup.measure, setup.englishFont) {
-        LessonPieces pieces = walkRecords(setup.lesson);
-        opened_ = setup.lesson.find(u'*') != rt::Text::npos;
-        page_.head = std::move(pieces.head);
-        page_.tail = std::move(pieces.tail);
-        records_ = std::move(pieces.records);
-        // The page's size is known before it is made: one label per token and per record.
-        size_t labels = 1;
-        for (const PageRecord& r : records_)
-            labels += common::splitTokens(r.english).size() + 1;
-        labels = std::min(labels, static_cast<size_t>(kMaxLabels) + 1);
-        page_.labels.reserve(labels);
-        page_.underlines.reserve(labels);
-        if (setup.mode == kModeRevealEnglish) page_.strips.reserve(labels);
-        page_.wordTemplate = setup.wordTemplate;
-        page_.title = setup.title;
-        page_.column = setup.column;
+        PageStart start = beginPage(setup, page_);
+        records_ = std::move(start.records);
+        opened_ = start.opened;
     }
 
     Page run() {
@@ -69,7 +48,7 @@ private:
 
     // The record label after a sentence's tokens; a record without "#" cannot be a sentence of the page.
     std::optional<int> record(const PageRecord& r) {
-        if (r.caption == u"*") broken_ = true;
+        if (!r.sentence()) broken_ = true;
         return run_.addRecord(r.caption);
     }
 
