@@ -131,7 +131,8 @@ public:
     int NameEnd = 1;
     int NameLabelCount = 0;
     int PictureCount = 0;
-    // Whether the page holds the whole lesson text: only then does closing hand it back.
+    // Whether the page holds the whole lesson text: only then does closing hand it back whole (from any
+    // other page only its whole sentences go back, one by one).
     bool PageWhole = false;
 
     // ---- The word card (Picture4 and its controls) and the card's state
@@ -166,6 +167,7 @@ private:
     forms::Color storedNewWordColor();
     void ShowAllText();
     void RebuildLessonText();
+    void HandBackSentences();
     void StoreSettings();
     void Command7_Click(int index);
     void ToggleMaximised();
@@ -244,6 +246,8 @@ private:
     std::vector<char> marks_;
     rt::Text pageHead_;
     rt::Text pageTail_;
+    // The records of the lesson text a page that is not whole was made from (between their two "*").
+    std::vector<rt::Text> pageRecords_;
     // The sentence the note box was opened for (its note places are read again from its record label,
     // which only the note box changes).
     int noteSentence_ = 0;

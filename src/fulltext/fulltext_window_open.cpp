@@ -289,6 +289,14 @@ void Form2::ShowAllText() {
     pageHead_ = page.head;
     pageTail_ = page.tail;
     PageWhole = page.whole;
+    // A page that is not whole hands its sentences back one by one: it keeps the records it was made from.
+    pageRecords_.clear();
+    if (!PageWhole)
+        for (pagelayout::PageRecord& r : pagelayout::walkRecords(setup.lesson).records) {
+            rt::Text record = std::move(r.english) + r.caption;
+            record.pop_back(); // the closing "*"
+            pageRecords_.push_back(std::move(record));
+        }
     LabelIndex = static_cast<int>(page.labels.size()) - 1;
     MaskCount = static_cast<int>(page.masks.size());
     FlagPos = page.flagPos;
@@ -356,15 +364,42 @@ bool Form2::isRecordLabel(int index) {
 
 // ---- Closing
 
-// Every unload hands the page back, when the page holds the whole lesson: a meaning being edited on the
-// word card and a note being typed are written first. A page that is empty or cut short leaves the lesson
-// text as it was.
+// Every unload hands the page back: a meaning being edited on the word card and a note being typed are
+// written first. A page that holds the whole lesson becomes the lesson text; from any other page only the
+// sentences that stand on it whole are handed back, one by one.
 void Form2::Form_Unload(int&) {
     WordCard.commitEditor();
     if (Picture3.Visible()) SaveOpenNote();
-    if (!PageWhole) return;
+    if (!PageWhole) {
+        HandBackSentences();
+        return;
+    }
     RebuildLessonText();
     program_.form6().kewen = RichTextBox1.Text();
+}
+
+// From a page that is not whole (cut short, or holding a record without "#"), each sentence that the
+// page holds up to its record label and that was changed there (a mark, a note) replaces its own record
+// in the lesson text, where that record still reads as the page took it. The rest of the lesson text
+// stays as it was; an empty page changes nothing.
+void Form2::HandBackSentences() {
+    rt::Text& lesson = program_.form6().kewen;
+    const int last = lastLabel();
+    int start = 1;
+    size_t n = 0;
+    for (int i = 1; i <= last && n < pageRecords_.size(); ++i) {
+        if (!isRecordLabel(i)) continue;
+        std::vector<pagelayout::RebuildLabel> labels;
+        for (int k = start; k <= i; ++k)
+            labels.push_back({Label1(k).Caption(), isMarked(k)});
+        const rt::Text record = pagelayout::rebuildRecord(isMarked(start - 1), labels);
+        if (record != pageRecords_[n] &&
+            !pagelayout::replaceWalkedRecord(lesson, static_cast<int>(n), pageRecords_[n], record))
+            program_.app().log("full-text window: sentence " + std::to_string(n + 1) +
+                               " no longer stands in the lesson text as the page has it; not written");
+        start = i + 1;
+        ++n;
+    }
 }
 
 // The desktop's close acts as the close button, so that the main window comes back.
