@@ -4,8 +4,8 @@
 // - a page laid out whole gives the lesson text back when rebuilt, but for the "☆" it normalises;
 // - only record labels end with "*", and every label has its underline;
 // - a note written into a record label never adds or removes a "#" or a "*";
-// - on the translation page, every sentence rebuilt from its labels goes back into its own record of the
-//   lesson text, which is then the lesson text again but for the "☆".
+// - on either page, whole or not, every sentence rebuilt from its labels goes back into its own record
+//   of the lesson text, which is then the lesson text again but for the "☆".
 // Bytes are taken as characters, so that "*", "#", "|", "[" and "]" turn up often; the byte 0x01 stands
 // for "☆" and 0x02 separates the lesson, the speaker section and the flags.
 #include "pagelayout/page_layout.h"
@@ -48,9 +48,9 @@ void checkPage(const pagelayout::PageSetup& setup, const pagelayout::Page& page)
     check(withoutMarks(rebuilt) == withoutMarks(setup.lesson));
 }
 
-// Each sentence of a whole translation page written back into its own record, one after the other.
+// Each sentence of a page written back into its own record, one after the other (the translation window
+// saves its sentences so, and the full-text window a page that is not whole).
 void checkSentenceSaves(const pagelayout::PageSetup& setup, const pagelayout::Page& page) {
-    if (!page.whole) return;
     const pagelayout::LessonPieces pieces = pagelayout::walkRecords(setup.lesson);
     rt::Text lesson = setup.lesson;
     size_t start = 1;
@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{3, 2}, std::pair{4, 1}}) {
         setup.mode = mode;
         setup.book = book;
-        checkPage(setup, pagelayout::layOutPage(setup));
+        const pagelayout::Page page = pagelayout::layOutPage(setup);
+        checkPage(setup, page);
+        checkSentenceSaves(setup, page);
     }
     setup.iconTemplate = {90, 225, 570, 300};
     setup.chineseTemplate = {630, 0, 0, 210};
