@@ -173,24 +173,27 @@ void Form2::designPage() {
     useFont(number, kEnglish, 14.25f);
     number.setCaption(u"1.");
 
-    forms::Image& icon = Image8.design(0);
-    icon.setContainer(Picture2);
-    icon.Move(90, 225, 570, 300);
-    icon.setMousePointer(forms::vbCustom);
-    if (auto picture = LoadPicture(u"\\skin\\buttons\\number.png")) icon.setPicture(picture.value);
-
-    forms::Image& note = Image3.design(0);
-    note.setContainer(Picture6);
-    note.Move(0, 0, 420, 315);
-    note.setVisible(false);
-    note.setMousePointer(forms::vbCustom);
-    if (auto picture = LoadPicture(u"\\skin\\buttons\\note.png")) note.setPicture(picture.value);
-
-    // The lesson pictures' template stands right of the page's visible width.
-    forms::Image& picture = Image2.design(0);
-    picture.setContainer(Picture6);
-    picture.Move(10800, 0, 240, 240);
-    picture.setVisible(false);
+    // The number icons, the note icons and the lesson pictures (whose template stands right of the
+    // page's visible width).
+    const struct {
+        forms::Image& image;
+        forms::PictureBox& container;
+        float left, top, width, height;
+        bool visible;
+        const char16_t* picture; // also gives the hand pointer
+    } images[] = {
+        {Image8.design(0), Picture2, 90, 225, 570, 300, true, u"\\skin\\buttons\\number.png"},
+        {Image3.design(0), Picture6, 0, 0, 420, 315, false, u"\\skin\\buttons\\note.png"},
+        {Image2.design(0), Picture6, 10800, 0, 240, 240, false, nullptr},
+    };
+    for (const auto& i : images) {
+        i.image.setContainer(i.container);
+        i.image.Move(i.left, i.top, i.width, i.height);
+        i.image.setVisible(i.visible);
+        if (!i.picture) continue;
+        i.image.setMousePointer(forms::vbCustom);
+        if (auto picture = LoadPicture(i.picture)) i.image.setPicture(picture.value);
+    }
 
     forms::Label& strip = Label7.design(0);
     strip.setContainer(Picture6);
@@ -395,16 +398,13 @@ void Form2::designTools() {
     Combo1.setContainer(Frame2);
     Combo1.Move(0, 0, 200, 300);
     Combo1.setText(u"");
-    Command6.setContainer(Frame2);
-    Command6.Move(0, 0, 200, 200);
-    Command6.setCaption(u"A-B");
+    for (auto [button, caption] :
+         {std::pair{&Command6, u"A-B"}, std::pair{&Command9, u""}, std::pair{&Command12, u""}}) {
+        button->setContainer(Frame2);
+        button->Move(0, 0, 200, 200);
+        button->setCaption(caption);
+    }
     Command6.setEnabled(false);
-    Command9.setContainer(Frame2);
-    Command9.Move(0, 0, 200, 200);
-    Command9.setCaption(u"");
-    Command12.setContainer(Frame2);
-    Command12.Move(0, 0, 200, 200);
-    Command12.setCaption(u"");
     Command12.setVisible(false);
     for (forms::RichTextBox* holder : {&RichTextBox3, &RichTextBox4}) {
         holder->setContainer(Frame2);
