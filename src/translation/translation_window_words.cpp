@@ -170,12 +170,13 @@ void Form15::ShowOrHide(int from, bool show) {
     CurrentSentenceIndex = i <= last ? i : 0;
 }
 
-// Ctrl+left on a word: its mark goes on or off, shown at once in the new-word colour or the text colour,
-// and written into the lesson text.
+// Ctrl+left on a word: a word that shows its mark (flagged and drawn in the new-word colour) loses it and
+// takes the text colour; any other word (a hidden one too, even one marked in the lesson) is marked and
+// drawn in the new-word colour. The mark is written into the lesson text.
 void Form15::MarkWord(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
-    const bool marked = !isMarked(index);
+    const bool marked = !(isMarked(index) && label.ForeColor() == Picture6.BackColor());
     setMarked(index, marked);
     (void)label.setForeColor(marked ? Picture6.BackColor() : Label1(0).ForeColor());
     SaveSentence(RecordAfter(index));
