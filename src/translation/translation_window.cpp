@@ -223,7 +223,6 @@ void Form15::designChrome() {
     };
     common::designButtons(*this, buttons);
     useFont(Command13, u"宋体", 6);
-    Command13.setToolTipText(u"互译设置");
 
     designCaption(Label12.design(1), 540, 1260, u"英汉互译");
     Label12(1).setFontBold(true);
