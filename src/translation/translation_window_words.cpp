@@ -135,9 +135,7 @@ void Form15::RevealSentence(int index) {
     (void)Label17.setCaption(fields.chinese);
     (void)Label17.setToolTipText(fields.chinese);
     ReadSegment(CurrentSentenceIndex);
-    Form6& main = program_.form6();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    program_.form6().ResetPlayCounts();
 }
 
 // Walks the sentence of label `from` back to the record label before it and on to its own, which
@@ -230,8 +228,7 @@ void Form15::Label1_MouseMove(int index) {
     const rt::Text& plays = Label9.Caption();
     Form6& main = program_.form6();
     if (!rt::IsNumeric(plays) || rt::Val(plays) != 0) main.PlaySegment();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    main.ResetPlayCounts();
 }
 
 // ---- Playing a sentence
@@ -254,8 +251,7 @@ void Form15::ReadSegment(int recordIndex) {
 void Form15::PlaySegment() {
     Form6& main = program_.form6();
     main.PlaySegment();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    main.ResetPlayCounts();
 }
 
 // ---- Number icons
