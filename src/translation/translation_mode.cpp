@@ -9,7 +9,9 @@ ModeChoice chooseMode(const forms::Value& pim, const forms::Value& book) {
     ModeChoice choice;
     std::optional<int16_t> asked;
     if (!pim.isEmpty())
-        if (const std::optional<double> number = pim.toNumber()) asked = rt::CInt(*number);
+        if (const std::optional<double> number = pim.toNumber())
+            if (const std::optional<int16_t> mode = rt::CInt(*number); mode && *mode >= 1 && *mode <= 5)
+                asked = *mode;
     choice.mode = asked.value_or(pagelayout::kModeContrast);
     const std::optional<double> bookNumber = book.toNumber();
     if (!bookNumber || (choice.mode == pagelayout::kModeOriginal && *bookNumber == 1))

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(TranslationMode, TheModeAskedForWithBookOneAndValuesThatAreNoNumberFallingBackToContrast) {
+TEST(TranslationMode, TheModeAskedForWithBookOneAndDamagedValuesFallingBackToContrast) {
     struct Case {
         forms::Value pim;
         forms::Value book;
@@ -18,16 +18,12 @@ TEST(TranslationMode, TheModeAskedForWithBookOneAndValuesThatAreNoNumberFallingB
         // Book 1 has no paragraph page: shown in mode 2, the preference 1 is kept.
         {u"1", u"1", 2, 1},
         {forms::Value(1), forms::Value(1), 2, 1},
-        // No number at all (or none a mode can hold): the contrast page, and that becomes the
-        // preference.
+        // Not a mode at all: the contrast page, and that becomes the preference.
         {u"", u"2", 2, 2},
         {u"abc", u"2", 2, 2},
+        {u"0", u"2", 2, 2},
+        {u"7", u"3", 2, 2},
         {forms::Value(), u"2", 2, 2},
-        {u"40000", u"2", 2, 2},
-        // A number that names no mode is the mode in force (no page is laid out) and is kept.
-        {u"0", u"2", 0, 0},
-        {u"7", u"3", 7, 7},
-        {u"-1", u"1", -1, -1},
         {u"3.6", u"2", 4, 4},
         // A book that is no number.
         {u"4", u"x", 2, 4},
