@@ -21,15 +21,6 @@ void whiteBox(forms::PictureBox& box) {
     box.setBorderStyle(0);
 }
 
-void plainLabel(forms::Label& label, float left, float top, const char16_t* caption) {
-    label.Move(left, top);
-    label.setAutoSize(true);
-    label.setBackStyle(0);
-    label.setForeColor(kBlack);
-    useFont(label);
-    label.setCaption(caption);
-}
-
 } // namespace
 
 Form2::Form2(Program& program)
@@ -261,13 +252,13 @@ void Form2::designChrome() {
     };
     common::designButtons(*this, buttons);
 
-    plainLabel(Label10.design(0), 810, 1605, u"[原文模式]");
-    plainLabel(Label10.design(1), 1860, 1605, u" 对照模式 ");
+    common::designCaption(Label10.design(0), 810, 1605, u"[原文模式]");
+    common::designCaption(Label10.design(1), 1860, 1605, u" 对照模式 ");
     for (int i : {0, 1})
         Label10(i).setMousePointer(forms::vbCustom);
-    plainLabel(Label16, 9990, 1590, u"");
+    common::designCaption(Label16, 9990, 1590, u"");
     useFont(Label16, kEnglish, 9);
-    plainLabel(Label12.design(1), 540, 1254, u"全文模式");
+    common::designCaption(Label12.design(1), 540, 1254, u"全文模式");
     Label12(1).setFontBold(true);
 
     Frame3.Move(450, 8070, 10965, 285);
@@ -276,14 +267,14 @@ void Form2::designChrome() {
     Frame3.setCaption(u"");
     forms::Label& title = Label12.design(6);
     title.setContainer(Frame3);
-    plainLabel(title, 60, 60, u"");
+    common::designCaption(title, 60, 60, u"");
 
     // The Chinese line of the current sentence, under the page.
     Image4.Move(480, 8085, 210, 210);
-    plainLabel(tla, 510, 8115, u"   中文：");
-    plainLabel(Label17, 1350, 8115, u"");
+    common::designCaption(tla, 510, 8115, u"   中文：");
+    common::designCaption(Label17, 1350, 8115, u"");
     forms::Label& mask = Label12.design(9);
-    plainLabel(mask, 1320, 8115, u"■■■■■■■");
+    common::designCaption(mask, 1320, 8115, u"■■■■■■■");
     mask.setAutoSize(false);
     mask.Move(1320, 8115, 2025, 255);
     mask.setForeColor(rt::RGB(0x88, 0x9B, 0xC6));
@@ -308,7 +299,7 @@ void Form2::designPanels() {
     };
     for (const auto& t : texts) {
         t.label->setContainer(Picture5);
-        plainLabel(*t.label, t.left, t.top, t.caption);
+        common::designCaption(*t.label, t.left, t.top, t.caption);
     }
     Label12(8).setFontBold(true);
     Command3.setContainer(Picture5);
@@ -351,7 +342,7 @@ void Form2::designPanels() {
     Picture8.setBackColor(forms::vbInfoBackground);
     forms::Label& hint = Label12.design(14);
     hint.setContainer(Picture8);
-    plainLabel(hint, 30, 30, u"鼠标左右键调节");
+    common::designCaption(hint, 30, 30, u"鼠标左右键调节");
 
     // The sentence note box.
     Picture3.Move(5040, 2280, 5345, 3331);
@@ -360,7 +351,7 @@ void Form2::designPanels() {
     Picture3.setBackColor(kPanelGrey);
     forms::Label& noteTitle = Label12.design(0);
     noteTitle.setContainer(Picture3);
-    plainLabel(noteTitle, 120, 120, u"本句注释");
+    common::designCaption(noteTitle, 120, 120, u"本句注释");
     noteTitle.setFontBold(true);
     Text1.setContainer(Picture3);
     Text1.Move(60, 405, 5175, 2790);
@@ -412,17 +403,17 @@ void Form2::designTools() {
         holder->setText(u"");
     }
     pn.setContainer(Frame2);
-    plainLabel(pn, 120, 0, u"");
+    common::designCaption(pn, 120, 0, u"");
     useFont(pn, u"Arial", 10.5f);
     pn.setFontBold(true);
     pn.setVisible(false);
     forms::Label& bar = Label12.design(12);
     bar.setContainer(Frame2);
-    plainLabel(bar, 0, 0, u"|");
+    common::designCaption(bar, 0, 0, u"|");
     useFont(bar, kEnglish, 14.25f);
     forms::Label& line = Label12.design(13);
     line.setContainer(Frame2);
-    plainLabel(line, 0, 0, u"全文模式");
+    common::designCaption(line, 0, 0, u"全文模式");
     useFont(line, u"新宋体", 10.5f);
     Text3.setContainer(Frame2);
     Text3.Move(0, 0, 200, 200);

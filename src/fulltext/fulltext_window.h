@@ -179,7 +179,6 @@ private:
     void ReadSentence(int recordIndex);
     void PlaySegment();
     void StopLessonAudio();
-    void ResetPlayCounts();
     void ScrollIntoView(int recordIndex);
     void Timer6_Timer();
     void Command6_Click();

@@ -12,14 +12,6 @@
 
 namespace tavrimo {
 
-namespace {
-
-double numberIn(const forms::Value& value) {
-    return value.toNumber().value_or(0);
-}
-
-} // namespace
-
 // ---- Engines
 
 void Form2::PlaySegment() {
@@ -28,13 +20,6 @@ void Form2::PlaySegment() {
 
 void Form2::StopLessonAudio() {
     program_.form6().StopLessonAudio();
-}
-
-// Both engines' play counters start again for a newly chosen sentence.
-void Form2::ResetPlayCounts() {
-    Form6& main = program_.form6();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
 }
 
 // ---- Reading a sentence
@@ -131,7 +116,7 @@ void Form2::PlayNextSentence() {
         PlaySegment();
     }
     CurrentSen = j;
-    ResetPlayCounts();
+    program_.form6().ResetPlayCounts();
 }
 
 // After the last sentence: the next lesson when "自动跳转下一课" is ticked. A page that has no sentence at
@@ -156,17 +141,8 @@ common::PageScroller Form2::scroller() {
 // the next sentence when automatic advance is on.
 void Form2::Timer6_Timer() {
     (void)Timer6.setEnabled(false);
-    Form6& main = program_.form6();
     const double plays = rt::Val(Label9.Caption());
-    double count = 0;
-    if (main.Option1.Value())
-        count = numberIn(main.PlayNum);
-    else if (main.Option2.Value())
-        count = numberIn(main.rPlayNum);
-    else if (main.Option5.Value())
-        count = numberIn(main.PlayNum);
-    else
-        return;
+    const double count = program_.form6().PlaysDone();
     if (count < plays)
         PlaySegment();
     else if (count == plays && AutoNext)
@@ -197,7 +173,7 @@ void Form2::Image8_MouseUp(int index, int button) {
     (void)Label17.setCaption(fields->chinese);
     (void)Label17.setToolTipText(fields->chinese);
     PlaySegment();
-    ResetPlayCounts();
+    program_.form6().ResetPlayCounts();
 }
 
 // ---- Page clicks and word presses

@@ -36,7 +36,7 @@ void Form2::Label1_MouseUp(int index, int button) {
         (void)Label16.setCaption(u"");
         PlaySegment();
     }
-    ResetPlayCounts();
+    program_.form6().ResetPlayCounts();
 }
 
 // Any end of the A-B repeat gives the repeat timer its interval back, so that repeats and the
