@@ -119,6 +119,13 @@ TEST(WordLookup, AMissKeepsTheLastRecordAndAWordThatIsNotSearchedIsNoStaleHit) {
 
     FindWord(u"", u"cat", state);
     EXPECT_EQ(state.EntryPos, 0);
+
+    // A word that is nothing but its ending leaves no letter to look up: a record without a headword
+    // is never its base form.
+    for (const std::u16string_view word : {u"s", u"ed", u"ing"}) {
+        FindWord(u"$cat[]n.猫$[]no headword$", word, state);
+        EXPECT_EQ(state.EntryPos, 0) << rt::toUtf8(word);
+    }
 }
 
 TEST(WordLookup, ARecordWithoutClosingBracketGivesItsWholeTextAsMeaning) {
