@@ -39,6 +39,22 @@ bool replaceRecord(rt::Text& lesson, int n, rt::TextView record) {
     return true;
 }
 
+std::optional<int> replaceRecordAt(rt::Text& lesson, int start, int end, rt::TextView expected,
+                                   rt::TextView record) {
+    const rt::TextView text(lesson);
+    const bool inPlace =
+        start >= 1 && end > start && end <= static_cast<int>(text.size()) &&
+        text[static_cast<size_t>(start - 1)] == kRecordSeparator &&
+        text[static_cast<size_t>(end - 1)] == kRecordSeparator &&
+        text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start - 1)) == expected;
+    if (!inPlace) return std::nullopt;
+    rt::Text safe(record);
+    for (char16_t& c : safe)
+        if (c == kRecordSeparator) c = u'\uFF0A';
+    lesson.replace(static_cast<size_t>(start), expected.size(), safe);
+    return start + static_cast<int>(safe.size()) + 1;
+}
+
 void resetScores(rt::Text& lesson) {
     rt::Text out;
     out.reserve(lesson.size());

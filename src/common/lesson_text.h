@@ -34,6 +34,14 @@ rt::Text recordText(rt::TextView lesson, int n);
 // it and is written as the full-width "＊". False (lesson unchanged) when there is no record n.
 bool replaceRecord(rt::Text& lesson, int n, rt::TextView record);
 
+// Replaces the record that a window read from between the "*" at position `start` and the "*" at
+// position `end` (1-based), when that range still holds `expected` exactly: only those characters change
+// (a "*" inside record is written as "＊"). Returns the position of the "*" that now follows the record;
+// nullopt, and the lesson unchanged, when the range no longer holds the record (the text changed under
+// the window, and writing by position would overwrite another sentence).
+std::optional<int> replaceRecordAt(rt::Text& lesson, int start, int end, rt::TextView expected,
+                                   rt::TextView record);
+
 // The reset of a lesson's scores: field 3 (ScoreHistory) of every record becomes "000", each record by
 // its own position. A damaged record with fewer than three "#" is left as it is: what follows its
 // second "#" may be anything but a score history.

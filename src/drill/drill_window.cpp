@@ -10,21 +10,11 @@ namespace tavrimo {
 
 namespace {
 
+using common::designCaption;
 using common::useFont;
 
 constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
 constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
-
-// A label of the design that sizes itself to its caption, on a transparent background.
-void designCaption(forms::Label& label, float left, float top, const char16_t* caption,
-                   rt::Color colour = kBlack) {
-    label.Move(left, top);
-    label.setAutoSize(true);
-    label.setBackStyle(0);
-    useFont(label);
-    label.setForeColor(colour);
-    label.setCaption(caption);
-}
 
 } // namespace
 

@@ -56,9 +56,8 @@ void Form12::Command11_Click() {
         StopLessonAudio();
         (void)Timer1.setInterval(0);
         (void)Timer2.setInterval(0);
-        main.PlayNum = forms::Value(0);
+        main.ResetPlayCounts();
         wPlayNum = 0;
-        main.rPlayNum = forms::Value(0);
     } else {
         (void)Command11.setCaption(u"手动");
         (void)Timer1.setInterval(drill::pauseInterval(Label7.Caption()));
@@ -87,8 +86,7 @@ void Form12::Timer1_Timer() {
 void Form12::Timer2_Timer() {
     (void)Timer2.setEnabled(false);
     Form6& main = program_.form6();
-    const forms::Value& ends = main.Option2.Value() ? main.rPlayNum : main.PlayNum;
-    if (ends.toNumber().value_or(0) < rt::Val(Label8.Caption()))
+    if (main.PlaysDone() < rt::Val(Label8.Caption()))
         main.PlaySegment();
     else if (automatic())
         Command1_Click();

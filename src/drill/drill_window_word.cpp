@@ -112,9 +112,8 @@ void Form12::ShowKeyWord() {
     MeasureWordAudio();
 
     // 12. A new cycle: the counters from 0, the word read, the box emptied, the sentence stopped.
-    main.PlayNum = forms::Value(0);
+    main.ResetPlayCounts();
     wPlayNum = 0;
-    main.rPlayNum = forms::Value(0);
     Command5_Click();
     (void)Text3.setText(u"");
     StopLessonAudio();

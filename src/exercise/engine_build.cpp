@@ -149,8 +149,7 @@ void ExerciseEngine::BuildCloze() {
     (void)r_.hintRow.setTop(r_.chinese.Top() + r_.chinese.Height() + 120 * s);
 
     RecordEnglish = SenEnglish;
-    m.PlayNum = forms::Value(0);
-    m.rPlayNum = forms::Value(0);
+    m.ResetPlayCounts();
 
     (void)r_.repeatTimer.setInterval(pauseInterval(r_.pause.Caption()));
     (void)r_.repeatTimer.setEnabled(false);

@@ -20,8 +20,7 @@ void ExerciseEngine::RepeatTick() {
     (void)r_.repeatTimer.setEnabled(false);
     Form6& m = main();
     const double plays = rt::Val(r_.plays.Caption());
-    const forms::Value& counter = m.Option2.Value() ? m.rPlayNum : m.PlayNum;
-    if (counter.toNumber().value_or(0) < plays) m.PlaySegment();
+    if (m.PlaysDone() < plays) m.PlaySegment();
 }
 
 void ExerciseEngine::FirstPlayTick() {

@@ -209,22 +209,14 @@ bool ExerciseEngine::saveRecord() {
     record.UsStart = rt::CStr(RecordTimes[2]);
     record.UsEnd = rt::CStr(RecordTimes[3]);
 
-    int number = 0;
-    bool inPlace = false;
-    for (const common::ListItem& item : common::listItems(kewen, common::kRecordSeparator)) {
-        ++number;
-        if (item.position <= RecordStart) continue;
-        inPlace = item.position == RecordStart + 1 && item.end() == RecordEnd && item.text == CurrentRecord &&
-                  rt::Mid(kewen, RecordStart, 1) == u"*" && rt::Mid(kewen, RecordEnd, 1) == u"*";
-        break;
-    }
-    if (!inPlace || !common::replaceRecord(kewen, number, record.rebuilt())) {
+    const auto end = common::replaceRecordAt(kewen, RecordStart, RecordEnd, CurrentRecord, record.rebuilt());
+    if (!end) {
         program_.app().log("sentence record not written: the lesson text no longer holds it in place");
         window_.MsgBox(u"本句成绩未能保存：课文已被改动，找不到这一句。", forms::vbExclamation, u"提示");
         return false;
     }
-    CurrentRecord = common::recordText(kewen, number);
-    RecordEnd = rt::InStr(RecordStart + 1, kewen, u"*");
+    RecordEnd = *end;
+    CurrentRecord = rt::Mid(kewen, RecordStart + 1, RecordEnd - RecordStart - 1);
     return true;
 }
 

@@ -12,8 +12,8 @@ namespace tavrimo {
 
 namespace {
 
+using common::designCaption;
 using common::useFont;
-using exercisewin::designLabel;
 using exercisewin::kOutside;
 
 const exercisewin::TwinPlaces kPlaces{
@@ -138,12 +138,12 @@ void Form13::design() {
     Picture2.setBackColor(exercisewin::kWhite);
 
     // The title line: the lesson's English title, "本句得分" and the score (placed by the load).
-    designLabel(Label11.design(2), 1350, 1920, u"");
-    forms::Label& scoreWord = designLabel(Label11.design(0), 4290, 1920, u"本句得分");
+    designCaption(Label11.design(2), 1350, 1920, u"");
+    forms::Label& scoreWord = designCaption(Label11.design(0), 4290, 1920, u"本句得分");
     scoreWord.setAutoSize(false);
     scoreWord.Move(4290, 1920, 1140, 180);
     scoreWord.setMousePointer(forms::vbCustom);
-    designLabel(Label9, 5110, 1920, u"0");
+    designCaption(Label9, 5110, 1920, u"0");
 
     const auto iconPicture = LoadPicture(u"\\skin\\buttons\\help.png");
     for (int i = 0; i < 7; ++i) {
@@ -169,7 +169,7 @@ void Form13::designCurvePanel() {
     Picture3.ZOrder(0);
     forms::Label& title = Label11.design(3);
     title.setContainer(Picture3);
-    designLabel(title, 120, 120, u"本句成绩进步曲线").setFontBold(true);
+    designCaption(title, 120, 120, u"本句成绩进步曲线").setFontBold(true);
     forms::CommandButton& closeBox = Command7.design(2);
     closeBox.setContainer(Picture3);
     closeBox.Move(5685, 45, 285, 285);
@@ -203,7 +203,7 @@ void Form13::designOutside() {
     Check3.setCaption(u"显示中文句子");
     Check3.setValue(forms::vbUnchecked);
     Label18.setContainer(Picture9);
-    designLabel(Label18, 1800, 900, u"0");
+    designCaption(Label18, 1800, 900, u"0");
     Option3.Move(kOutside, 120, 1200, 255);
     Option3.setCaption(u"练习模式");
     Option4.Move(kOutside, 420, 1200, 255);

@@ -21,19 +21,9 @@ void designMarker(forms::PictureBox& marker) {
     marker.setBackColor(0x408080);
 }
 
-forms::Label& designLabel(forms::Label& label, float left, float top, const char16_t* caption) {
-    label.Move(left, top);
-    label.setAutoSize(true);
-    label.setBackStyle(0);
-    useFont(label);
-    label.setForeColor(kBlack);
-    label.setCaption(caption);
-    return label;
-}
-
 void designBoxText(forms::Label& text, forms::Control& box, const char16_t* caption, rt::Color color) {
     text.setContainer(box);
-    designLabel(text, 0, 30, caption);
+    common::designCaption(text, 0, 30, caption);
     text.setForeColor(color);
 }
 
@@ -65,19 +55,19 @@ void designHintRow(forms::PictureBox& row, forms::Frame& promptFrame, forms::Lab
     for (const auto& l : labels) {
         forms::Label& label = hints.design(l.index);
         label.setContainer(row);
-        designLabel(label, l.left, l.top, u"");
+        common::designCaption(label, l.left, l.top, u"");
         useFont(label, l.font, l.size);
         label.setFontBold(l.bold);
         label.setForeColor(l.color);
     }
-    designLabel(hints.design(6), kOutside, 2000, u"");
+    common::designCaption(hints.design(6), kOutside, 2000, u"");
     promptFrame.setContainer(row);
     promptFrame.Move(0, 70, 5955, 285);
     promptFrame.setBorderStyle(0);
     promptFrame.setCaption(u"");
     promptFrame.setBackColor(kWhite);
     prompt.setContainer(promptFrame);
-    designLabel(prompt, p.promptLeft, 45, u"(请按相应键提示)");
+    common::designCaption(prompt, p.promptLeft, 45, u"(请按相应键提示)");
     prompt.setForeColor(kPromptGrey);
 }
 

@@ -17,6 +17,8 @@ inline constexpr rt::Color kPromptGrey = rt::RGB(0x80, 0x80, 0x80);
 // Controls from here on lie right of the visible window: state holders nobody sees.
 inline constexpr float kOutside = 14355;
 
+using common::designCaption;
+
 struct Place {
     float left, top;
 };
@@ -62,7 +64,6 @@ struct TwinControls {
 void designWordTemplate(forms::Label& templ, forms::Line& underline);
 void designMarker(forms::PictureBox& marker);
 // A label of the design: transparent, auto-sized, 新宋体 9 in black unless changed afterwards.
-forms::Label& designLabel(forms::Label& label, float left, float top, const char16_t* caption);
 // The text of a small box (the typing tip, the completion message).
 void designBoxText(forms::Label& text, forms::Control& box, const char16_t* caption, rt::Color color);
 // The hint labels of the row (3, 4, 5, 7, 8 on the first line; 10, 11, 12 on the second) and the prompt.
@@ -97,7 +98,7 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     w.Command13.Move(p.tipsButton.left, p.tipsButton.top, 240, 240);
     w.Command13.setCaption(u"");
     if (auto picture = w.LoadPicture(u"\\skin\\buttons\\help.png")) w.Command13.setPicture(picture.value);
-    designLabel(w.Label11.design(4), p.headingAt.left, p.headingAt.top, p.heading).setFontBold(true);
+    designCaption(w.Label11.design(4), p.headingAt.left, p.headingAt.top, p.heading).setFontBold(true);
 
     // The sentence.
     w.Picture4.Move(p.marginLeft, 2400, p.marginWidth, 1935);
@@ -106,7 +107,7 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     designWordTemplate(w.Label1.design(0), w.Line1.design(0));
     designMarker(w.Picture5);
     w.Picture5.Move(p.marker.left, p.marker.top, 75, 75);
-    designLabel(c.paragraphMark, kOutside, 600, u"|");
+    designCaption(c.paragraphMark, kOutside, 600, u"|");
     useFont(c.paragraphMark, u"Arial", 14.25f);
     c.paragraphMark.setVisible(false);
 
@@ -127,8 +128,8 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     static constexpr const char16_t* kHintCaptions[] = {u"词长(F3)", u"解释(F4)", u"音标(F5)", u"读音(F6)",
                                                         u"字母(F7)", u"单词(F8)", u"整句(F9)"};
     for (int i = 0; i < 7; ++i) {
-        forms::Label& hint = designLabel(w.Label14.design(i + 3), p.hintLabelLefts[static_cast<size_t>(i)],
-                                         p.hintLabelsTop, kHintCaptions[i]);
+        forms::Label& hint = designCaption(w.Label14.design(i + 3), p.hintLabelLefts[static_cast<size_t>(i)],
+                                           p.hintLabelsTop, kHintCaptions[i]);
         if (!p.hintLabelsSizeThemselves) {
             hint.setAutoSize(false);
             hint.Move(hint.Left(), hint.Top(), 780, 225);
@@ -142,15 +143,15 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     ground.setBackColor(kWhite);
     ground.setCaption(u"");
     ground.ZOrder(1); // behind the Chinese line and its mask
-    designLabel(c.chineseLabel, 1455, 5460, u"中文：");
-    designLabel(w.Label4, 2065, p.chineseTop, u"");
+    designCaption(c.chineseLabel, 1455, 5460, u"中文：");
+    designCaption(w.Label4, 2065, p.chineseTop, u"");
     c.mask.Move(2065, 5460, 540, 180);
     c.mask.setBackStyle(0);
     useFont(c.mask);
     c.mask.setForeColor(rt::RGB(0xE0, 0xE0, 0xE0));
     c.mask.setMousePointer(forms::vbCustom);
     c.mask.setCaption(u"已关闭");
-    designLabel(w.Label10.design(3), kOutside, 1200, u"第").setVisible(false);
+    designCaption(w.Label10.design(3), kOutside, 1200, u"第").setVisible(false);
 
     designHintRow(c.hintRow, w.Frame4, w.Label11.design(10), w.Label10.design(2), w.Label3, p);
     c.hintRow.Move(p.hintRow.left, p.hintRow.top, 6045, 585);
@@ -160,14 +161,14 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
                                &w.Label10.design(19), &w.Label6, &w.Label10.design(20)};
     const char16_t* counterWords[] = {u"第", u"1", u"句，", u"共", u"1", u"句"};
     for (size_t i = 0; i < 6; ++i)
-        designLabel(*counter[i], p.counterLefts[i], p.counterTop, counterWords[i]);
+        designCaption(*counter[i], p.counterLefts[i], p.counterTop, counterWords[i]);
 
     // Typing: the box, the measure of the typed text, the tip behind it, the error mark, the completion.
     w.Text1.Move(p.typing.left, p.typing.top, p.typingWidth, 435);
     w.Text1.setBorderStyle(0);
     useFont(w.Text1, u"Arial", 14.25f);
     w.Text1.setText(u"");
-    designLabel(w.Label19, kOutside, 1600, u"");
+    designCaption(w.Label19, kOutside, 1600, u"");
     useFont(w.Label19, u"宋体", 14.25f);
     w.Label19.setVisible(false);
     w.Picture10.Move(p.continueTip.left, p.continueTip.top, 1035, 255);
@@ -200,10 +201,10 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     w.Command4.setToolTipText(u"朗读(F12)");
     w.Command2.setToolTipText(u"上一句(PageUp)");
     w.Command1.setToolTipText(u"下一句(PageDown)");
-    designLabel(w.Label2.design(2), p.counterLefts[0], p.playsTop + 60, u"每句朗读");
-    designLabel(w.Label2.design(3), 9420, p.playsTop + 60, u"次");
-    designLabel(w.Label2.design(4), p.counterLefts[0], p.pauseTop + 60, u"间隔时间");
-    designLabel(w.Label2.design(5), 9420, p.pauseTop + 60, u"秒");
+    designCaption(w.Label2.design(2), p.counterLefts[0], p.playsTop + 60, u"每句朗读");
+    designCaption(w.Label2.design(3), 9420, p.playsTop + 60, u"次");
+    designCaption(w.Label2.design(4), p.counterLefts[0], p.pauseTop + 60, u"间隔时间");
+    designCaption(w.Label2.design(5), 9420, p.pauseTop + 60, u"秒");
     for (forms::Label* value : {&w.Label12, &w.Label13}) {
         value->setBorderStyle(1);
         value->setBackColor(kWhite);
@@ -223,9 +224,9 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     w.SenTipPicture.setBackColor(kWhite);
     w.SenTipPicture.setVisible(false);
     w.SenTipLabel.setContainer(w.SenTipPicture);
-    designLabel(w.SenTipLabel, 60, 30, u"当前为最后一句，点    返回首句");
+    designCaption(w.SenTipLabel, 60, 30, u"当前为最后一句，点    返回首句");
     w.ThisLabel.setContainer(w.SenTipPicture);
-    designLabel(w.ThisLabel, 1680, 30, u"这里");
+    designCaption(w.ThisLabel, 1680, 30, u"这里");
     w.ThisLabel.setForeColor(rt::RGB(0, 0, 192));
     w.ThisLabel.setMousePointer(forms::vbCustom);
 

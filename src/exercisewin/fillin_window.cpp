@@ -11,9 +11,9 @@ namespace tavrimo {
 
 namespace {
 
+using common::designCaption;
 using common::useFont;
 
-using exercisewin::designLabel;
 using exercisewin::kOutside;
 
 } // namespace
@@ -134,7 +134,7 @@ void Form8::design() {
                              .completion = Frame5});
     Command14.setToolTipText(u"播放设置");
     Label11(4).setFontName(u"宋体"); // the heading; the dictation window's is in 新宋体
-    designLabel(Label11.design(12), 1305, 1920, u"");
+    designCaption(Label11.design(12), 1305, 1920, u"");
     Label11(12).setAutoSize(false);
     Label11(12).Move(1305, 1920, 8070, 180);
     Frame5.Move(2415, 6930, 3690, 315);
@@ -164,7 +164,7 @@ void Form8::designPanel() {
     Picture7.setVisible(false);
     forms::Label& title = Label11.design(15);
     title.setContainer(Picture7);
-    designLabel(title, 120, 60, u"填空设置").setFontBold(true);
+    designCaption(title, 120, 60, u"填空设置").setFontBold(true);
     Command3.setContainer(Picture7);
     Command3.Move(1650, 45, 285, 285);
     Command3.setCaption(u"");

@@ -148,6 +148,11 @@ public:
     void PlaySegment();
     // Halts the lesson audio without reporting an end; the counters keep their values.
     void StopLessonAudio();
+    // The plays of the current segment counted by the chosen engine's watcher: rPlayNum with RealPlayer,
+    // PlayNum with the media player and MCI (a counter that holds no number counts 0).
+    double PlaysDone() const;
+    // A new sentence or word: both play counters back to 0.
+    void ResetPlayCounts();
     // Plays one file on the selected engine's short-sound player, replacing the sound playing there.
     void PlayShortSound(rt::TextView file);
     // The value of a key of a profile file (a full path), at most 254 bytes of its ANSI text; "" when

@@ -389,8 +389,7 @@ void Form3::ShowMiniSen() {
     }
 
     // 4. Counters.
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    main.ResetPlayCounts();
 
     // 5. The repeat timer waits the pause after each play.
     (void)Timer1.setInterval(mini::repeatInterval(mco));
@@ -478,8 +477,7 @@ void Form3::AR6_Click() {
 void Form3::Timer1_Timer() {
     (void)Timer1.setEnabled(false);
     Form6& main = program_.form6();
-    const forms::Value& counter = main.Option1.Value() || main.Option5.Value() ? main.PlayNum : main.rPlayNum;
-    if (counter.toNumber().value_or(0) < mini::playsPerSentence(mcr))
+    if (main.PlaysDone() < mini::playsPerSentence(mcr))
         Command4_Click();
     else
         Command1_Click();

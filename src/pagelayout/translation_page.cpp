@@ -158,6 +158,9 @@ private:
             page_.wordTemplate.top + page_.wordTemplate.height / 2 - icon.height / 2 - 25 * s_;
 
         const bool revealEnglish = mode == kModeRevealEnglish;
+        // A note icon stands where the sentence's English ends: where the English is hidden it would
+        // tell how long the hidden sentence is, so it is not shown there.
+        const bool hiddenEnglish = revealEnglish || mode == kModeRevealAll;
         const float limit = in_.pageWidth - 435 * s_;
         const float cap = in_.pageWidth - 735 * s_;
         const float numberLeft = *page_.numberLeft;
@@ -218,7 +221,7 @@ private:
             const RecordFields fields = readRecordLabel(rec.caption);
             const bool endsInBlank = !last.caption.empty() && last.caption.back() == u' ';
             page_.notes.push_back({*i, last.box.right() + (endsInBlank ? 0 : 60 * s_), last.box.top + 27 * s_,
-                                   !revealEnglish && fields.note != u" "});
+                                   !hiddenEnglish && fields.note != u" "});
 
             ChineseLine line;
             line.index = *i;

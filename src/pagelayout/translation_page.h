@@ -19,7 +19,8 @@
 //   page less 435, every underline 30 lower, the last overlay as wide as the window. The window paints
 //   the grey blocks.
 // The sentence markers are icons in every mode (the numbers' captions and places are kept on the page);
-// a sentence's note icon shows in modes 2, 3 and 5 when it has a note.
+// a sentence's note icon shows in modes 2 and 3 when it has a note (in modes 4 and 5 it would tell where
+// the hidden English ends).
 //
 // New-word marks are flags of the labels in every mode; only modes 1 and 3 draw them.
 //

@@ -96,6 +96,16 @@ void Form6::PlaySegment() {
     }
 }
 
+double Form6::PlaysDone() const {
+    const forms::Value& counter = Option2.Value() ? rPlayNum : PlayNum;
+    return counter.toNumber().value_or(0);
+}
+
+void Form6::ResetPlayCounts() {
+    PlayNum = forms::Value(0);
+    rPlayNum = forms::Value(0);
+}
+
 void Form6::StopLessonAudio() {
     if (Option1.Value()) {
         if (auto* player = program_.form14().WindowsMediaPlayer1.get()) player->controls.pause();

@@ -17,20 +17,12 @@ namespace {
 using sentence::kBlack;
 using sentence::kWhite;
 
+using common::designCaption;
 using common::useFont;
 
 constexpr rt::Color kGrey = rt::RGB(128, 128, 128);
 
 // A caption of the window: transparent, auto-sized, in the window's font.
-void designCaption(forms::Label& label, float left, float top, const char16_t* caption) {
-    label.Move(left, top);
-    label.setAutoSize(true);
-    label.setBackStyle(0);
-    useFont(label);
-    label.setForeColor(kBlack);
-    label.setCaption(caption);
-}
-
 // A panel without border: a white one unless it has a picture.
 void designPanel(forms::PictureBox& panel, float left, float top, float width, float height) {
     panel.Move(left, top, width, height);

@@ -8,22 +8,6 @@
 namespace tavrimo {
 
 bool Form1::SaveSen() {
-    rt::Text& lesson = program_.form6().kewen;
-
-    // The record laid out must still stand between its two "*"; otherwise the lesson text has changed
-    // under the window and writing by position would overwrite another sentence.
-    const rt::TextView text(lesson);
-    const bool inPlace =
-        SenStartPos >= 1 && SenEndPos > SenStartPos && SenEndPos <= static_cast<int>(text.size()) &&
-        text[SenStartPos - 1] == u'*' && text[SenEndPos - 1] == u'*' &&
-        text.substr(static_cast<size_t>(SenStartPos), static_cast<size_t>(SenEndPos - SenStartPos - 1)) ==
-            SenRecord;
-    if (!inPlace) {
-        app().log("sentence not saved: the lesson text no longer holds it at its place");
-        MsgBox(u"本句的修改没有保存：课文中的这一句已经改变。", forms::vbExclamation, u"提示");
-        return false;
-    }
-
     rt::Text record = common::safeField(SenEnglish);
     for (const rt::Text& field :
          {common::safeField(Label4.Caption()), common::safeField(SenScoreHistory),
@@ -32,9 +16,17 @@ bool Form1::SaveSen() {
         record += common::kFieldDelimiter;
         record += field;
     }
-    lesson.replace(static_cast<size_t>(SenStartPos), SenRecord.size(), record);
+    // The record laid out must still stand between its two "*"; otherwise the lesson text has changed
+    // under the window and writing by position would overwrite another sentence.
+    const auto end =
+        common::replaceRecordAt(program_.form6().kewen, SenStartPos, SenEndPos, SenRecord, record);
+    if (!end) {
+        app().log("sentence not saved: the lesson text no longer holds it at its place");
+        MsgBox(u"本句的修改没有保存：课文中的这一句已经改变。", forms::vbExclamation, u"提示");
+        return false;
+    }
     SenRecord = std::move(record);
-    SenEndPos = SenStartPos + static_cast<int>(SenRecord.size()) + 1;
+    SenEndPos = *end;
     return true;
 }
 

@@ -38,8 +38,7 @@ void Form1::mkd() {
     SenEnglish = record.EnglishText;
 
     // 6. The play counters and the repeat timer (stopped: a pending repeat is cancelled).
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    main.ResetPlayCounts();
     (void)Timer1.setInterval(sentence::repeatInterval(Label13.Caption()));
     (void)Timer1.setEnabled(false);
 

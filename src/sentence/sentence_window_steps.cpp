@@ -126,15 +126,9 @@ void Form1::Command4_Click() {
 void Form1::Timer1_Timer() {
     (void)Timer1.setEnabled(false);
     Form6& main = program_.form6();
-    const forms::Value* counter = nullptr;
-    if (main.Option1.Value() || main.Option5.Value())
-        counter = &main.PlayNum;
-    else if (main.Option2.Value())
-        counter = &main.rPlayNum;
-    if (!counter) return;
     const double plays = captionNumber(Label12);
-    if (counter->toNumber().value_or(0) < plays) main.PlaySegment();
-    if (AutoPlay && counter->toNumber().value_or(0) >= plays) Command1_Click();
+    if (main.PlaysDone() < plays) main.PlaySegment();
+    if (AutoPlay && main.PlaysDone() >= plays) Command1_Click();
 }
 
 // ---- Spinners: plays have no upper limit and stop at 0; the pause stays within 0..60 seconds.

@@ -10,6 +10,7 @@ namespace tavrimo {
 
 namespace {
 
+using common::designCaption;
 using common::useFont;
 
 constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
@@ -19,15 +20,6 @@ constexpr const char16_t* kEnglish = u"Times New Roman";
 void whiteBox(forms::PictureBox& box) {
     box.setBackColor(kWhite);
     box.setBorderStyle(0);
-}
-
-void plainLabel(forms::Label& label, float left, float top, const char16_t* caption) {
-    label.Move(left, top);
-    label.setAutoSize(true);
-    label.setBackStyle(0);
-    label.setForeColor(kBlack);
-    useFont(label);
-    label.setCaption(caption);
 }
 
 } // namespace
@@ -231,17 +223,15 @@ void Form15::designChrome() {
     };
     common::designButtons(*this, buttons);
     useFont(Command13, u"宋体", 6);
-    Command13.setToolTipText(u"互译设置");
 
-    plainLabel(Label12.design(1), 540, 1260, u"英汉互译");
+    designCaption(Label12.design(1), 540, 1260, u"英汉互译");
     Label12(1).setFontBold(true);
-    plainLabel(Label10.design(2), 780, 1605, u"[点出中文]");
-    plainLabel(Label10.design(3), 1830, 1605, u" 点出英文 ");
-    plainLabel(Label10.design(4), 2875, 1605, u" 点出全部 ");
+    designCaption(Label10.design(2), 780, 1605, u"[点出中文]");
+    designCaption(Label10.design(3), 1830, 1605, u" 点出英文 ");
+    designCaption(Label10.design(4), 2875, 1605, u" 点出全部 ");
     for (int i : {2, 3, 4})
         Label10(i).setMousePointer(forms::vbCustom);
-    plainLabel(Label19, 10890, 1605, u"重置");
-    Label19.setForeColor(rt::RGB(0x1C, 0x41, 0x85));
+    designCaption(Label19, 10890, 1605, u"重置", rt::RGB(0x1C, 0x41, 0x85));
     Label19.setMousePointer(forms::vbCustom);
 
     Frame3.Move(450, 8100, 8445, 285);
@@ -250,7 +240,7 @@ void Form15::designChrome() {
     Frame3.setCaption(u"");
     forms::Label& title = Label12.design(6);
     title.setContainer(Frame3);
-    plainLabel(title, 60, 60, u"");
+    designCaption(title, 60, 60, u"");
 }
 
 // The box that serves as the free-spelling box and as the sentence note box.
@@ -285,7 +275,7 @@ void Form15::designHolders() {
     Frame2.setBorderStyle(0);
     for (forms::Label* holder : {&Label9, &Label13, &Label17, &Label16}) {
         holder->setContainer(Frame2);
-        plainLabel(*holder, 0, 0, u"");
+        designCaption(*holder, 0, 0, u"");
     }
     const struct {
         forms::CheckBox* box;
@@ -311,8 +301,8 @@ void Form15::designHolders() {
     Command6.setCaption(u"A-B");
     Command6.setEnabled(false);
     Command4.setCaption(u"更多设置");
-    plainLabel(Label10.design(0), 0, 0, u"   原文模式");
-    plainLabel(Label10.design(1), 0, 0, u"   对照模式");
+    designCaption(Label10.design(0), 0, 0, u"   原文模式");
+    designCaption(Label10.design(1), 0, 0, u"   对照模式");
     for (int i : {0, 1})
         Label10(i).setContainer(Frame2);
     for (int i = 0; i <= 3; ++i) {
@@ -322,11 +312,11 @@ void Form15::designHolders() {
     }
     forms::Label& bar = Label12.design(9);
     bar.setContainer(Frame2);
-    plainLabel(bar, 0, 0, u"|");
+    designCaption(bar, 0, 0, u"|");
     useFont(bar, kEnglish, 14.25f);
     forms::Label& line = Label12.design(10);
     line.setContainer(Frame2);
-    plainLabel(line, 0, 0, u"本句注释");
+    designCaption(line, 0, 0, u"本句注释");
     useFont(line, u"新宋体", 10.5f);
 
     Timer6.setEnabled(false);

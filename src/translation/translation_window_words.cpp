@@ -135,9 +135,7 @@ void Form15::RevealSentence(int index) {
     (void)Label17.setCaption(fields.chinese);
     (void)Label17.setToolTipText(fields.chinese);
     ReadSegment(CurrentSentenceIndex);
-    Form6& main = program_.form6();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    program_.form6().ResetPlayCounts();
 }
 
 // Walks the sentence of label `from` back to the record label before it and on to its own, which
@@ -170,12 +168,13 @@ void Form15::ShowOrHide(int from, bool show) {
     CurrentSentenceIndex = i <= last ? i : 0;
 }
 
-// Ctrl+left on a word: its mark goes on or off, shown at once in the new-word colour or the text colour,
-// and written into the lesson text.
+// Ctrl+left on a word: a word that shows its mark (flagged and drawn in the new-word colour) loses it and
+// takes the text colour; any other word (a hidden one too, even one marked in the lesson) is marked and
+// drawn in the new-word colour. The mark is written into the lesson text.
 void Form15::MarkWord(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
-    const bool marked = !isMarked(index);
+    const bool marked = !(isMarked(index) && label.ForeColor() == Picture6.BackColor());
     setMarked(index, marked);
     (void)label.setForeColor(marked ? Picture6.BackColor() : Label1(0).ForeColor());
     SaveSentence(RecordAfter(index));
@@ -229,8 +228,7 @@ void Form15::Label1_MouseMove(int index) {
     const rt::Text& plays = Label9.Caption();
     Form6& main = program_.form6();
     if (!rt::IsNumeric(plays) || rt::Val(plays) != 0) main.PlaySegment();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    main.ResetPlayCounts();
 }
 
 // ---- Playing a sentence
@@ -253,8 +251,7 @@ void Form15::ReadSegment(int recordIndex) {
 void Form15::PlaySegment() {
     Form6& main = program_.form6();
     main.PlaySegment();
-    main.PlayNum = forms::Value(0);
-    main.rPlayNum = forms::Value(0);
+    main.ResetPlayCounts();
 }
 
 // ---- Number icons

@@ -158,6 +158,35 @@ TEST(LessonTextReplace, ReplacesOnlyTheRecordAtItsPosition) {
     EXPECT_EQ(lesson, T("*s*a＊b*")) << "a \"*\" in the record would add a record";
 }
 
+TEST(LessonTextReplace, AtAReadRangeOnlyWhileTheRangeStillHoldsTheRecord) {
+    // Two identical records: the one read at positions 5..10 is replaced, the other is left alone.
+    const rt::Text lesson = u"*a#b*c#d*c#d*";
+    rt::Text changed = lesson;
+    auto end = common::replaceRecordAt(changed, 5, 9, u"c#d", u"cc#d*x");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(changed, u"*a#b*cc#d＊x*c#d*");
+    EXPECT_EQ(*end, 12);
+    EXPECT_EQ(changed[static_cast<size_t>(*end - 1)], u'*');
+
+    struct Case {
+        int start, end;
+        const char16_t* expected;
+    } refused[] = {
+        {5, 9, u"c#e"},  // the range holds another text
+        {4, 9, u"c#d"},  // the start is no "*"
+        {5, 10, u"c#d"}, // the end is no "*" / the length differs
+        {9, 5, u""},     // reversed
+        {0, 5, u"a#b"},  // before the text
+        {9, 99, u"c#d"}, // past the text
+    };
+    for (const Case& c : refused) {
+        rt::Text same = lesson;
+        EXPECT_FALSE(common::replaceRecordAt(same, c.start, c.end, c.expected, u"new"))
+            << c.start << " " << c.end;
+        EXPECT_EQ(same, lesson);
+    }
+}
+
 TEST(LessonTextReplace, RecordOfADamagedTextWithoutClosingSeparator) {
     rt::Text lesson = u"*a*b";
     EXPECT_TRUE(replaceRecord(lesson, 2, u"c"));

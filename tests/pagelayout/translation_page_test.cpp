@@ -228,7 +228,9 @@ TEST(TranslationLines, AChineseLineWiderThanThePageWraps) {
         const Page page = layOut(2, u"*" + record(u"A.", rt::Text(c.characters, u'中')));
         ASSERT_EQ(page.chinese.size(), 1u);
         EXPECT_EQ(page.chinese[0].wrapped.has_value(), c.height.has_value()) << c.characters;
-        if (c.height) EXPECT_FLOAT_EQ(page.chinese[0].wrapped->height, *c.height) << c.characters;
+        if (c.height) {
+            EXPECT_FLOAT_EQ(page.chinese[0].wrapped->height, *c.height) << c.characters;
+        }
         const float height = c.height.value_or(210);
         EXPECT_FLOAT_EQ(page.overlays[0].box.height, height + 299) << c.characters;
         EXPECT_FLOAT_EQ(*page.height, 610 + height + 90) << c.characters;
@@ -290,6 +292,14 @@ TEST(TranslationLines, RevealAllTurnsEveryLineIntoABlockToThePageEdge) {
     EXPECT_FLOAT_EQ(page.labels[3].box.width, 427.5);
     EXPECT_FLOAT_EQ(page.underlines[1].y1, 560);
     EXPECT_FLOAT_EQ(page.underlines[5].y1, 595 + 365 + 30);
+}
+
+TEST(TranslationLines, ANoteIconShowsOnlyWhereTheEnglishIsNotHidden) {
+    for (int mode = 2; mode <= 5; ++mode) {
+        const Page page = layOut(mode, u"*" + record(u"Hi.", u"中文", u"note"));
+        ASSERT_EQ(page.notes.size(), 1u) << mode;
+        EXPECT_EQ(page.notes[0].visible, mode == 2 || mode == 3) << mode;
+    }
 }
 
 TEST(TranslationLines, MarksAreFlagsInEveryModeAndDrawnInModesOneAndThree) {

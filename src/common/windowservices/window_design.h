@@ -13,6 +13,19 @@ template <class C> void useFont(C& control, const char16_t* name = u"新宋体",
     control.setFontSize(size);
 }
 
+// A caption of a window's design: at (left, top), sized to its text, on a transparent background, in
+// 新宋体 9 pt and `colour` (black unless the design says).
+inline forms::Label& designCaption(forms::Label& label, float left, float top, const char16_t* caption,
+                                   rt::Color colour = rt::RGB(0, 0, 0)) {
+    label.Move(left, top);
+    label.setAutoSize(true);
+    label.setBackStyle(0);
+    useFont(label);
+    label.setForeColor(colour);
+    label.setCaption(caption);
+    return label;
+}
+
 // The shell every borderless, skinned window shares: no border, centred on the screen when
 // first shown, its size in twips, 新宋体 9 pt, and its background picture "\skin\<window name>.png".
 inline void designSkinnedWindow(forms::Form& window, float width, float height) {

@@ -84,7 +84,7 @@ void checkLesson(const rt::Text& lesson) {
         const common::SentenceRecord b = common::SentenceRecord::parse(before);
         check(a.EnglishText == b.EnglishText && a.ChineseText == b.ChineseText);
         const size_t hashes = static_cast<size_t>(std::count(before.begin(), before.end(), u'#'));
-        check(hashes < 2 ? after == before : a.ScoreHistory == u"000");
+        check(hashes < 3 ? after == before : a.ScoreHistory == u"000");
     }
 }
 
