@@ -109,15 +109,9 @@ struct LookupState {
     rt::Text meaning() const;
 };
 
-// What a lookup of a word that is not searched (empty, or not beginning with a letter) leaves.
-enum class UnsearchedWord {
-    NotFound,     // EntryPos = 0: no stale result of the previous lookup
-    KeepPrevious, // the whole state as it was
-};
-
-// Looks word up and writes the result into state (see LookupState).
-void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state,
-              UnsearchedWord unsearched = UnsearchedWord::NotFound);
+// Looks word up and writes the result into state (see LookupState). A word that is not searched (empty,
+// or not beginning with a letter) is not found: EntryPos 0, no stale result of the lookup before.
+void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state);
 
 // ---------------------------------------------------------------------------------------------------
 // Phrases that begin at a word

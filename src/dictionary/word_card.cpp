@@ -31,10 +31,7 @@ WordCard::WordCard(forms::Form* host, Program& program, const WordCardDesign& de
       Editor(host, design.editor), Shape1(host, u"Shape1"), host_(*host), program_(program), design_(design),
       screenScale_(screenScale) {
     WordChineseLabel.onClick([this](int index) { Meaning_Click(index); });
-    Editor.onLostFocus([this] {
-        Editor_LostFocus();
-        if (editorLeft) editorLeft();
-    });
+    Editor.onLostFocus([this] { Editor_LostFocus(); });
     Headword.onClick([this] { Headword_Click(); });
     Label14.onClick([this] { Phrase_Click(); });
     Phonetic.onClick([this] { Phonetic_Click(); });

@@ -140,9 +140,6 @@ public:
     void moveTo(const CardPosition& at);
     // Commits the meaning editor when it is open (a host calls it before its window unloads).
     void commitEditor();
-    // Runs after the meaning editor has lost the focus and committed (a host that watches where its
-    // focus goes sets it).
-    std::function<void()> editorLeft;
 
 private:
     void designLabels(float s);

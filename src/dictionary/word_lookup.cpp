@@ -103,11 +103,7 @@ rt::Text LookupState::meaning() const {
     return rt::Mid(EntryText, CloseBracketPos + 1);
 }
 
-void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state, UnsearchedWord unsearched) {
-    if (!lookupComparison(word)) {
-        if (unsearched == UnsearchedWord::NotFound) state.EntryPos = 0;
-        return;
-    }
+void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state) {
     state.EntryPos = findWordPosition(ciku, word);
     if (state.EntryPos == 0) return;
     state.EntryText = ReadEntry(ciku, state.EntryPos);

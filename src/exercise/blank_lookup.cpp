@@ -7,7 +7,7 @@ namespace tavrimo::exercise {
 void BlankLookup::findWord(rt::TextView dictionary, rt::TextView caption) {
     BlankWord = rt::Text(caption);
     dictionary::LookupState state{EntryPos, BlankEntry, OpenBracketPos, CloseBracketPos};
-    dictionary::FindWord(dictionary, caption, state, dictionary::UnsearchedWord::NotFound);
+    dictionary::FindWord(dictionary, caption, state);
     EntryPos = state.EntryPos;
     if (state.found()) {
         BlankEntry = std::move(state.EntryText);

@@ -79,7 +79,7 @@ protected:
 
     static constexpr std::u16string_view kDictionary =
         u"$look[lUk]v.看$look out[]当心$name[neim]n.名字$the[D@]art.这$book[bUk]vt.预订 n.书"
-        u"$not[nQt]adv.不$not at all[]一点也不$quick[kwIk]adj.快的$go by[]过去$";
+        u"$not[nQt]adv.不$not at all[]一点也不$quick[kwIk]adj.快的$go by[]过去$news[nju:z]n.新闻$";
 
     void click(forms::Control& c) {
         const auto outcome = input_->click(c);
@@ -152,6 +152,10 @@ TEST_F(WordCardTest, NotesCaseAndTheNotFoundCard) {
     EXPECT_EQ(card().Headword.Caption(), u"quick");
     EXPECT_FALSE(card().WordClickPicture.Visible());
 
+    fill(u"Good news.", u"news"); // a record of its own: no note, whatever its ending
+    EXPECT_EQ(card().Headword.Caption(), u"news");
+    EXPECT_FALSE(card().WordClickPicture.Visible());
+
     fill(u"A zebra.", u"zebra");
     EXPECT_EQ(card().Headword.Caption(), u"zebra");
     EXPECT_EQ(card().Phonetic.Caption(), u"");
@@ -176,6 +180,48 @@ TEST_F(WordCardTest, APhraseTakesTheCardOfAMissingWord) {
     // The editor has no record to change on such a card, nor on a not-found one.
     click(card().WordChineseLabel(1));
     EXPECT_FALSE(card().Editor.Visible());
+
+    // A row that applies to the missing word gives the phrase's card a note.
+    program_->form6().ciku = u"$looking forward[]期待$";
+    fill(u"I am looking forward to it.", u"looking");
+    EXPECT_EQ(card().Headword.Caption(), u"looking forward");
+    EXPECT_TRUE(card().WordClickPicture.Visible());
+    EXPECT_EQ(card().LookLabel.Caption(), u"（现在分词：looking）");
+    EXPECT_EQ(card().box.Height(), card().WordClickPicture.Top() + 270 + 15);
+}
+
+TEST_F(WordCardTest, AThreeWordPhraseFromACapitalIsShownAsTheDictionaryWritesIt) {
+    fill(u"Not at all.", u"Not");
+    EXPECT_EQ(card().Headword.Caption(), u"not");
+    EXPECT_FALSE(card().WordClickPicture.Visible());
+    EXPECT_EQ(card().Label14.Caption(), u"not at all");
+    EXPECT_EQ(card().Label15.Caption(), u"一点也不");
+    EXPECT_EQ(card().Label14.Top(), 1110);
+    EXPECT_EQ(card().Label15.Top(), 1320);
+    EXPECT_EQ(card().box.Height(), 1590);
+}
+
+TEST_F(WordCardTest, MeaningPartsAreMadeOnceAndHiddenWhenAShorterMeaningFollows) {
+    program_->form6().ciku = u"$long[]一二三四五六七八九十$short[]短$empty[x]$";
+    fill(u"long short empty", u"long");
+    EXPECT_EQ(card().MeaningPartCount, 10);
+    EXPECT_EQ(card().WordChineseLabel(10).Top(), 1020); // the tenth character starts the second line
+    const int made = card().WordChineseLabel.Count();
+
+    fill(u"long short empty", u"short");
+    EXPECT_EQ(card().MeaningPartCount, 1);
+    EXPECT_EQ(card().WordChineseLabel.Count(), made);
+    EXPECT_TRUE(card().WordChineseLabel(1).Visible());
+    EXPECT_FALSE(card().WordChineseLabel(2).Visible());
+    EXPECT_FALSE(card().WordChineseLabel(10).Visible());
+
+    // An empty meaning shows no part: the phrase line stands under the template, the card is one
+    // line high, and there is nothing to click for the editor.
+    fill(u"long short empty", u"empty");
+    EXPECT_EQ(card().MeaningPartCount, 0);
+    EXPECT_FALSE(card().WordChineseLabel(1).Visible());
+    EXPECT_EQ(card().Label14.Top(), 1110);
+    EXPECT_EQ(card().box.Height(), 1167);
 }
 
 TEST_F(WordCardTest, TheSameWordAgainKeepsItsCardWithoutALookup) {

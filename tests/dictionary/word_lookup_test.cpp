@@ -110,15 +110,22 @@ TEST(WordLookup, AMissKeepsTheLastRecordAndAWordThatIsNotSearchedIsNoStaleHit) {
     EXPECT_EQ(state.OpenBracketPos, walk.OpenBracketPos);
     EXPECT_EQ(state.CloseBracketPos, walk.CloseBracketPos);
 
-    state = walk;
-    FindWord(kDictionary, u"", state);
-    EXPECT_EQ(state.EntryPos, 0);
-    state = walk;
-    FindWord(kDictionary, u"☆", state, UnsearchedWord::KeepPrevious);
-    EXPECT_EQ(state.EntryPos, walk.EntryPos);
+    // A word that is not searched is not found either: no stale hit of the lookup before.
+    for (const std::u16string_view word : {u"", u"☆"}) {
+        state = walk;
+        FindWord(kDictionary, word, state);
+        EXPECT_EQ(state.EntryPos, 0) << rt::toUtf8(word);
+    }
 
     FindWord(u"", u"cat", state);
     EXPECT_EQ(state.EntryPos, 0);
+
+    // A word that is nothing but its ending leaves no letter to look up: a record without a headword
+    // is never its base form.
+    for (const std::u16string_view word : {u"s", u"ed", u"ing"}) {
+        FindWord(u"$cat[]n.猫$[]no headword$", word, state);
+        EXPECT_EQ(state.EntryPos, 0) << rt::toUtf8(word);
+    }
 }
 
 TEST(WordLookup, ARecordWithoutClosingBracketGivesItsWholeTextAsMeaning) {

@@ -11,7 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -269,6 +273,57 @@ TEST(QtStacking, AWindowedControlMadeLaterCoversTheOnesMadeBeforeIt) {
     window.Note.ZOrder(0);
     const QObjectList restacked = backend.widgetOf(window.Frame1)->children();
     EXPECT_GT(restacked.indexOf(note), restacked.indexOf(cover));
+}
+
+// A multi-line box one line of its font high: borderless and without scroll bars (the word card's
+// meaning editor over a one-line meaning), and with a border and a vertical bar.
+class EditBoxWindow final : public forms::Form {
+public:
+    EditBoxWindow(forms::Application& app, float lineHeight)
+        : Form(app, u"EditBoxWindow"), line_(lineHeight) {}
+    forms::TextBox Plain{this, u"Plain"};
+    forms::TextBox Barred{this, u"Barred"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 6000, 3000);
+        for (forms::TextBox* box : {&Plain, &Barred}) {
+            box->setMultiLine(true);
+            box->setFont(forms::Font{u"新宋体", 9.0f});
+            box->setText(u"n.名字 v.命名");
+        }
+        Plain.setBorderStyle(0);
+        Plain.Move(150, 150, 2400, line_);
+        Barred.setScrollBars(2);
+        Barred.Move(150, 1500, 2400, 900);
+    }
+    float line_;
+};
+
+// As a classic edit box: a borderless box shows its text from its top left corner, so one line fits a
+// box one line high; a scroll bar shows only where the box's ScrollBars ask for one.
+TEST(QtEditBoxes, ABorderlessBoxShowsItsLineWholeAndScrollBarsOnlyWhenAsked) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    const float line = backend.measureText(forms::Font{u"新宋体", 9.0f}, u"名", 0).height;
+    EditBoxWindow window{app, line};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
+    auto* barred = backend.widgetOf(window.Barred)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(plain && barred);
+    EXPECT_FALSE(plain->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(plain->horizontalScrollBar()->isVisible());
+    const QRect caret = plain->cursorRect(QTextCursor(plain->document())); // at the first character
+    EXPECT_LE(caret.left(), 1);
+    EXPECT_EQ(caret.top(), 0);
+    // The line's glyphs (its ascent and descent) stand inside the box, as the label's measure of the font
+    // rounds them.
+    const QTextLine first = plain->document()->begin().layout()->lineAt(0);
+    EXPECT_LE(first.ascent() + first.descent(), plain->viewport()->height() + 0.5);
+    EXPECT_TRUE(barred->verticalScrollBar()->isVisible());
 }
 
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {

@@ -175,11 +175,15 @@ void EditView::reflectStyle() {
             auto& box = static_cast<TextBox&>(control_);
             bars = box.ScrollBars();
             plain->setFrameShape(box.BorderStyle() == 1 ? QFrame::StyledPanel : QFrame::NoFrame);
+            // A classic borderless edit box writes from its top left corner: a box one line high shows
+            // its line whole.
+            plain->document()->setDocumentMargin(box.BorderStyle() == 1 ? 4 : 0);
         } else {
             bars = static_cast<RichTextBox&>(control_).ScrollBars();
         }
+        // A classic edit box shows the scroll bars its ScrollBars ask for, and no other.
         plain->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        plain->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        plain->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         // A box with a horizontal bar does not wrap its lines.
         plain->setLineWrapMode((bars & 1) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     }

@@ -28,6 +28,17 @@ void checkText(const rt::Text& ciku) {
         if (token.isWord && words.size() < 24) words.emplace_back(token.text);
     words.push_back(u"");
 
+    // Keys cut from the text itself, in any script and any case, as the index sees them.
+    size_t cut = 0;
+    for (size_t at = ciku.find(u'$'); at != rt::Text::npos && cut < 24; at = ciku.find(u'$', at + 1), ++cut) {
+        const size_t open = ciku.find(u'[', at);
+        if (open == rt::Text::npos) break;
+        const rt::Text key = ciku.substr(at, open - at + 1);
+        for (const rt::Text& form : {key, rt::UCase(key), rt::LCase(key)})
+            for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text})
+                check(FindEntry(ciku, form, comparison) == scanFor(ciku, form, comparison));
+    }
+
     for (const rt::Text& word : words) {
         for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text}) {
             const rt::Text key = entryKey(word);
@@ -41,9 +52,10 @@ void checkText(const rt::Text& ciku) {
         int expected = 0;
         if (const auto comparison = lookupComparison(word)) {
             expected = scanFor(ciku, entryKey(word), *comparison);
+            // A candidate with no letter left is never searched.
             for (const rt::Text& candidate : baseFormCandidates(word)) {
                 if (expected > 0) break;
-                expected = scanFor(ciku, entryKey(candidate), *comparison);
+                if (!candidate.empty()) expected = scanFor(ciku, entryKey(candidate), *comparison);
             }
         }
         check(state.EntryPos == expected);
