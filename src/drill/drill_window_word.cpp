@@ -44,8 +44,7 @@ void Form12::ShowKeyWord() {
 
     // 3. The sentence's segment in the chosen voice.
     const auto span = main.Option3.Value() ? record.britishSpan() : record.americanSpan();
-    main.kv1 = main.rv1 = forms::Value(span.start);
-    main.kv2 = main.rv2 = forms::Value(span.end);
+    main.SetSegment(span.start, span.end);
 
     // 4. The Chinese line: one line while it fits 6015, else a box of two lines.
     (void)Label2.setWordWrap(false);

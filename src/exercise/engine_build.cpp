@@ -159,10 +159,7 @@ void ExerciseEngine::BuildCloze() {
     const bool british = m.Option3.Value();
     const double start = british ? RecordTimes[0] : RecordTimes[2];
     const double end = british ? RecordTimes[1] : RecordTimes[3];
-    m.kv1 = forms::Value(start);
-    m.rv1 = forms::Value(start);
-    m.kv2 = forms::Value(end);
-    m.rv2 = forms::Value(end);
+    m.SetSegment(start, end);
 
     (void)r_.sentenceNumber.setLeft((r_.sentenceNumber.Width() > 110 * s ? 8420 : 8460) * s);
 

@@ -62,10 +62,7 @@ std::optional<pagelayout::RecordFields> Form2::TakeSpan(int recordIndex) {
     const bool british = main.Option3.Value();
     SenStart = fields.start(british);
     SenEnd = fields.end(british);
-    main.rv1 = forms::Value(SenStart);
-    main.kv1 = forms::Value(SenStart);
-    main.rv2 = forms::Value(SenEnd);
-    main.kv2 = forms::Value(SenEnd);
+    main.SetSegment(SenStart, SenEnd);
     return fields;
 }
 

@@ -153,6 +153,9 @@ public:
     double PlaysDone() const;
     // A new sentence or word: both play counters back to 0.
     void ResetPlayCounts();
+    // The segment every engine plays next, in seconds: kv1/kv2 for the media player and MCI, rv1/rv2 for
+    // RealPlayer, set together.
+    void SetSegment(double start, double end);
     // Plays one file on the selected engine's short-sound player, replacing the sound playing there.
     void PlayShortSound(rt::TextView file);
     // The value of a key of a profile file (a full path), at most 254 bytes of its ANSI text; "" when

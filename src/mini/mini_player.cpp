@@ -398,10 +398,7 @@ void Form3::ShowMiniSen() {
     // 6. The segment of the chosen voice, in both pairs.
     const common::SentenceRecord::Span span =
         main.Option3.Value() ? record.britishSpan() : record.americanSpan();
-    main.rv1 = forms::Value(span.start);
-    main.rv2 = forms::Value(span.end);
-    main.kv1 = forms::Value(span.start);
-    main.kv2 = forms::Value(span.end);
+    main.SetSegment(span.start, span.end);
 
     // 7. The first play starts at once; its end is reported only after this handler has returned.
     if (mini::playsPerSentence(mcr) > 0) Command4_Click();

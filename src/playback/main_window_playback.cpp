@@ -101,6 +101,13 @@ double Form6::PlaysDone() const {
     return counter.toNumber().value_or(0);
 }
 
+void Form6::SetSegment(double start, double end) {
+    kv1 = forms::Value(start);
+    kv2 = forms::Value(end);
+    rv1 = forms::Value(start);
+    rv2 = forms::Value(end);
+}
+
 void Form6::ResetPlayCounts() {
     PlayNum = forms::Value(0);
     rPlayNum = forms::Value(0);

@@ -48,10 +48,7 @@ void Form1::mkd() {
     const bool british = main.Option3.Value();
     const double start = british ? SenTimes[0] : SenTimes[2];
     const double end = british ? SenTimes[1] : SenTimes[3];
-    main.rv1 = forms::Value(start);
-    main.rv2 = forms::Value(end);
-    main.kv1 = forms::Value(start);
-    main.kv2 = forms::Value(end);
+    main.SetSegment(start, end);
 
     // 8. The sentence number.
     (void)Label7.setLeft(Label7.Width() > 110 * s ? 8450 * s : 8490 * s);

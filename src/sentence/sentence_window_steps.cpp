@@ -112,10 +112,7 @@ void Form1::Command4_Click() {
     Form6& main = program_.form6();
     CurrentReadSen = forms::Value(true);
     setAbTip(u"请点击选择开始点");
-    main.kv1 = forms::Value(SenSpanStart);
-    main.kv2 = forms::Value(SenSpanEnd);
-    main.rv1 = forms::Value(SenSpanStart);
-    main.rv2 = forms::Value(SenSpanEnd);
+    main.SetSegment(SenSpanStart, SenSpanEnd);
     main.PlaySegment();
     AbPressCount = 0;
     (void)Text1.SetFocus();

@@ -242,10 +242,7 @@ void Form15::ReadSegment(int recordIndex) {
     const bool british = main.Option3.Value();
     SenStart = fields.start(british);
     SenEnd = fields.end(british);
-    main.rv1 = forms::Value(SenStart);
-    main.rv2 = forms::Value(SenEnd);
-    main.kv1 = forms::Value(SenStart);
-    main.kv2 = forms::Value(SenEnd);
+    main.SetSegment(SenStart, SenEnd);
 }
 
 void Form15::PlaySegment() {
