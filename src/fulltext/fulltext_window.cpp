@@ -2,7 +2,7 @@
 #include "fulltext/fulltext_window.h"
 
 #include "common/windowservices/drag_window.h"
-#include "common/windowservices/window_design.h"
+#include "common/windowservices/page_window_design.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -15,11 +15,6 @@ constexpr rt::Color kWhite = rt::RGB(255, 255, 255);
 constexpr rt::Color kBlack = rt::RGB(0, 0, 0);
 constexpr rt::Color kPanelGrey = rt::RGB(0xE0, 0xE0, 0xE0);
 constexpr const char16_t* kEnglish = u"Times New Roman";
-
-void whiteBox(forms::PictureBox& box) {
-    box.setBackColor(kWhite);
-    box.setBorderStyle(0);
-}
 
 } // namespace
 
@@ -89,12 +84,33 @@ void Form2::wire() {
 
 // ---- Design
 
+namespace {
+
+// Where the full-text window places what it shares with the translation window.
+constexpr common::PageWindowPlaces kPlaces{.topEdgeLeft = 10680,
+                                           .leftEdgeTop = 6090,
+                                           .rightEdgeTop = 1185,
+                                           .titleButtonsTop = 69,
+                                           .name = u"全文模式",
+                                           .nameTop = 1254,
+                                           .bottomStripTop = 8070,
+                                           .bottomStripWidth = 10965,
+                                           .barMeasure = 12,
+                                           .lineMeasure = 13,
+                                           .lineMeasureCaption = u"全文模式",
+                                           .toolsLeft = 15375,
+                                           .toolsWidth = 240,
+                                           .toolsHeight = 210,
+                                           .lessonHolderLeft = 15375};
+
+} // namespace
+
+common::PageWindowParts Form2::parts() {
+    return {Picture6, Image5, Picture7, Text4};
+}
+
 void Form2::design() {
-    common::designSkinnedWindow(*this, 12000, 9000);
-    setStartUpPosition(forms::vbStartUpManual);
-    setBackColor(rt::RGB(0x80, 0x80, 0x80));
-    setCaption(u"Tavrimo");
-    setKeyPreview(true);
+    common::designPageWindow(*this, kPlaces, parts());
     designPage();
     designChrome();
     designPanels();
@@ -102,33 +118,9 @@ void Form2::design() {
     WordCard.design();
 }
 
+// The page's families only this window has: the masks over paragraph bars, the lesson pictures (whose
+// template stands right of the page's visible width) and the speaker names; the note icons take clicks.
 void Form2::designPage() {
-    Picture1.Move(480, 1860, 10995, 6120);
-    whiteBox(Picture1);
-    Picture6.setContainer(Picture1);
-    Picture6.Move(30, 60, 10575, 6045);
-    whiteBox(Picture6);
-    Picture2.setContainer(Picture6);
-    Picture2.Move(0, 0, 615, 5955);
-    whiteBox(Picture2);
-
-    forms::Label& word = Label1.design(0);
-    word.setContainer(Picture6);
-    word.Move(0, 570);
-    word.setVisible(false);
-    word.setAutoSize(true);
-    word.setBackStyle(0);
-    word.setForeColor(kBlack);
-    word.setBackColor(kWhite);
-    useFont(word, kEnglish, 14.25f);
-    word.setCaption(u"n");
-    word.setMousePointer(forms::vbCustom);
-
-    forms::Line& underline = Line5.design(0);
-    underline.setContainer(Picture6);
-    underline.setVisible(false);
-    underline.setBorderColor(rt::RGB(120, 120, 120));
-
     forms::Frame& mask = Frame1.design(0);
     mask.setContainer(Picture6);
     mask.Move(7200, 90, 90, 345);
@@ -137,62 +129,11 @@ void Form2::designPage() {
     mask.setBorderStyle(0);
     mask.setCaption(u"");
 
-    forms::Label& chinese = Label2.design(0);
-    chinese.setContainer(Picture6);
-    chinese.setAutoSize(true);
-    chinese.setBackStyle(0);
-    chinese.setBackColor(kWhite);
-    chinese.setForeColor(kBlack);
-    useFont(chinese, u"新宋体", 10.5f);
-    chinese.setCaption(u"");
-
-    Label8.setContainer(Picture6);
-    Label8.Move(2640, 150);
-    Label8.setAutoSize(true);
-    Label8.setBackStyle(0);
-    Label8.setForeColor(kBlack);
-    useFont(Label8, kEnglish, 15.75f);
-    Label8.setFontBold(true);
-    Label8.setCaption(u"Lesson");
-
-    forms::Label& number = Label4.design(0);
-    number.setContainer(Picture2);
-    number.Move(300, 225);
-    number.setAutoSize(true);
-    number.setBackStyle(0);
-    number.setForeColor(kBlack);
-    useFont(number, kEnglish, 14.25f);
-    number.setCaption(u"1.");
-
-    // The number icons, the note icons and the lesson pictures (whose template stands right of the
-    // page's visible width).
-    const struct {
-        forms::Image& image;
-        forms::PictureBox& container;
-        float left, top, width, height;
-        bool visible;
-        const char16_t* picture; // also gives the hand pointer
-    } images[] = {
-        {Image8.design(0), Picture2, 90, 225, 570, 300, true, u"\\skin\\buttons\\number.png"},
-        {Image3.design(0), Picture6, 0, 0, 420, 315, false, u"\\skin\\buttons\\note.png"},
-        {Image2.design(0), Picture6, 10800, 0, 240, 240, false, nullptr},
-    };
-    for (const auto& i : images) {
-        i.image.setContainer(i.container);
-        i.image.Move(i.left, i.top, i.width, i.height);
-        i.image.setVisible(i.visible);
-        if (!i.picture) continue;
-        i.image.setMousePointer(forms::vbCustom);
-        if (auto picture = LoadPicture(i.picture)) i.image.setPicture(picture.value);
-    }
-
-    forms::Label& strip = Label7.design(0);
-    strip.setContainer(Picture6);
-    strip.Move(0, 0, 405, 285);
-    strip.setVisible(false);
-    strip.setBackStyle(0);
-    strip.setCaption(u"");
-    strip.setMousePointer(forms::vbCustom);
+    Image3(0).setMousePointer(forms::vbCustom);
+    forms::Image& picture = Image2.design(0);
+    picture.setContainer(Picture6);
+    picture.Move(10800, 0, 240, 240);
+    picture.setVisible(false);
 
     forms::Label& name = Label18.design(0);
     name.setContainer(Picture2);
@@ -204,49 +145,10 @@ void Form2::designPage() {
     useFont(name, u"Arial", 10.5f);
     name.setFontBold(true);
     name.setCaption(u"I");
-
-    // The scroll bar along the viewport's right edge.
-    for (forms::Image* part : {&Image5, &Image32, &Image14, &Image33})
-        part->setContainer(Picture1);
-    Image5.Move(10755, 0, 255, 21000);
-    Image32.Move(10755, 0, 270, 7305);
-    Image14.Move(10755, 5340, 255, 765);
-    Image33.Move(10770, 255, 240, 555);
-    Command32.setContainer(Picture1);
-    Command32.Move(10770, 0, 240, 255);
-    Command33.setContainer(Picture1);
-    Command33.Move(10772, 5850, 240, 255);
-    Command32.setCaption(u"▲");
-    Command33.setCaption(u"▼");
-    useFont(Command32, u"宋体", 6);
-    useFont(Command33, u"宋体", 6);
-    Image5.setStretch(true);
-    Image32.setStretch(true);
-    for (forms::Image* part : {&Image5, &Image32})
-        if (auto track = LoadPicture(u"\\skin\\buttons\\track.png")) part->setPicture(track.value);
-    Image33.setStretch(true);
-    if (auto thumb = LoadPicture(u"\\skin\\buttons\\thumb.png")) Image33.setPicture(thumb.value);
 }
 
 void Form2::designChrome() {
-    const struct {
-        forms::Image* piece;
-        float left, top, width, height;
-    } frame[] = {
-        {&Image6.design(0), 10680, 0, 615, 1950},
-        {&Image7.design(0), 0, 6090, 630, 1665},
-        {&Image9.design(0), 1230, 7935, 2100, 1050},
-        {&Image10.design(0), 11265, 1185, 720, 2625},
-        {&Image11, 0, 7410, 1320, 1575},
-        {&Image12, 10710, 7695, 1275, 1290},
-        {&Image13, 10980, 0, 1005, 2295},
-    };
-    for (const auto& f : frame)
-        f.piece->Move(f.left, f.top, f.width, f.height);
-
     const common::ButtonDesign buttons[] = {
-        {&Command7.design(0), 11580, 69, 285, 285, u"", u"\\skin\\buttons\\close.png"},
-        {&Command7.design(1), 11130, 69, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
         {&Command13, 11190, 1225, 240, 240, u"", u"\\skin\\buttons\\help.png"},
         {&Command4, 10740, 1590, 675, 210, u"设置"},
     };
@@ -258,16 +160,6 @@ void Form2::designChrome() {
         Label10(i).setMousePointer(forms::vbCustom);
     common::designCaption(Label16, 9990, 1590, u"");
     useFont(Label16, kEnglish, 9);
-    common::designCaption(Label12.design(1), 540, 1254, u"全文模式");
-    Label12(1).setFontBold(true);
-
-    Frame3.Move(450, 8070, 10965, 285);
-    Frame3.setBackColor(rt::RGB(0x97, 0xAC, 0xD7));
-    Frame3.setBorderStyle(0);
-    Frame3.setCaption(u"");
-    forms::Label& title = Label12.design(6);
-    title.setContainer(Frame3);
-    common::designCaption(title, 60, 60, u"");
 
     // The Chinese line of the current sentence, under the page.
     Image4.Move(480, 8085, 210, 210);
@@ -377,25 +269,16 @@ void Form2::designPanels() {
     Text4.setText(u"");
 }
 
+// Outside the visible window: never seen, the key sink still able to take the focus.
 void Form2::designTools() {
-    // Outside the visible window: never seen, the key sink still able to take the focus.
-    Frame2.Move(15375, -2007, 240, 210);
-    Frame2.setCaption(u"");
-    Frame2.setBorderStyle(0);
-    Check2.setContainer(Frame2);
-    Check2.Move(0, 0, 200, 200);
-    Check2.setCaption(u"中文:");
-    Check2.setValue(forms::vbChecked);
     Combo1.setContainer(Frame2);
     Combo1.Move(0, 0, 200, 300);
     Combo1.setText(u"");
-    for (auto [button, caption] :
-         {std::pair{&Command6, u"A-B"}, std::pair{&Command9, u""}, std::pair{&Command12, u""}}) {
+    for (forms::CommandButton* button : {&Command9, &Command12}) {
         button->setContainer(Frame2);
         button->Move(0, 0, 200, 200);
-        button->setCaption(caption);
+        button->setCaption(u"");
     }
-    Command6.setEnabled(false);
     Command12.setVisible(false);
     for (forms::RichTextBox* holder : {&RichTextBox3, &RichTextBox4}) {
         holder->setContainer(Frame2);
@@ -407,26 +290,11 @@ void Form2::designTools() {
     useFont(pn, u"Arial", 10.5f);
     pn.setFontBold(true);
     pn.setVisible(false);
-    forms::Label& bar = Label12.design(12);
-    bar.setContainer(Frame2);
-    common::designCaption(bar, 0, 0, u"|");
-    useFont(bar, kEnglish, 14.25f);
-    forms::Label& line = Label12.design(13);
-    line.setContainer(Frame2);
-    common::designCaption(line, 0, 0, u"全文模式");
-    useFont(line, u"新宋体", 10.5f);
     Text3.setContainer(Frame2);
     Text3.Move(0, 0, 200, 200);
     Text3.setText(u"");
 
-    RichTextBox1.Move(15375, -1000, 200, 200);
-    RichTextBox1.setText(u"");
-
     Timer1.setInterval(50);
-    Timer1.setEnabled(false);
-    Timer2.setInterval(500);
-    Timer2.setEnabled(true);
-    Timer6.setEnabled(false);
 }
 
 } // namespace tavrimo

@@ -12,7 +12,7 @@
 // WordClickPicture, LookLabel, Text5 and Shape1.
 #pragma once
 
-#include "common/windowservices/page_scroller.h"
+#include "common/windowservices/page_window_design.h"
 #include "dictionary/word_card.h"
 #include "forms/forms.h"
 #include "pagelayout/page_text.h"
@@ -150,6 +150,8 @@ public:
 
 private:
     void design() override;
+    // The controls this window names apart from the other page window.
+    common::PageWindowParts parts();
     void designPage();
     void designChrome();
     void designPanels();

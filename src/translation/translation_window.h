@@ -11,7 +11,7 @@
 // labels, the note and spelling box, the settings menu, scrolling, drags, focus).
 #pragma once
 
-#include "common/windowservices/page_scroller.h"
+#include "common/windowservices/page_window_design.h"
 #include "dictionary/word_card.h"
 #include "forms/forms.h"
 
@@ -113,6 +113,8 @@ public:
 
 private:
     void design() override;
+    // The controls this window names apart from the other page window.
+    common::PageWindowParts parts();
     void designPage();
     void designChrome();
     void designBox();
