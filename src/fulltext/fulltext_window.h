@@ -222,7 +222,6 @@ private:
     void Command5_Click();
     void SaveOpenNote();
     void OpenWrite_Click();
-    void Combo1_KeyDown(int& keyCode);
     void FocusKeySink();
     void ShowChineseLine(const rt::Text& chinese);
 
@@ -252,7 +251,6 @@ private:
     // The sentence the note box was opened for (its note places are read again from its record label,
     // which only the note box changes).
     int noteSentence_ = 0;
-    float thumbPress_ = 0;
     bool loading_ = false;
 };
 

@@ -69,25 +69,16 @@ void Form2::Form_Load() {
     (void)Label10(0).setCaption(original ? u"[原文模式]" : u" 原文模式 ");
     (void)Label10(1).setCaption(original ? u" 对照模式 " : u"[对照模式]");
 
-    // 14, 15. The lesson text, and the heading: the title line before its last blank, centred.
-    (void)RichTextBox1.setText(main.kewen);
-    const rt::Text& titleLine = main.Label1.Caption();
-    if (const int blank = rt::InStrRev(titleLine, u" "); blank > 0)
-        (void)Label8.setCaption(rt::Left(titleLine, blank - 1));
-    (void)Label8.setLeft(Picture1.Width() / 2 - Label8.Width() / 2);
-
-    // 16, 17.
+    // 14 to 17. The lesson text, the heading (centred) and the templates against the column.
     CtrlDown = false;
-    forms::Label& word = Label1(0);
-    (void)word.setLeft(Picture2.Left() + Picture2.Width() - word.Width());
-    (void)Picture2.setTop(0);
-    (void)Label2(0).setLeft(Picture2.Left() + Picture2.Width() + 15 * ScreenScale);
+    common::startPage(*this, main.kewen, main.Label1.Caption());
+    (void)Label8.setLeft(Picture1.Width() / 2 - Label8.Width() / 2);
 
     // 18.
     ShowAllText();
 
     // 19 to 21.
-    (void)menus.OpenWrite.setCaption(Picture7.Visible() ? u"关闭拼写框" : u"打开拼写框");
+    common::nameTypingBoxItem(menus.OpenWrite, Picture7);
     (void)main.setVisible(false);
     FocusKeySink();
     loading_ = false;
@@ -95,32 +86,21 @@ void Form2::Form_Load() {
 
 // Sizes and names from the settings; a size that is no size or a name that is empty keeps the design.
 void Form2::ApplyFonts() {
-    Form6& main = program_.form6();
-    auto slot = [&](int i) -> const rt::Text& { return main.Label10(i).Caption(); };
     forms::Label& english = Label1(0);
-    forms::Label& chinese = Label2(0);
-    common::takeStoredFont(english, slot(8), slot(9));
-    common::takeStoredFont(chinese, slot(10), slot(11));
+    forms::Label& bar = Label12(12);
+    common::takePageFonts(program_.form6().Label10, english, Label2(0), bar, Label12(13));
     (void)Label8.setFontSize(english.FontSize());
     (void)Label8.setFontName(english.FontName());
     if (english.FontSize() > 20) {
         (void)Label18(0).setFontSize(english.FontSize() / 2);
         (void)pn.setFontSize(english.FontSize() / 2);
     }
-    forms::Label& line = Label12(13);
-    (void)line.setFontSize(chinese.FontSize());
-    (void)line.setFontName(chinese.FontName());
-    forms::Label& bar = Label12(12);
-    (void)bar.setFontSize(english.FontSize());
-    (void)bar.setFontName(english.FontName());
     (void)Frame1(0).setWidth(bar.Width());
     (void)Frame1(0).setHeight(bar.Height());
 }
 
 void Form2::PlaceWindow() {
-    common::StudyChrome chrome{*this,     Picture1,  Picture6, Image32,  Image5, Image14, Image33,
-                               Command32, Command33, Image6,   Image7,   Image9, Image10, Image11,
-                               Image12,   Image13,   Frame3,   Picture7, Text4,  {}};
+    common::StudyChrome chrome = common::studyChromeOf(*this, parts());
     if (!program_.form18().WinMax.Checked()) {
         common::placeOverWindow(chrome, program_.form6());
         return;

@@ -131,7 +131,7 @@ void Form2::ScrollIntoView(int recordIndex) {
 }
 
 common::PageScroller Form2::scroller() {
-    return common::PageScroller{Picture1, Picture6, Command32, Command33, Image33, ScreenScale};
+    return common::pageScrollerOf(*this, parts());
 }
 
 // The repeat timer: the segment again while it has been played fewer times than the plays setting, then

@@ -1,6 +1,7 @@
 // Form2: the Chinese line and its switch, the reveal clicks of modes 3 and 4, the sentence note box, the
-// free-spelling box, scrolling by keys, buttons and thumb, the page's speed menu and the panel drags.
+// free-spelling box, the scroll bar's wiring, the page's speed menu and the panel drags.
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/study_chrome.h"
 #include "fulltext/fulltext_window.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
@@ -19,19 +20,7 @@ void Form2::wireTools() {
     Label7.onDblClick([this](int) { ShowSentenceNote(); });
     Image3.onClick([this](int index) { Image3_Click(index); });
     Command5.onClick([this] { Command5_Click(); });
-    Combo1.onKeyDown([this](int& keyCode, int) { Combo1_KeyDown(keyCode); });
-    Command32.onClick([this] {
-        scroller().stepUp();
-        FocusKeySink();
-    });
-    Command33.onClick([this] {
-        scroller().stepDown();
-        FocusKeySink();
-    });
-    Image33.onMouseDown([this](int, int, float, float y) { thumbPress_ = y; });
-    Image33.onMouseMove([this](int button, int, float, float y) {
-        if (button == forms::vbLeftButton) scroller().dragThumb(thumbPress_, y);
-    });
+    common::wirePageScroller([this] { return scroller(); }, Combo1, [this] { FocusKeySink(); });
     Picture6.onMouseDown([this](int button, int, float, float) {
         if (button == forms::vbRightButton) (void)PopupMenu(program_.form18().RightMenu);
     });
@@ -152,21 +141,7 @@ void Form2::Command5_Click() {
 // ---- The spelling box
 
 void Form2::OpenWrite_Click() {
-    forms::Menu& item = program_.form18().OpenWrite;
-    if (Picture7.Visible()) {
-        (void)item.setCaption(u"打开拼写框");
-        (void)Picture7.setVisible(false);
-        return;
-    }
-    (void)item.setCaption(u"关闭拼写框");
-    (void)Picture7.setVisible(true);
-    (void)Text4.SetFocus();
-}
-
-// ---- Scrolling by keys
-
-void Form2::Combo1_KeyDown(int& keyCode) {
-    scroller().keyDown(keyCode);
+    common::toggleTypingBox(program_.form18().OpenWrite, Picture7, Text4);
 }
 
 } // namespace tavrimo

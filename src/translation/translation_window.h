@@ -171,7 +171,6 @@ private:
     void Label7_MouseDown(int index);
     void Label7_MouseUp(int index);
     void OpenLyWrite_Click();
-    void Combo1_KeyDown(int& keyCode);
     void Timer2_Timer();
     void FocusKeySink();
 
@@ -200,7 +199,6 @@ private:
     // The sentence whose note the box shows (0: the box is the spelling box).
     int noteSentence_ = 0;
     bool fillingBox_ = false;
-    float thumbPress_ = 0;
 };
 
 } // namespace tavrimo

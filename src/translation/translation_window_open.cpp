@@ -52,47 +52,25 @@ void Form15::Form_Load() {
         for (int k = 0; k < 3; ++k)
             (void)Label10(k + 2).setCaption((*captions)[static_cast<size_t>(k)]);
 
-    // 10, 11. The lesson text, and the heading: the title line before its last blank.
-    (void)RichTextBox1.setText(main.kewen);
-    const rt::Text& titleLine = main.Label1.Caption();
-    if (const int blank = rt::InStrRev(titleLine, u" "); blank > 0)
-        (void)Label8.setCaption(rt::Left(titleLine, blank - 1));
-
-    // 12, 13. The templates against the number column.
+    // 10 to 13. The lesson text, the heading and the templates against the number column.
     CtrlDown = false;
-    forms::Label& word = Label1(0);
-    (void)word.setLeft(Picture2.Left() + Picture2.Width() - word.Width());
-    (void)Picture2.setTop(0);
-    (void)Label2(0).setLeft(Picture2.Left() + Picture2.Width() + 15 * ScreenScale);
+    common::startPage(*this, main.kewen, main.Label1.Caption());
     (void)wil(0).setLeft(Label2(0).Left());
 
     // 14 to 17.
     ShowTranslationText();
-    (void)program_.form18().OpenLyWrite.setCaption(Picture3.Visible() ? u"关闭拼写框" : u"打开拼写框");
+    common::nameTypingBoxItem(program_.form18().OpenLyWrite, Picture3);
     FocusKeySink();
     (void)main.setVisible(false);
 }
 
 // Sizes and names from the settings; a size that is no size or a name that is empty keeps the design.
 void Form15::ApplyFonts() {
-    Form6& main = program_.form6();
-    auto slot = [&](int i) -> const rt::Text& { return main.Label10(i).Caption(); };
-    forms::Label& english = Label1(0);
-    forms::Label& chinese = Label2(0);
-    common::takeStoredFont(english, slot(8), slot(9));
-    common::takeStoredFont(chinese, slot(10), slot(11));
-    forms::Label& bar = Label12(9);
-    (void)bar.setFontSize(english.FontSize());
-    (void)bar.setFontName(english.FontName());
-    forms::Label& line = Label12(10);
-    (void)line.setFontSize(chinese.FontSize());
-    (void)line.setFontName(chinese.FontName());
+    common::takePageFonts(program_.form6().Label10, Label1(0), Label2(0), Label12(9), Label12(10));
 }
 
 void Form15::PlaceWindow() {
-    common::StudyChrome chrome{*this,     Picture1,  Picture7, Image32,  Image4, Image14, Image33,
-                               Command32, Command33, Image6,   Image7,   Image9, Image10, Image11,
-                               Image12,   Image13,   Frame3,   Picture3, Text1,  {}};
+    common::StudyChrome chrome = common::studyChromeOf(*this, parts());
     if (!program_.form18().WinMax.Checked()) {
         common::placeOverWindow(chrome, program_.form6());
         return;

@@ -2,6 +2,7 @@
 // selection of the next sentence, the mode labels, the note and spelling box with the menu item that
 // opens it, scrolling, the box's drag, the automatic-advance flag and the focus of the key sink.
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/study_chrome.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
 #include "pagelayout/page_layout.h"
@@ -37,19 +38,7 @@ void Form15::wireTools() {
     Picture3.onMouseDown(dragBox);
     Text1.onMouseDown(dragBox);
 
-    Combo1.onKeyDown([this](int& keyCode, int) { Combo1_KeyDown(keyCode); });
-    Command32.onClick([this] {
-        scroller().stepUp();
-        FocusKeySink();
-    });
-    Command33.onClick([this] {
-        scroller().stepDown();
-        FocusKeySink();
-    });
-    Image33.onMouseDown([this](int, int, float, float y) { thumbPress_ = y; });
-    Image33.onMouseMove([this](int button, int, float, float y) {
-        if (button == forms::vbLeftButton) scroller().dragThumb(thumbPress_, y);
-    });
+    common::wirePageScroller([this] { return scroller(); }, Combo1, [this] { FocusKeySink(); });
 
     Check1.onClick([this] { AutoNext = Check1.Value() == forms::vbChecked; });
     Timer2.onTimer([this] { Timer2_Timer(); });
@@ -57,7 +46,7 @@ void Form15::wireTools() {
 }
 
 common::PageScroller Form15::scroller() {
-    return common::PageScroller{Picture1, Picture7, Command32, Command33, Image33, ScreenScale};
+    return common::pageScrollerOf(*this, parts());
 }
 
 // ---- The selected sentence
@@ -213,23 +202,11 @@ void Form15::CloseBox() {
 // "打开拼写框" / "关闭拼写框": by the box's real state, not the caption. Opened from here the box is
 // the free-spelling box (its text, a note's included, is the learner's scratch).
 void Form15::OpenLyWrite_Click() {
-    forms::Menu& item = program_.form18().OpenLyWrite;
     noteSentence_ = 0;
-    if (Picture3.Visible()) {
-        (void)item.setCaption(u"打开拼写框");
-        (void)Picture3.setVisible(false);
-        return;
-    }
-    (void)item.setCaption(u"关闭拼写框");
-    (void)Picture3.setVisible(true);
-    (void)Text1.SetFocus();
+    common::toggleTypingBox(program_.form18().OpenLyWrite, Picture3, Text1);
 }
 
 // ---- Keys and focus
-
-void Form15::Combo1_KeyDown(int& keyCode) {
-    scroller().keyDown(keyCode);
-}
 
 void Form15::Timer2_Timer() {
     (void)Timer2.setEnabled(false);

@@ -3,6 +3,7 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace common {
 
@@ -69,6 +70,26 @@ void PageScroller::dragThumb(float pressY, float y) {
     if (track <= 0) return;
     const double percent = rt::Int((thumb.Top() - kTrackTop * s) / track * 100);
     setTop(static_cast<float>(percent * (viewport.Height() - page.Height()) / 100));
+}
+
+void wirePageScroller(const std::function<PageScroller()>& scroller, forms::ComboBox& keySink,
+                      const std::function<void()>& afterStep) {
+    PageScroller bar = scroller();
+    bar.up.onClick([scroller, afterStep] {
+        scroller().stepUp();
+        afterStep();
+    });
+    bar.down.onClick([scroller, afterStep] {
+        scroller().stepDown();
+        afterStep();
+    });
+    // Where the thumb was pressed, in its own coordinates.
+    auto press = std::make_shared<float>(0.0f);
+    bar.thumb.onMouseDown([press](int, int, float, float y) { *press = y; });
+    bar.thumb.onMouseMove([scroller, press](int button, int, float, float y) {
+        if (button == forms::vbLeftButton) scroller().dragThumb(*press, y);
+    });
+    keySink.onKeyDown([scroller](int& keyCode, int) { scroller().keyDown(keyCode); });
 }
 
 } // namespace common

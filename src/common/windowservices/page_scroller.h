@@ -8,6 +8,8 @@
 
 #include "forms/forms.h"
 
+#include <functional>
+
 namespace common {
 
 struct PageScroller {
@@ -38,5 +40,11 @@ struct PageScroller {
     // Sets the page's Top within its range.
     void setTop(float top);
 };
+
+// Wires a page's scroll bar and key sink: each button steps the page, then `afterStep` runs (the key
+// sink takes the focus again); a drag of the thumb with the left button moves the page; the key sink's
+// keys go to keyDown. `scroller` gives the page's scroller with the window's scale as it stands then.
+void wirePageScroller(const std::function<PageScroller()>& scroller, forms::ComboBox& keySink,
+                      const std::function<void()>& afterStep);
 
 } // namespace common

@@ -223,6 +223,21 @@ void designPageWindow(Window& w, const PageWindowPlaces& p, const PageWindowPart
     w.Timer6.setEnabled(false);
 }
 
+// The lesson text into its holder and the page's heading: the title line before its last blank (a line
+// without a blank leaves the heading as it is). Then the templates stand against the column: the word
+// template's right edge on the column's, the column at the page's top, the Chinese template 15 twips
+// (scaled) right of the column.
+template <class Window> void startPage(Window& w, const rt::Text& lesson, const rt::Text& titleLine) {
+    (void)w.RichTextBox1.setText(lesson);
+    if (const int blank = rt::InStrRev(titleLine, u" "); blank > 0)
+        (void)w.Label8.setCaption(rt::Left(titleLine, blank - 1));
+    forms::Label& word = w.Label1(0);
+    forms::PictureBox& column = w.Picture2;
+    (void)word.setLeft(column.Left() + column.Width() - word.Width());
+    (void)column.setTop(0);
+    (void)w.Label2(0).setLeft(column.Left() + column.Width() + 15 * w.ScreenScale);
+}
+
 // The window's chrome as StudyChrome takes it: the controls of the same names and the window's parts.
 template <class Window> StudyChrome studyChromeOf(Window& w, const PageWindowParts& c) {
     return StudyChrome{w,         w.Picture1, c.page,      w.Image32,    c.trackBackground,

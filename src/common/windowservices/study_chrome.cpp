@@ -3,6 +3,7 @@
 #include "runtime/convert.h"
 
 #include <cmath>
+#include <utility>
 
 namespace common {
 
@@ -112,6 +113,32 @@ std::optional<float> storedFontSize(rt::TextView size) {
 void takeStoredFont(forms::Label& label, rt::TextView size, rt::TextView name) {
     if (const std::optional<float> points = storedFontSize(size)) (void)label.setFontSize(*points);
     if (!name.empty()) (void)label.setFontName(rt::Text(name));
+}
+
+void nameTypingBoxItem(forms::Menu& item, forms::PictureBox& box) {
+    (void)item.setCaption(box.Visible() ? u"关闭拼写框" : u"打开拼写框");
+}
+
+void toggleTypingBox(forms::Menu& item, forms::PictureBox& box, forms::TextBox& text) {
+    if (box.Visible()) {
+        (void)item.setCaption(u"打开拼写框");
+        (void)box.setVisible(false);
+        return;
+    }
+    (void)item.setCaption(u"关闭拼写框");
+    (void)box.setVisible(true);
+    (void)text.SetFocus();
+}
+
+void takePageFonts(const forms::ControlArray<forms::Label>& block, forms::Label& english,
+                   forms::Label& chinese, forms::Label& englishMeasure, forms::Label& chineseMeasure) {
+    takeStoredFont(english, block(8).Caption(), block(9).Caption());
+    takeStoredFont(chinese, block(10).Caption(), block(11).Caption());
+    for (auto [measure, font] :
+         {std::pair{&englishMeasure, &english}, std::pair{&chineseMeasure, &chinese}}) {
+        (void)measure->setFontSize(font->FontSize());
+        (void)measure->setFontName(font->FontName());
+    }
 }
 
 void minimiseOnEscape(forms::Form& window) {

@@ -68,6 +68,20 @@ void takeStoredFont(forms::Label& label, rt::TextView size, rt::TextView name);
 // The stored size of a font of the full-text block; nullopt when it is no size at all.
 std::optional<float> storedFontSize(rt::TextView size);
 
+// The spelling box's menu item names what choosing it does: "关闭拼写框" while the box shows, else
+// "打开拼写框".
+void nameTypingBoxItem(forms::Menu& item, forms::PictureBox& box);
+
+// The spelling box's menu item: by the box's real state (not the caption), the box hides, or shows and
+// its text takes the focus; the item is named anew.
+void toggleTypingBox(forms::Menu& item, forms::PictureBox& box, forms::TextBox& text);
+
+// The fonts of the full-text settings block (slots 8 and 9 the English size and name, 10 and 11 the
+// Chinese ones) into a page's English and Chinese templates, as takeStoredFont takes them; the measures
+// of "|" in the English font and of a line in the Chinese font follow the templates.
+void takePageFonts(const forms::ControlArray<forms::Label>& block, forms::Label& english,
+                   forms::Label& chinese, forms::Label& englishMeasure, forms::Label& chineseMeasure);
+
 // Esc: the window's caption is emptied (its taskbar entry shows no name until the next opening) and the
 // window is minimised.
 void minimiseOnEscape(forms::Form& window);
