@@ -15,6 +15,7 @@
 #include "common/windowservices/page_window_design.h"
 #include "dictionary/word_card.h"
 #include "forms/forms.h"
+#include "pagelayout/page_controls.h"
 #include "pagelayout/page_text.h"
 
 #include <functional>
@@ -231,19 +232,17 @@ private:
     void MarkWord(int index);
     void ShowWordCard(int index);
 
-    // The marks of the page's labels (by index) and the colour a marked word label is drawn in.
-    bool isMarked(int index) const;
-    void setMarked(int index, bool marked);
+    // The colour a marked word label is drawn in.
     forms::Color newWordColor();
     void paintMarks(forms::Color color);
-    bool isRecordLabel(int index);
+    bool isRecordLabel(int index) const;
     int lastLabel() const;
 
     common::PageScroller scroller();
 
     Program& program_;
-    // Marks of the labels of the page now shown; index 0 stands for a mark before the first sentence.
-    std::vector<char> marks_;
+    // Marks of the labels of the page now shown.
+    pagelayout::PageMarks marks_;
     rt::Text pageHead_;
     rt::Text pageTail_;
     // The records of the lesson text a page that is not whole was made from (between their two "*").

@@ -190,7 +190,9 @@ void Form2::ShowAllText() {
     };
 
     using pagelayout::boxOf;
-    pagelayout::PageSetup setup;
+    const pagelayout::PageTemplates templates{Picture1,  Picture6,  Picture2, Label1(0),   Label2(0),
+                                              Label4(0), Image8(0), Label8,   Label12(12), Label12(13)};
+    pagelayout::PageSetup setup = pagelayout::setupFrom(templates, program_.app());
     setup.mode = StudyMode;
     setup.book = main.currentBookNumber().value_or(0);
     setup.s = s;
@@ -198,23 +200,9 @@ void Form2::ShowAllText() {
     setup.speakers = RichTextBox3.Text();
     setup.flags = RichTextBox4.Text();
     setup.showNumbers = program_.form18().ShowNum.Checked();
-    setup.measure = pagelayout::measureBy(program_.app());
-    setup.englishFont = Label1(0).font();
-    setup.chineseFont = Label2(0).font();
     setup.nameFont = Label18(0).font();
-    setup.numberFont = Label4(0).font();
-    setup.wordTemplate = boxOf(Label1(0));
-    setup.title = boxOf(Label8);
-    setup.column = boxOf(Picture2);
-    setup.chineseTemplate = boxOf(Label2(0));
-    setup.numberTemplate = boxOf(Label4(0));
-    setup.iconTemplate = boxOf(Image8(0));
     setup.pictureTemplate = boxOf(Image2(0));
     setup.maskTemplate = boxOf(Frame1(0));
-    setup.pageWidth = Picture6.Width();
-    setup.viewportHeight = Picture1.Height();
-    setup.barWidth = Label12(12).Width();
-    setup.chineseLineHeight = Label12(13).Height();
     setup.nameLeft = pn.Left();
     setup.picture = [this, picturePath](int k) -> std::optional<pagelayout::Extent> {
         auto picture = LoadPicture(picturePath(k));
@@ -226,18 +214,8 @@ void Form2::ShowAllText() {
     const pagelayout::Page page = pagelayout::layOutPage(setup);
 
     // The templates and containers first, so that every copy takes them.
-    if (page.bottomStripVisible) (void)Frame3.setVisible(*page.bottomStripVisible);
+    pagelayout::placeTemplates(page, templates, Frame3);
     if (page.toolsVisible) (void)Frame2.setVisible(*page.toolsVisible);
-    if (page.chinesePointer) (void)Label2(0).setMousePointer(*page.chinesePointer);
-    (void)Label8.setTop(page.title.top);
-    if (!page.titleVisible) (void)Label8.setVisible(false);
-    (void)Label1(0).Move(page.wordTemplate.left, page.wordTemplate.top);
-    forms::Label& number = Label4(0);
-    if (page.numberLeft) (void)number.setLeft(*page.numberLeft);
-    if (page.numberFontDelta != 0) (void)number.setFontSize(number.FontSize() + page.numberFontDelta);
-    if (page.numberVisible) (void)number.setVisible(*page.numberVisible);
-    if (page.iconVisible) (void)Image8(0).setVisible(*page.iconVisible);
-    (void)Picture2.Move(page.column.left, page.column.top, page.column.width);
     (void)Image2(0).setLeft(page.pictureTemplateLeft);
 
     auto loadPicture = [this, picturePath](int k) -> std::optional<forms::Picture> {
@@ -262,21 +240,13 @@ void Form2::ShowAllText() {
     for (const pagelayout::Strip& strip : page.strips)
         (void)Label7(strip.index).ZOrder(1);
 
-    marks_.assign(page.labels.size(), 0);
-    marks_[0] = page.leadingMark;
-    for (size_t i = 1; i < page.labels.size(); ++i)
-        marks_[i] = page.labels[i].marked;
+    marks_.take(page);
     pageHead_ = page.head;
     pageTail_ = page.tail;
     PageWhole = page.whole;
     // A page that is not whole hands its sentences back one by one: it keeps the records it was made from.
     pageRecords_.clear();
-    if (!PageWhole)
-        for (pagelayout::PageRecord& r : pagelayout::walkRecords(setup.lesson).records) {
-            rt::Text record = std::move(r.english) + r.caption;
-            record.pop_back(); // the closing "*"
-            pageRecords_.push_back(std::move(record));
-        }
+    if (!PageWhole) pageRecords_ = pagelayout::walkedRecords(setup.lesson);
     LabelIndex = static_cast<int>(page.labels.size()) - 1;
     MaskCount = static_cast<int>(page.masks.size());
     FlagPos = page.flagPos;
@@ -291,15 +261,7 @@ void Form2::ShowAllText() {
 
     if (page.height) {
         // The closing steps of every layout.
-        (void)Picture6.setHeight(*page.height);
-        (void)Picture2.setHeight(*page.height);
-        if (page.firstNumberTop) {
-            (void)number.setTop(*page.firstNumberTop);
-            (void)Image8(0).setTop(*page.firstNumberTop);
-        }
-        for (forms::Control* part :
-             std::initializer_list<forms::Control*>{&Command33, &Command32, &Image32, &Image33})
-            (void)part->setVisible(page.scrollParts);
+        pagelayout::sizePage(page, templates, {&Command33, &Command32, &Image32, &Image33});
         CurrentSen = 0;
         (void)Timer6.setInterval(repeatInterval(Label13.Caption()));
         if (StudyMode < pagelayout::kModeRevealChinese && AutoNext) PlayNextSentence();
@@ -313,33 +275,17 @@ void Form2::RestoreRepeatInterval() {
 
 // The page back into the lesson text: every label's caption in order, "☆" behind each marked one.
 void Form2::RebuildLessonText() {
-    std::vector<pagelayout::RebuildLabel> labels;
-    const int last = lastLabel();
-    labels.reserve(static_cast<size_t>(std::max(last, 0)));
-    for (int i = 1; i <= last; ++i)
-        labels.push_back({Label1(i).Caption(), isMarked(i)});
-    (void)RichTextBox1.setText(pagelayout::rebuildLessonText(pageHead_, isMarked(0), labels, pageTail_));
+    (void)RichTextBox1.setText(pagelayout::rebuildPage(Label1, marks_, pageHead_, pageTail_));
 }
 
-// ---- Marks
-
-bool Form2::isMarked(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < marks_.size() && marks_[static_cast<size_t>(index)];
-}
-
-void Form2::setMarked(int index, bool marked) {
-    if (index < 0) return;
-    if (static_cast<size_t>(index) >= marks_.size()) marks_.resize(static_cast<size_t>(index) + 1, 0);
-    marks_[static_cast<size_t>(index)] = marked;
-}
+// ---- The page's labels
 
 int Form2::lastLabel() const {
     return Label1.UBound();
 }
 
-bool Form2::isRecordLabel(int index) {
-    forms::Label* label = Label1.at(index);
-    return label && pagelayout::endsSentence(label->Caption());
+bool Form2::isRecordLabel(int index) const {
+    return pagelayout::isRecordLabel(Label1, index);
 }
 
 // ---- Closing
@@ -369,10 +315,7 @@ void Form2::HandBackSentences() {
     size_t n = 0;
     for (int i = 1; i <= last && n < pageRecords_.size(); ++i) {
         if (!isRecordLabel(i)) continue;
-        std::vector<pagelayout::RebuildLabel> labels;
-        for (int k = start; k <= i; ++k)
-            labels.push_back({Label1(k).Caption(), isMarked(k)});
-        const rt::Text record = pagelayout::rebuildRecord(isMarked(start - 1), labels);
+        const rt::Text record = pagelayout::rebuildSentence(Label1, marks_, start, i);
         if (record != pageRecords_[n] &&
             !pagelayout::replaceWalkedRecord(lesson, static_cast<int>(n), pageRecords_[n], record))
             program_.app().log("full-text window: sentence " + std::to_string(n + 1) +

@@ -3,6 +3,7 @@
 #include "fulltext/fulltext_window.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
+#include "pagelayout/page_controls.h"
 #include "pagelayout/page_layout.h"
 #include "pagelayout/page_text.h"
 #include "playback/media_player_host.h"
@@ -25,9 +26,7 @@ void Form2::StopLessonAudio() {
 // ---- Reading a sentence
 
 void Form2::HideUnderlines() {
-    const int last = lastLabel();
-    for (int k = 1; k <= last; ++k)
-        (void)Line5(k).setVisible(false);
+    pagelayout::hideUnderlines(Label1, Line5);
 }
 
 int Form2::WalkSentence(int index, const std::function<void(int)>& pass) {
@@ -42,14 +41,7 @@ int Form2::WalkSentence(int index, const std::function<void(int)>& pass) {
 
 // The first record label at or after `index`; one past the last label when none follows.
 int Form2::RecordAfter(int index) const {
-    const int last = lastLabel();
-    int j = std::max(index, 0);
-    while (j <= last) {
-        const forms::Label* label = Label1.at(j);
-        if (label && pagelayout::endsSentence(label->Caption())) return j;
-        ++j;
-    }
-    return j;
+    return pagelayout::recordAfter(Label1, index);
 }
 
 // The record label at `recordIndex` read: its span for the chosen voice becomes the sentence's and the

@@ -112,7 +112,7 @@ forms::Color Form2::newWordColor() {
 void Form2::paintMarks(forms::Color color) {
     const int last = lastLabel();
     for (int i = 1; i <= last; ++i)
-        if (isMarked(i) && !isRecordLabel(i)) (void)Label1(i).setForeColor(color);
+        if (marks_.isMarked(i) && !isRecordLabel(i)) (void)Label1(i).setForeColor(color);
 }
 
 // "显示生词" acts on the box's state at the release: the marks take the stored colour, or the colour

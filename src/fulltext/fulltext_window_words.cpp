@@ -53,8 +53,8 @@ void Form2::EndAbRepeat() {
 void Form2::MarkWord(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
-    const bool marked = !isMarked(index);
-    setMarked(index, marked);
+    const bool marked = !marks_.isMarked(index);
+    marks_.setMarked(index, marked);
     (void)label.setForeColor(marked ? newWordColor() : Label1(0).ForeColor());
     (void)program_.form6().Label18(4).setCaption(u"1");
 }

@@ -1,5 +1,9 @@
 #include "pagelayout/page_controls.h"
 
+#include "pagelayout/page_text.h"
+
+#include <algorithm>
+
 namespace pagelayout {
 
 namespace {
@@ -46,6 +50,107 @@ Measure measureBy(forms::Application& app) {
         const forms::TextExtent e = app.measureText(font, text, 0);
         return Extent{e.width, e.height};
     };
+}
+
+PageSetup setupFrom(const PageTemplates& t, forms::Application& app) {
+    PageSetup setup;
+    setup.measure = measureBy(app);
+    setup.englishFont = t.word.font();
+    setup.chineseFont = t.chinese.font();
+    setup.numberFont = t.number.font();
+    setup.wordTemplate = boxOf(t.word);
+    setup.title = boxOf(t.title);
+    setup.column = boxOf(t.column);
+    setup.chineseTemplate = boxOf(t.chinese);
+    setup.numberTemplate = boxOf(t.number);
+    setup.iconTemplate = boxOf(t.icon);
+    setup.pageWidth = t.page.Width();
+    setup.viewportHeight = t.viewport.Height();
+    setup.barWidth = t.englishMeasure.Width();
+    setup.chineseLineHeight = t.chineseMeasure.Height();
+    return setup;
+}
+
+void placeTemplates(const Page& page, const PageTemplates& t, forms::Frame& bottomStrip) {
+    if (page.bottomStripVisible) (void)bottomStrip.setVisible(*page.bottomStripVisible);
+    if (page.chinesePointer) (void)t.chinese.setMousePointer(*page.chinesePointer);
+    (void)t.title.setTop(page.title.top);
+    if (!page.titleVisible) (void)t.title.setVisible(false);
+    (void)t.word.Move(page.wordTemplate.left, page.wordTemplate.top);
+    if (page.wordPointer) (void)t.word.setMousePointer(*page.wordPointer);
+    if (page.numberLeft) (void)t.number.setLeft(*page.numberLeft);
+    if (page.numberFontDelta != 0) (void)t.number.setFontSize(t.number.FontSize() + page.numberFontDelta);
+    if (page.numberVisible) (void)t.number.setVisible(*page.numberVisible);
+    if (page.iconVisible) (void)t.icon.setVisible(*page.iconVisible);
+    if (page.firstIconTop) (void)t.icon.setTop(*page.firstIconTop);
+    (void)t.column.Move(page.column.left, page.column.top, page.column.width);
+}
+
+void sizePage(const Page& page, const PageTemplates& t, std::initializer_list<forms::Control*> scrollParts) {
+    if (!page.height) return;
+    (void)t.page.setHeight(*page.height);
+    (void)t.column.setHeight(*page.height);
+    if (page.firstNumberTop) {
+        (void)t.number.setTop(*page.firstNumberTop);
+        (void)t.icon.setTop(*page.firstNumberTop);
+    }
+    for (forms::Control* part : scrollParts)
+        (void)part->setVisible(page.scrollParts);
+}
+
+void PageMarks::take(const Page& page) {
+    marks_.assign(std::max<size_t>(page.labels.size(), 1), 0);
+    marks_[0] = page.leadingMark;
+    for (size_t i = 1; i < page.labels.size(); ++i)
+        marks_[i] = page.labels[i].marked;
+}
+
+bool PageMarks::isMarked(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < marks_.size() && marks_[static_cast<size_t>(index)];
+}
+
+void PageMarks::setMarked(int index, bool marked) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= marks_.size()) marks_.resize(static_cast<size_t>(index) + 1, 0);
+    marks_[static_cast<size_t>(index)] = marked;
+}
+
+bool isRecordLabel(const forms::ControlArray<forms::Label>& labels, int index) {
+    const forms::Label* label = labels.at(index);
+    return label && endsSentence(label->Caption());
+}
+
+int recordAfter(const forms::ControlArray<forms::Label>& labels, int index) {
+    const int last = labels.UBound();
+    int i = std::max(index, 0);
+    while (i <= last && !isRecordLabel(labels, i))
+        ++i;
+    return i;
+}
+
+void hideUnderlines(const forms::ControlArray<forms::Label>& labels,
+                    forms::ControlArray<forms::Line>& underlines) {
+    const int last = labels.UBound();
+    for (int i = 1; i <= last; ++i)
+        if (forms::Line* underline = underlines.at(i)) (void)underline->setVisible(false);
+}
+
+rt::Text rebuildPage(const forms::ControlArray<forms::Label>& labels, const PageMarks& marks,
+                     rt::TextView head, rt::TextView tail) {
+    std::vector<RebuildLabel> captions;
+    const int last = labels.UBound();
+    captions.reserve(static_cast<size_t>(std::max(last, 0)));
+    for (int i = 1; i <= last; ++i)
+        captions.push_back({labels(i).Caption(), marks.isMarked(i)});
+    return rebuildLessonText(head, marks.isMarked(0), captions, tail);
+}
+
+rt::Text rebuildSentence(const forms::ControlArray<forms::Label>& labels, const PageMarks& marks, int first,
+                         int record) {
+    std::vector<RebuildLabel> captions;
+    for (int i = first; i <= record; ++i)
+        captions.push_back({labels(i).Caption(), marks.isMarked(i)});
+    return rebuildRecord(marks.isMarked(first - 1), captions);
 }
 
 void makePageControls(const Page& page, PageControls& c) {

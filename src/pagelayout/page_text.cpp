@@ -154,6 +154,16 @@ rt::Text rebuildRecord(bool leadingMark, const std::vector<RebuildLabel>& labels
     return record;
 }
 
+std::vector<rt::Text> walkedRecords(rt::TextView lesson) {
+    std::vector<rt::Text> records;
+    for (PageRecord& r : walkRecords(lesson).records) {
+        rt::Text record = std::move(r.english) + r.caption;
+        record.pop_back(); // the closing "*"
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
 bool replaceWalkedRecord(rt::Text& lesson, int n, rt::TextView expected, rt::TextView replacement) {
     if (n < 0) return false;
     size_t open = lesson.find(kStar);

@@ -94,6 +94,10 @@ rt::Text rebuildLessonText(rt::TextView head, bool leadingMark, const std::vecto
 // this sentence. The record label's own mark belongs to the next sentence and is not written here.
 rt::Text rebuildRecord(bool leadingMark, const std::vector<RebuildLabel>& labels);
 
+// The records of a lesson text as walkRecords takes them, each as it stands between its two "*": the
+// texts replaceWalkedRecord expects.
+std::vector<rt::Text> walkedRecords(rt::TextView lesson);
+
 // Replaces record n (0 for the first) of a lesson text, as walkRecords counts them, when it still reads
 // `expected`: only that record's characters change. False, and the lesson unchanged, when there is no
 // record n or it holds another text.

@@ -14,6 +14,7 @@
 #include "common/windowservices/page_window_design.h"
 #include "dictionary/word_card.h"
 #include "forms/forms.h"
+#include "pagelayout/page_controls.h"
 
 #include <vector>
 
@@ -180,8 +181,6 @@ private:
     // The record label that closes the sentence of label `index`; lastLabel() + 1 when none does.
     int RecordAfter(int index) const;
     void HideUnderlines();
-    bool isMarked(int index) const;
-    void setMarked(int index, bool marked);
     // Writes sentence `recordIndex` (its marks and note) into the lesson text at once.
     void SaveSentence(int recordIndex);
     void PlayPressSound();
@@ -190,8 +189,8 @@ private:
     common::PageScroller scroller();
 
     Program& program_;
-    // Marks of the page's labels by index; index 0 stands for a mark before the first sentence.
-    std::vector<char> marks_;
+    // Marks of the page.s labels.
+    pagelayout::PageMarks marks_;
     // The records of the lesson text as the page has written them last, in page order.
     std::vector<rt::Text> records_;
     rt::Text pageHead_;

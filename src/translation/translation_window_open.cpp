@@ -123,41 +123,18 @@ void Form15::ShowTranslationText() {
     (void)Picture3.setVisible(false);
     if (mode < pagelayout::kModeOriginal || mode > pagelayout::kModeRevealAll) return;
 
-    using pagelayout::boxOf;
-    pagelayout::PageSetup setup;
+    const pagelayout::PageTemplates templates{Picture1,  Picture7,  Picture2, Label1(0),  Label2(0),
+                                              Label4(0), Image8(0), Label8,   Label12(9), Label12(10)};
+    pagelayout::PageSetup setup = pagelayout::setupFrom(templates, program_.app());
     setup.mode = mode;
     setup.s = ScreenScale;
     setup.lesson = RichTextBox1.Text();
-    setup.measure = pagelayout::measureBy(program_.app());
-    setup.englishFont = Label1(0).font();
-    setup.chineseFont = Label2(0).font();
-    setup.numberFont = Label4(0).font();
-    setup.wordTemplate = boxOf(Label1(0));
-    setup.title = boxOf(Label8);
-    setup.column = boxOf(Picture2);
-    setup.chineseTemplate = boxOf(Label2(0));
-    setup.numberTemplate = boxOf(Label4(0));
-    setup.iconTemplate = boxOf(Image8(0));
-    setup.pageWidth = Picture7.Width();
-    setup.viewportHeight = Picture1.Height();
-    setup.barWidth = Label12(9).Width();
-    setup.chineseLineHeight = Label12(10).Height();
     setup.windowWidth = Width();
 
     const pagelayout::Page page = pagelayout::layOutTranslationPage(setup);
 
     // The templates first, so that every copy takes them.
-    if (page.bottomStripVisible) (void)Frame3.setVisible(*page.bottomStripVisible);
-    if (!page.titleVisible) (void)Label8.setVisible(false);
-    (void)Label1(0).setTop(page.wordTemplate.top);
-    if (page.wordPointer) (void)Label1(0).setMousePointer(*page.wordPointer);
-    if (page.chinesePointer) (void)Label2(0).setMousePointer(*page.chinesePointer);
-    forms::Label& number = Label4(0);
-    if (page.numberLeft) (void)number.setLeft(*page.numberLeft);
-    if (page.numberFontDelta != 0) (void)number.setFontSize(number.FontSize() + page.numberFontDelta);
-    if (page.numberVisible) (void)number.setVisible(*page.numberVisible);
-    if (page.iconVisible) (void)Image8(0).setVisible(*page.iconVisible);
-    if (page.firstIconTop) (void)Image8(0).setTop(*page.firstIconTop);
+    pagelayout::placeTemplates(page, templates, Frame3);
 
     pagelayout::PageControls controls{Label1,
                                       Line5,
@@ -177,24 +154,13 @@ void Form15::ShowTranslationText() {
     Restack();
     PaintMode();
 
-    marks_.assign(page.labels.size(), 0);
-    marks_[0] = page.leadingMark;
-    for (size_t i = 1; i < page.labels.size(); ++i)
-        marks_[i] = page.labels[i].marked;
-    records_.clear();
-    for (const pagelayout::PageRecord& r : pagelayout::walkRecords(setup.lesson).records)
-        records_.push_back(r.english + r.caption.substr(0, r.caption.size() - 1));
+    marks_.take(page);
+    records_ = pagelayout::walkedRecords(setup.lesson);
     pageHead_ = page.head;
     pageTail_ = page.tail;
     PageWhole = page.whole;
 
-    if (page.height) {
-        (void)Picture7.setHeight(*page.height);
-        (void)Picture2.setHeight(*page.height);
-        for (forms::Control* part :
-             std::initializer_list<forms::Control*>{&Command33, &Command32, &Image32, &Image33})
-            (void)part->setVisible(page.scrollParts);
-    }
+    pagelayout::sizePage(page, templates, {&Command33, &Command32, &Image32, &Image33});
     CurrentSentenceIndex = 0;
     if (rt::IsNumeric(Label13.Caption())) {
         const double seconds = std::clamp(rt::Val(Label13.Caption()), 0.0, 60.0);
@@ -250,12 +216,7 @@ void Form15::PaintMode() {
 // marked one.
 void Form15::RebuildLessonText() {
     if (CurrentMode != pagelayout::kModeRevealChinese) return;
-    std::vector<pagelayout::RebuildLabel> labels;
-    const int last = lastLabel();
-    labels.reserve(static_cast<size_t>(std::max(last, 0)));
-    for (int i = 1; i <= last; ++i)
-        labels.push_back({Label1(i).Caption(), isMarked(i)});
-    (void)RichTextBox1.setText(pagelayout::rebuildLessonText(pageHead_, isMarked(0), labels, pageTail_));
+    (void)RichTextBox1.setText(pagelayout::rebuildPage(Label1, marks_, pageHead_, pageTail_));
 }
 
 // ---- Closing

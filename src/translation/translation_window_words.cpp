@@ -3,6 +3,7 @@
 #include "dictionary/card_layout.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
+#include "pagelayout/page_controls.h"
 #include "pagelayout/page_layout.h"
 #include "program/program.h"
 #include "runtime/convert.h"
@@ -28,32 +29,15 @@ int Form15::lastLabel() const {
 }
 
 bool Form15::isRecordLabel(int index) const {
-    const forms::Label* label = Label1.at(index);
-    return label && pagelayout::endsSentence(label->Caption());
+    return pagelayout::isRecordLabel(Label1, index);
 }
 
 int Form15::RecordAfter(int index) const {
-    const int last = lastLabel();
-    int i = std::max(index, 0);
-    while (i <= last && !isRecordLabel(i))
-        ++i;
-    return i;
+    return pagelayout::recordAfter(Label1, index);
 }
 
 void Form15::HideUnderlines() {
-    const int last = lastLabel();
-    for (int i = 1; i <= last; ++i)
-        if (forms::Line* underline = Line5.at(i)) (void)underline->setVisible(false);
-}
-
-bool Form15::isMarked(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < marks_.size() && marks_[static_cast<size_t>(index)];
-}
-
-void Form15::setMarked(int index, bool marked) {
-    if (index < 0) return;
-    if (static_cast<size_t>(index) >= marks_.size()) marks_.resize(static_cast<size_t>(index) + 1, 0);
-    marks_[static_cast<size_t>(index)] = marked;
+    pagelayout::hideUnderlines(Label1, Line5);
 }
 
 void Form15::PlayPressSound() {
@@ -78,10 +62,7 @@ void Form15::SaveSentence(int recordIndex) {
             start = i + 1;
         }
     if (ordinal >= records_.size()) return;
-    std::vector<pagelayout::RebuildLabel> labels;
-    for (int i = start; i <= recordIndex; ++i)
-        labels.push_back({Label1(i).Caption(), isMarked(i)});
-    const rt::Text record = pagelayout::rebuildRecord(isMarked(start - 1), labels);
+    const rt::Text record = pagelayout::rebuildSentence(Label1, marks_, start, recordIndex);
     rt::Text& stored = records_[ordinal];
     if (record == stored) return;
     if (pagelayout::replaceWalkedRecord(program_.form6().kewen, static_cast<int>(ordinal), stored, record))
@@ -150,7 +131,7 @@ void Form15::ShowOrHide(int from, bool show) {
         if (forms::Line* underline = Line5.at(i)) (void)underline->setVisible(true);
         forms::Label& label = Label1(i);
         if (show) {
-            (void)label.setForeColor(isMarked(i) ? mark : text);
+            (void)label.setForeColor(marks_.isMarked(i) ? mark : text);
             if (all) (void)label.setBackColor(kWhite);
         } else if (all) {
             (void)label.setForeColor(kGreyWord);
@@ -174,8 +155,8 @@ void Form15::ShowOrHide(int from, bool show) {
 void Form15::MarkWord(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
-    const bool marked = !(isMarked(index) && label.ForeColor() == Picture6.BackColor());
-    setMarked(index, marked);
+    const bool marked = !(marks_.isMarked(index) && label.ForeColor() == Picture6.BackColor());
+    marks_.setMarked(index, marked);
     (void)label.setForeColor(marked ? Picture6.BackColor() : Label1(0).ForeColor());
     SaveSentence(RecordAfter(index));
 }
