@@ -1,7 +1,6 @@
 // Form2's controls as designed, and the wiring of its handlers.
 #include "fulltext/fulltext_window.h"
 
-#include "common/windowservices/drag_window.h"
 #include "common/windowservices/page_window_design.h"
 #include "program/program.h"
 
@@ -57,14 +56,8 @@ void Form2::wire() {
     onQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
     onUnload([this](int& cancel) { Form_Unload(cancel); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
-    onKeyUp([this](int&, int) { CtrlDown = false; });
-    // A Ctrl released while another window is active is never seen here: leaving the window lets go of it.
-    onDeactivate([this] { CtrlDown = false; });
-    onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
-    onDblClick([this] { ToggleMaximised(); });
-    Image6.onDblClick([this](int) { ToggleMaximised(); });
+    common::wirePageWindow(*this, [this] { ToggleMaximised(); });
     Command7.onClick([this](int index) { Command7_Click(index); });
-    Timer2.onTimer([this] { Timer2_Timer(); });
 
     // The sentence cycle and the page.
     Timer6.onTimer([this] { Timer6_Timer(); });

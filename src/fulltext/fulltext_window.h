@@ -175,7 +175,6 @@ private:
     void Command7_Click(int index);
     void ToggleMaximised();
     void Form_KeyDown(int& keyCode, int shift);
-    void Timer2_Timer();
 
     // fulltext_window_playback.cpp
     std::optional<pagelayout::RecordFields> TakeSpan(int recordIndex);

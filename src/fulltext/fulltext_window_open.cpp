@@ -404,11 +404,6 @@ void Form2::Form_KeyDown(int& keyCode, int) {
     }
 }
 
-void Form2::Timer2_Timer() {
-    (void)Timer2.setEnabled(false);
-    FocusKeySink();
-}
-
 void Form2::FocusKeySink() {
     (void)Combo1.SetFocus();
 }

@@ -1,7 +1,6 @@
 // Form15's controls as designed, and the wiring of its handlers.
 #include "translation/translation_window.h"
 
-#include "common/windowservices/drag_window.h"
 #include "common/windowservices/page_window_design.h"
 #include "login/menu_host.h"
 #include "program/program.h"
@@ -42,12 +41,7 @@ void Form15::wire() {
     onQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
     onUnload([this](int& cancel) { Form_Unload(cancel); });
     onKeyDown([this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); });
-    onKeyUp([this](int&, int) { CtrlDown = false; });
-    // A Ctrl held while the learner switched to another window no longer counts.
-    onDeactivate([this] { CtrlDown = false; });
-    onMouseDown([this](int, int, float, float) { common::DragWindow(*this); });
-    onDblClick([this] { ToggleMaximised(); });
-    Image6.onDblClick([this](int) { ToggleMaximised(); });
+    common::wirePageWindow(*this, [this] { ToggleMaximised(); });
     Command7.onClick([this](int index) { Command7_Click(index); });
     Label19.onClick([this] { Label19_Click(); });
 

@@ -172,7 +172,6 @@ private:
     void Label7_MouseDown(int index);
     void Label7_MouseUp(int index);
     void OpenLyWrite_Click();
-    void Timer2_Timer();
     void FocusKeySink();
 
     // The page's labels

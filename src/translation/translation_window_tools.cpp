@@ -41,7 +41,6 @@ void Form15::wireTools() {
     common::wirePageScroller([this] { return scroller(); }, Combo1, [this] { FocusKeySink(); });
 
     Check1.onClick([this] { AutoNext = Check1.Value() == forms::vbChecked; });
-    Timer2.onTimer([this] { Timer2_Timer(); });
     Timer6.onTimer([this] { (void)Timer6.setEnabled(false); });
 }
 
@@ -207,11 +206,6 @@ void Form15::OpenLyWrite_Click() {
 }
 
 // ---- Keys and focus
-
-void Form15::Timer2_Timer() {
-    (void)Timer2.setEnabled(false);
-    FocusKeySink();
-}
 
 void Form15::FocusKeySink() {
     (void)Combo1.SetFocus();

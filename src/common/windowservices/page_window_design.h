@@ -8,11 +8,13 @@
 // and the timers. Each window then designs what is its own.
 #pragma once
 
+#include "common/windowservices/drag_window.h"
 #include "common/windowservices/page_scroller.h"
 #include "common/windowservices/study_chrome.h"
 #include "common/windowservices/window_design.h"
 #include "forms/forms.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -221,6 +223,22 @@ void designPageWindow(Window& w, const PageWindowPlaces& p, const PageWindowPart
     w.Timer2.setInterval(500);
     w.Timer2.setEnabled(true);
     w.Timer6.setEnabled(false);
+}
+
+// The window's own events that both windows handle alike: a released key, and leaving the window (a Ctrl
+// released while another window is active is never seen here), let go of Ctrl; a press on the background
+// drags the window; a double click on it or on the top edge toggles the maximised placement; the focus
+// timer, once, gives the key sink the focus.
+template <class Window> void wirePageWindow(Window& w, const std::function<void()>& toggleMaximised) {
+    w.onKeyUp([&w](int&, int) { w.CtrlDown = false; });
+    w.onDeactivate([&w] { w.CtrlDown = false; });
+    w.onMouseDown([&w](int, int, float, float) { DragWindow(w); });
+    w.onDblClick(toggleMaximised);
+    w.Image6.onDblClick([toggleMaximised](int) { toggleMaximised(); });
+    w.Timer2.onTimer([&w] {
+        (void)w.Timer2.setEnabled(false);
+        (void)w.Combo1.SetFocus();
+    });
 }
 
 // The lesson text into its holder and the page's heading: the title line before its last blank (a line
