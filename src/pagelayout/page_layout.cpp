@@ -12,13 +12,9 @@ namespace {
 constexpr std::u16string_view kNewWordMark = u"☆";
 
 // One layout's run over the page: the setup, the page being made and the label core.
-class Layout {
+class Layout : PageRun {
 public:
-    explicit Layout(const PageSetup& setup)
-        : in_(setup), s_(setup.s), run_(page_, setup.measure, setup.englishFont) {
-        PageStart start = beginPage(setup, page_);
-        records_ = std::move(start.records);
-        opened_ = start.opened;
+    explicit Layout(const PageSetup& setup) : PageRun(setup) {
         page_.pictureTemplateLeft = setup.pictureTemplate.left;
     }
 
@@ -152,14 +148,6 @@ private:
 
     bool pastRightLimit(const WordLabel& label) const {
         return label.box.right() > in_.pageWidth - 435 * s_ && isWordCaption(label.caption);
-    }
-
-    void close(float height) {
-        page_.underlines.resize(page_.labels.size());
-        page_.height = height;
-        page_.column.height = height;
-        page_.scrollParts = height > in_.viewportHeight;
-        page_.whole = opened_ && !broken_ && !cut_;
     }
 
     // ---- Paragraphs (mode 1, books 2 to 4)
@@ -387,14 +375,6 @@ private:
         return count + 1;
     }
 
-    const PageSetup& in_;
-    float s_;
-    Page page_;
-    LabelRun run_;
-    std::vector<PageRecord> records_;
-    bool opened_ = false; // the lesson text holds a "*": it is a lesson text at all
-    bool broken_ = false; // a record without "#"
-    bool cut_ = false;    // the page is full before the lesson's end
     std::optional<PictureFlags> flags_;
     std::optional<SpeakerList> speakers_;
 };
@@ -405,22 +385,32 @@ Page layOutPage(const PageSetup& setup) {
     return Layout(setup).run();
 }
 
-PageStart beginPage(const PageSetup& setup, Page& page) {
+PageRun::PageRun(const PageSetup& setup)
+    : in_(setup), s_(setup.s), run_(page_, setup.measure, setup.englishFont) {
     LessonPieces pieces = walkRecords(setup.lesson);
-    page.head = std::move(pieces.head);
-    page.tail = std::move(pieces.tail);
+    page_.head = std::move(pieces.head);
+    page_.tail = std::move(pieces.tail);
     // The page's size is known before it is made: one label per token and per record.
     size_t labels = 1;
     for (const PageRecord& r : pieces.records)
         labels += common::splitTokens(r.english).size() + 1;
     labels = std::min(labels, static_cast<size_t>(kMaxLabels) + 1);
-    page.labels.reserve(labels);
-    page.underlines.reserve(labels);
-    if (setup.mode == kModeRevealEnglish) page.strips.reserve(labels);
-    page.wordTemplate = setup.wordTemplate;
-    page.title = setup.title;
-    page.column = setup.column;
-    return {std::move(pieces.records), setup.lesson.find(u'*') != rt::Text::npos};
+    page_.labels.reserve(labels);
+    page_.underlines.reserve(labels);
+    if (setup.mode == kModeRevealEnglish) page_.strips.reserve(labels);
+    page_.wordTemplate = setup.wordTemplate;
+    page_.title = setup.title;
+    page_.column = setup.column;
+    records_ = std::move(pieces.records);
+    opened_ = setup.lesson.find(u'*') != rt::Text::npos;
+}
+
+void PageRun::close(float height) {
+    page_.underlines.resize(page_.labels.size());
+    page_.height = height;
+    page_.column.height = height;
+    page_.scrollParts = height > in_.viewportHeight;
+    page_.whole = opened_ && !broken_ && !cut_;
 }
 
 bool endsWithSmallF(rt::TextView caption) {

@@ -218,15 +218,6 @@ bool endsWithSmallF(rt::TextView caption);
 // Whether a caption holds the paragraph bar "|".
 bool holdsBar(rt::TextView caption);
 
-// The start that every layout of a page shares: the lesson text walked into its records (what stands
-// before the first "*" and after the last kept aside on the page), room for one label per token and per
-// record, and the templates and containers as the window placed them.
-struct PageStart {
-    std::vector<PageRecord> records;
-    bool opened = false; // the text holds a "*": it is a lesson text at all
-};
-PageStart beginPage(const PageSetup& setup, Page& page);
-
 // The token-label core that every layout of a page shares: each token becomes the next label, its
 // caption without "☆", measured in the word font and placed directly after the label before it; a token
 // that begins with "☆" marks the label before it.
@@ -250,6 +241,28 @@ private:
     Page& page_;
     const Measure& measure_;
     const forms::Font& font_;
+};
+
+// What every layout's run over a page shares: the setup, the page being made with the lesson text
+// walked into its records (what stands before the first "*" and after the last kept aside on the page),
+// room for one label per token and per record, the templates and containers as the window placed them,
+// and the label core. A layout derives from it and ends with close().
+class PageRun {
+protected:
+    explicit PageRun(const PageSetup& setup);
+
+    // The last step of every layout: the page and the column as tall as `height`, the scroll parts shown
+    // when that is taller than the viewport, and whether the page holds the whole lesson.
+    void close(float height);
+
+    const PageSetup& in_;
+    float s_;
+    Page page_;
+    LabelRun run_;
+    std::vector<PageRecord> records_;
+    bool opened_ = false; // the lesson text holds a "*": it is a lesson text at all
+    bool broken_ = false; // a record without "#"
+    bool cut_ = false;    // the page ran out of labels before the lesson's end
 };
 
 } // namespace pagelayout

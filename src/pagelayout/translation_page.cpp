@@ -9,14 +9,9 @@ namespace pagelayout {
 
 namespace {
 
-class TranslationLayout {
+class TranslationLayout : PageRun {
 public:
-    explicit TranslationLayout(const PageSetup& setup)
-        : in_(setup), s_(setup.s), run_(page_, setup.measure, setup.englishFont) {
-        PageStart start = beginPage(setup, page_);
-        records_ = std::move(start.records);
-        opened_ = start.opened;
-    }
+    explicit TranslationLayout(const PageSetup& setup) : PageRun(setup) {}
 
     Page run() {
         switch (in_.mode) {
@@ -50,14 +45,6 @@ private:
     std::optional<int> record(const PageRecord& r) {
         if (!r.sentence()) broken_ = true;
         return run_.addRecord(r.caption);
-    }
-
-    void close(float height) {
-        page_.underlines.resize(page_.labels.size());
-        page_.height = height;
-        page_.column.height = height;
-        page_.scrollParts = height > in_.viewportHeight;
-        page_.whole = opened_ && !broken_ && !cut_;
     }
 
     // ---- Paragraphs (mode 1)
@@ -272,15 +259,7 @@ private:
         if (!page_.overlays.empty()) page_.overlays.back().box.width = in_.windowWidth;
     }
 
-    const PageSetup& in_;
-    float s_;
-    Page page_;
-    LabelRun run_;
-    std::vector<PageRecord> records_;
     std::vector<Extent> naturalSizes_; // of the Chinese lines, as their text measures
-    bool opened_ = false;              // the lesson text holds a "*": it is a lesson text at all
-    bool broken_ = false;              // a record without "#"
-    bool cut_ = false;                 // the page ran out of labels
 };
 
 } // namespace

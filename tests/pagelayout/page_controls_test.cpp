@@ -40,7 +40,7 @@ public:
         setup.lesson = lesson;
         pagelayout::Page page = pagelayout::layOutPage(setup);
         pagelayout::placeTemplates(page, t, Frame3);
-        pagelayout::PageControls controls{Label1, Line5};
+        pagelayout::PageControls controls{.words = Label1, .underlines = Line5};
         controls.chineseLines = &Label2;
         controls.numbers = &Label4;
         controls.numberIcons = &Image8;
