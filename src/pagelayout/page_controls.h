@@ -31,7 +31,7 @@ struct PageControls {
     // The colour marked word labels are drawn in.
     forms::Color markColor = 0;
     // Picture k of the lesson, as the layout measured it.
-    std::function<std::optional<forms::Picture>(int k)> loadPicture;
+    std::function<std::optional<forms::Picture>(int k)> loadPicture = {};
     forms::ControlArray<forms::Label>* overlays = nullptr;
     // A page that does not show its marks keeps them as flags of its labels only.
     bool drawMarks = true;
