@@ -4,6 +4,8 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace tavrimo::exercise {
 
@@ -65,7 +67,10 @@ std::optional<int> lessonAverage(rt::TextView lessonText, int sentenceCount) {
         const rt::Text history = common::SentenceRecord::parse(record.text).ScoreHistory;
         total += rt::Val(rt::Right(history, 3));
     }
-    return static_cast<int>(rt::Fix(total / sentenceCount));
+    // A hand-edited history can read as any number ("7E9"): the mean is held to what an int holds.
+    const double mean = rt::Fix(total / sentenceCount);
+    if (std::isnan(mean)) return 0;
+    return static_cast<int>(std::clamp(mean, double(INT_MIN), double(INT_MAX)));
 }
 
 } // namespace tavrimo::exercise

@@ -1,6 +1,7 @@
 // Scores: hint penalties, the sentence score, the score history, the curve's values and the lesson score.
 #include "exercise/scoring.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ TEST(Scoring, TheLessonScoreIsTheMeanOfTheNewestScoresWithTheFractionDropped) {
     EXPECT_EQ(lessonAverage(u"*", 0), std::nullopt); // no sentence: nothing to divide by
     // A record without a history field counts 0; a text without its closing "*" still ends.
     EXPECT_EQ(lessonAverage(u"*A.#甲*B.#乙#100", 2), 50);
+    // A damaged history that reads as a huge number gives the largest score, never an overflow.
+    EXPECT_EQ(lessonAverage(u"*A.#甲#7E9*", 1), INT_MAX);
 }
 
 } // namespace
