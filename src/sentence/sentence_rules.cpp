@@ -140,13 +140,6 @@ std::optional<rt::Color> storedColor(rt::TextView stored) {
     return std::nullopt;
 }
 
-std::optional<float> storedFontSize(rt::TextView stored) {
-    if (!rt::IsNumeric(stored)) return std::nullopt;
-    const double size = rt::Val(stored);
-    if (!(size > 0) || size > 2048) return std::nullopt;
-    return static_cast<float>(size);
-}
-
 double pauseSeconds(rt::TextView caption) {
     return std::clamp(rt::Val(caption), 0.0, 60.0);
 }

@@ -105,9 +105,6 @@ bool storedSwitch(rt::TextView stored);
 // nullopt when that is no colour (then the design colour stays).
 std::optional<rt::Color> storedColor(rt::TextView stored);
 
-// A stored font size: a number above 0; nullopt for anything else.
-std::optional<float> storedFontSize(rt::TextView stored);
-
 // The pause between plays as the repeat timer uses it: the caption's number held to 0..60 seconds.
 double pauseSeconds(rt::TextView caption);
 

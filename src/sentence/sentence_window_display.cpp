@@ -1,5 +1,6 @@
 // The display switches, the new-word colour and the fonts; recall mode's whole-sentence toggle and the
 // reveal of the Chinese line.
+#include "common/windowservices/study_chrome.h"
 #include "login/dialog_host.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
@@ -106,7 +107,7 @@ namespace {
 
 bool chooseFont(forms::CommonDialog& dialog, const forms::Label& label, rt::TextView storedSize,
                 float scale) {
-    const float size = sentence::storedFontSize(storedSize).value_or(label.FontSize() / scale);
+    const float size = common::storedFontSize(storedSize).value_or(label.FontSize() / scale);
     (void)dialog.setFontName(label.FontName());
     (void)dialog.setFontSize(size);
     (void)dialog.setFlags(kFontDialogFlags);

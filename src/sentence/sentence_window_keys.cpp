@@ -1,5 +1,6 @@
 // The keys of the sentence window (seen before the control with the focus, which still gets them) and
 // the menus it pops.
+#include "common/windowservices/study_chrome.h"
 #include "login/menu_host.h"
 #include "program/program.h"
 #include "sentence/sentence_rules.h"
@@ -21,8 +22,7 @@ void Form1::Form_KeyDown(int& keyCode, int) {
         CtrlDown = true;
         return;
     case forms::vbKeyEscape:
-        (void)setCaption(u"");
-        (void)setWindowState(forms::vbMinimized);
+        common::minimiseOnEscape(*this);
         return;
     case forms::vbKeyPageUp:
         if (Command2.Enabled()) Command2_Click();

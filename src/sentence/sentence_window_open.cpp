@@ -1,6 +1,7 @@
 // The sentence window's opening, its two ways of closing, the window drag and the clearing of the tips.
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
+#include "common/windowservices/study_chrome.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
 #include "program/program.h"
@@ -24,10 +25,8 @@ void Form1::Form_Load() {
 
     // 1. The English font (the word template) and the Chinese font (the Chinese line) from the store;
     // the measuring labels carry them.
-    if (auto size = sentence::storedFontSize(slot(9).Caption())) (void)templ.setFontSize(*size);
-    if (!slot(10).Caption().empty()) (void)templ.setFontName(slot(10).Caption());
-    if (auto size = sentence::storedFontSize(slot(11).Caption())) (void)Label4.setFontSize(*size);
-    if (!slot(12).Caption().empty()) (void)Label4.setFontName(slot(12).Caption());
+    common::takeStoredFont(templ, slot(9).Caption(), slot(10).Caption());
+    common::takeStoredFont(Label4, slot(11).Caption(), slot(12).Caption());
     (void)Label10(24).setFontSize(templ.FontSize());
     (void)Label10(24).setFontName(templ.FontName());
     (void)Label10(25).setFontSize(Label4.FontSize());

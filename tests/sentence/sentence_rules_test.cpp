@@ -1,3 +1,4 @@
+#include "common/windowservices/study_chrome.h"
 #include "sentence/sentence_rules.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +141,11 @@ TEST(SentenceRules, StoredSettingsReadAsTheWindowTakesThem) {
     EXPECT_EQ(storedColor(u"-5"), std::nullopt);
     EXPECT_EQ(storedColor(u"-2147483640"), 0x80000008u); // a system colour
 
-    EXPECT_EQ(storedFontSize(u"14.25"), 14.25f);
-    EXPECT_EQ(storedFontSize(u""), std::nullopt);
-    EXPECT_EQ(storedFontSize(u"0"), std::nullopt);
-    EXPECT_EQ(storedFontSize(u"big"), std::nullopt);
+    // The font sizes are read as every window reads them.
+    EXPECT_EQ(common::storedFontSize(u"14.25"), 14.25f);
+    EXPECT_EQ(common::storedFontSize(u""), std::nullopt);
+    EXPECT_EQ(common::storedFontSize(u"0"), std::nullopt);
+    EXPECT_EQ(common::storedFontSize(u"big"), std::nullopt);
 }
 
 TEST(SentenceRules, ThePauseIsHeldToSixtySecondsAndTheIntervalNeverPassesSixtyThousandAndTen) {
