@@ -22,7 +22,6 @@ using common::useFont;
 
 constexpr rt::Color kGrey = rt::RGB(128, 128, 128);
 
-// A caption of the window: transparent, auto-sized, in the window's font.
 // A panel without border: a white one unless it has a picture.
 void designPanel(forms::PictureBox& panel, float left, float top, float width, float height) {
     panel.Move(left, top, width, height);
