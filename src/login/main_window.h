@@ -172,6 +172,8 @@ public:
     sys::Expected<std::filesystem::path> lessonFile() const;
     // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
     sys::Result saveLessonFile();
+    // A lesson save that failed: logged, and the learner told that the changes are still in the program.
+    void tellLessonNotSaved(const std::string& error);
     // main_window_buttons.cpp: the tip test of a mode button, run after it has set HelpIndex: shows the usage
     // tips (Form10) when the tip flag of window helpIndex (1 to 7) is 1 or is no number at all.
     void ShowTipsWhenFlagged(int helpIndex);

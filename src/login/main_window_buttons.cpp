@@ -61,9 +61,7 @@ void Form6::showNoNewWords(NoNewWordsFor window) {
 // unsaved changes with the text.
 void Form6::Command3_Click() {
     if (auto saved = saveLessonFile(); !saved) {
-        program_.app().log("lesson file not written: " + saved.error());
-        MsgBox(u"课文文件保存失败，本课的修改仍保留在程序中。请检查磁盘空间和文件权限。",
-               forms::vbExclamation, u"提示");
+        tellLessonNotSaved(saved.error());
         return;
     }
     program_.form7().Show();

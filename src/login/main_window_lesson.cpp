@@ -56,11 +56,13 @@ sys::Result Form6::saveLessonFile() {
 }
 
 void Form6::SaveLesson() {
-    if (auto saved = saveLessonFile(); !saved) {
-        program_.app().log("lesson file not written: " + saved.error());
-        MsgBox(u"课文文件保存失败，本课的修改仍保留在程序中。请检查磁盘空间和文件权限。",
-               forms::vbExclamation, u"提示");
-    }
+    if (auto saved = saveLessonFile(); !saved) tellLessonNotSaved(saved.error());
+}
+
+void Form6::tellLessonNotSaved(const std::string& error) {
+    program_.app().log("lesson file not written: " + error);
+    MsgBox(u"课文文件保存失败，本课的修改仍保留在程序中。请检查磁盘空间和文件权限。", forms::vbExclamation,
+           u"提示");
 }
 
 } // namespace tavrimo

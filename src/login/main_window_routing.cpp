@@ -41,10 +41,8 @@ void Form6::wireNextLessonRoutines() {
 // lesson is the current one.
 bool Form6::MoveToNextLesson() {
     if (auto saved = saveLessonFile(); !saved) {
-        program_.app().log("lesson file not written: " + saved.error());
         (void)Show();
-        MsgBox(u"课文文件保存失败，本课的修改仍保留在程序中。请检查磁盘空间和文件权限。",
-               forms::vbExclamation, u"提示");
+        tellLessonNotSaved(saved.error());
         return false;
     }
 

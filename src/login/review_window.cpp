@@ -173,9 +173,7 @@ void Form11::Command2_Click() {
     // The lesson being left is saved before its text is replaced, so that nothing done in it is lost.
     Form6& main = program_.form6();
     if (auto saved = main.saveLessonFile(); !saved) {
-        program_.app().log("lesson file not written: " + saved.error());
-        MsgBox(u"课文文件保存失败，本课的修改仍保留在程序中。请检查磁盘空间和文件权限。",
-               forms::vbExclamation, u"提示");
+        main.tellLessonNotSaved(saved.error());
         return;
     }
 
