@@ -11,7 +11,7 @@ bool Form1::SaveSen() {
     rt::Text record = common::safeField(SenEnglish);
     for (const rt::Text& field :
          {common::safeField(Label4.Caption()), common::safeField(SenScoreHistory),
-          common::safeField(u" " + Text2.Text()), common::timeText(SenTimes[0]),
+          common::safeField(common::noteStored(Text2.Text())), common::timeText(SenTimes[0]),
           common::timeText(SenTimes[1]), common::timeText(SenTimes[2]), common::timeText(SenTimes[3])}) {
         record += common::kFieldDelimiter;
         record += field;

@@ -32,7 +32,7 @@ void Form1::mkd() {
     // 3 to 5. The score history, the note (shown without its blanks) and its placeholder, the English.
     SenScoreHistory = record.ScoreHistory;
     (void)Text2.setTop(Label4.Top() + Label4.Height() + 90 * s);
-    (void)Text2.setText(rt::Trim(record.NoteText));
+    (void)Text2.setText(record.note());
     (void)Picture3.setTop(Text2.Top());
     (void)Picture3.setVisible(Text2.Text().empty());
     SenEnglish = record.EnglishText;
