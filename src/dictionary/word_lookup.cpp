@@ -124,9 +124,9 @@ PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextVie
         if (at == 0) return;
         match.EntryPos = at;
         match.entry = ReadEntry(ciku, at);
-        const int open = rt::InStr(match.entry, u"[");
-        match.headword = open > 0 ? rt::Left(match.entry, open - 1) : rt::Text();
-        match.meaning = rt::Mid(match.entry, rt::InStr(match.entry, u"]") + 1);
+        EntryParts parts = SplitEntry(match.entry);
+        match.headword = std::move(parts.Headword);
+        match.meaning = std::move(parts.Meaning);
     };
     if (following.size() >= 2) {
         const rt::Text key = entryKey(rt::Text(twoWordStart) + following[0] + following[1]);
