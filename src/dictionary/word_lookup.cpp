@@ -41,10 +41,6 @@ constexpr std::array<EndingRule, 6> kEndingRules{{
     {u"ing", 3, {{{From::Word, 3, u""}, {From::Previous, 0, u"e"}, {From::Word, 4, u""}}}},
 }};
 
-bool endsWith(rt::TextView text, rt::TextView ending) {
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 } // namespace
 
 std::optional<rt::Compare> lookupComparison(rt::TextView word) {
@@ -58,7 +54,7 @@ std::optional<rt::Compare> lookupComparison(rt::TextView word) {
 std::vector<rt::Text> baseFormCandidates(rt::TextView word) {
     std::vector<rt::Text> candidates;
     for (const EndingRule& rule : kEndingRules) {
-        if (!endsWith(word, rule.ending)) continue;
+        if (!word.ends_with(rule.ending)) continue;
         for (int k = 0; k < rule.count; ++k) {
             const CandidateStep& step = rule.steps[static_cast<size_t>(k)];
             rt::TextView base = word;
