@@ -17,7 +17,6 @@ namespace tavrimo {
 
 namespace {
 
-constexpr rt::Color kMeaningColour = rt::RGB(255, 255, 255);
 constexpr int kMostReadings = 32767;
 
 // The highlight colour of slot 7, read as a stored new-word colour: a text without a number, or one
@@ -123,12 +122,10 @@ void Form12::FindWord() {
 
 // The meaning in white, or its mask while the delayed meaning is on.
 void Form12::ShowMeaning() {
-    if (Check1.Value() == forms::vbChecked) {
+    if (Check1.Value() == forms::vbChecked)
         MaskMeaning();
-        return;
-    }
-    (void)Label5.setCaption(nys);
-    (void)Label5.setForeColor(kMeaningColour);
+    else
+        RevealMeaning();
 }
 
 // One label per token after the template; the tokens equal to the word (exactly) in the highlight
