@@ -17,7 +17,6 @@ namespace tavrimo {
 
 namespace {
 
-constexpr forms::Color kMarksHidden = 0x10000; // RGB(0, 0, 1): looks black, differs from black
 constexpr forms::Color kGreyWord = rt::RGB(238, 238, 238);
 constexpr forms::Color kGreyChinese = rt::RGB(245, 245, 245);
 constexpr forms::Color kGreyUnderline = rt::RGB(210, 210, 210);
@@ -106,7 +105,7 @@ void Form15::TakeSettings() {
         (void)Picture6.setBackColor(storedNewWordColor());
         (void)Picture6.setVisible(true);
     } else {
-        (void)Picture6.setBackColor(kMarksHidden);
+        (void)Picture6.setBackColor(common::kMarksHidden);
         (void)Picture6.setVisible(false);
     }
 }
