@@ -151,7 +151,8 @@ void Form15::ShowOrHide(int from, bool show) {
 
 // Ctrl+left on a word: a word that shows its mark (flagged and drawn in the new-word colour) loses it and
 // takes the text colour; any other word (a hidden one too, even one marked in the lesson) is marked and
-// drawn in the new-word colour. The mark is written into the lesson text.
+// drawn in the new-word colour. The mark is written into the lesson text, and the new-word drill, whose
+// stored place counts the marks, starts again at its first word.
 void Form15::MarkWord(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
@@ -159,6 +160,7 @@ void Form15::MarkWord(int index) {
     marks_.setMarked(index, marked);
     (void)label.setForeColor(marked ? Picture6.BackColor() : Label1(0).ForeColor());
     SaveSentence(RecordAfter(index));
+    (void)program_.form6().Label18(4).setCaption(u"1");
 }
 
 void Form15::ShowWordCard(int index) {
