@@ -14,11 +14,7 @@
 
 namespace tavrimo {
 
-namespace {
-
-constexpr forms::Color kGreyChinese = rt::RGB(245, 245, 245);
-
-} // namespace
+using translation::kGreyChinese;
 
 void Form15::wireTools() {
     Label10.onMouseUp([this](int index, int, int, float, float) { Label10_MouseUp(index); });

@@ -7,14 +7,16 @@
 #include "pagelayout/page_layout.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "translation/translation_mode.h"
 #include "translation/translation_window.h"
 
 namespace tavrimo {
 
+using translation::kGreyWord;
+
 namespace {
 
 constexpr forms::Color kWhite = rt::RGB(255, 255, 255);
-constexpr forms::Color kGreyWord = rt::RGB(238, 238, 238);
 
 bool revealMode(int mode) {
     return mode == pagelayout::kModeRevealEnglish || mode == pagelayout::kModeRevealAll;
