@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/value.h"
+#include "runtime/convert.h"
 #include "runtime/text.h"
 
 #include <array>
@@ -28,5 +29,12 @@ ModeChoice chooseMode(const forms::Value& pim, const forms::Value& book);
 // mode's label in brackets, the others with a blank on each side. nullopt for modes 1 and 2, which no
 // label names (the labels keep what they show).
 std::optional<std::array<rt::Text, 3>> modeCaptions(int mode);
+
+// The greys of the reveal-all page: a hidden English label is a block of kGreyWord, a hidden Chinese line
+// and its overlay are kGreyChinese, the underlines kGreyUnderline. The hover and the clicks tell a hidden
+// element by these colours.
+inline constexpr rt::Color kGreyWord = rt::RGB(238, 238, 238);
+inline constexpr rt::Color kGreyChinese = rt::RGB(245, 245, 245);
+inline constexpr rt::Color kGreyUnderline = rt::RGB(210, 210, 210);
 
 } // namespace translation

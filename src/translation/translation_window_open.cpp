@@ -15,15 +15,6 @@
 
 namespace tavrimo {
 
-namespace {
-
-constexpr forms::Color kMarksHidden = 0x10000; // RGB(0, 0, 1): looks black, differs from black
-constexpr forms::Color kGreyWord = rt::RGB(238, 238, 238);
-constexpr forms::Color kGreyChinese = rt::RGB(245, 245, 245);
-constexpr forms::Color kGreyUnderline = rt::RGB(210, 210, 210);
-
-} // namespace
-
 // ---- Opening
 
 void Form15::Form_Load() {
@@ -106,7 +97,7 @@ void Form15::TakeSettings() {
         (void)Picture6.setBackColor(storedNewWordColor());
         (void)Picture6.setVisible(true);
     } else {
-        (void)Picture6.setBackColor(kMarksHidden);
+        (void)Picture6.setBackColor(common::kMarksHidden);
         (void)Picture6.setVisible(false);
     }
 }
@@ -187,6 +178,9 @@ void Form15::Restack() {
 // What the mode hides: the English in the page's colour (mode 4), or English and Chinese as grey blocks
 // with lighter underlines (mode 5).
 void Form15::PaintMode() {
+    using translation::kGreyChinese;
+    using translation::kGreyUnderline;
+    using translation::kGreyWord;
     const int last = lastLabel();
     if (CurrentMode == pagelayout::kModeRevealEnglish) {
         const forms::Color page = Label1(0).BackColor();

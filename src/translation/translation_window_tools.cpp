@@ -14,11 +14,7 @@
 
 namespace tavrimo {
 
-namespace {
-
-constexpr forms::Color kGreyChinese = rt::RGB(245, 245, 245);
-
-} // namespace
+using translation::kGreyChinese;
 
 void Form15::wireTools() {
     Label10.onMouseUp([this](int index, int, int, float, float) { Label10_MouseUp(index); });
@@ -161,13 +157,14 @@ void Form15::Label7_MouseUp(int index) {
 
 // The current sentence's note in the box, just below its record label as the page shows it (above the
 // sentence when the box would pass the window's bottom). What the learner then types into the box is
-// the sentence's note.
+// the sentence's note; a record without a note field opens no box, as nothing typed could be kept.
 void Form15::ShowSentenceNote() {
     if (CurrentSentenceIndex == 0) return;
     forms::Label* record = Label1.at(CurrentSentenceIndex);
     if (!record || !isRecordLabel(CurrentSentenceIndex)) return;
+    if (!pagelayout::notePlace(record->Caption())) return;
     const pagelayout::RecordFields fields = pagelayout::readRecordLabel(record->Caption());
-    noteSentence_ = pagelayout::notePlace(record->Caption()) ? CurrentSentenceIndex : 0;
+    noteSentence_ = CurrentSentenceIndex;
     fillingBox_ = true;
     (void)Text1.setText(rt::Trim(fields.note));
     fillingBox_ = false;

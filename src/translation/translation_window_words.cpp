@@ -7,14 +7,16 @@
 #include "pagelayout/page_layout.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "translation/translation_mode.h"
 #include "translation/translation_window.h"
 
 namespace tavrimo {
 
+using translation::kGreyWord;
+
 namespace {
 
 constexpr forms::Color kWhite = rt::RGB(255, 255, 255);
-constexpr forms::Color kGreyWord = rt::RGB(238, 238, 238);
 
 bool revealMode(int mode) {
     return mode == pagelayout::kModeRevealEnglish || mode == pagelayout::kModeRevealAll;
@@ -151,7 +153,8 @@ void Form15::ShowOrHide(int from, bool show) {
 
 // Ctrl+left on a word: a word that shows its mark (flagged and drawn in the new-word colour) loses it and
 // takes the text colour; any other word (a hidden one too, even one marked in the lesson) is marked and
-// drawn in the new-word colour. The mark is written into the lesson text.
+// drawn in the new-word colour. The mark is written into the lesson text, and the new-word drill, whose
+// stored place counts the marks, starts again at its first word.
 void Form15::MarkWord(int index) {
     forms::Label& label = Label1(index);
     if (!pagelayout::isWordCaption(label.Caption())) return;
@@ -159,6 +162,7 @@ void Form15::MarkWord(int index) {
     marks_.setMarked(index, marked);
     (void)label.setForeColor(marked ? Picture6.BackColor() : Label1(0).ForeColor());
     SaveSentence(RecordAfter(index));
+    (void)program_.form6().Label18(4).setCaption(u"1");
 }
 
 void Form15::ShowWordCard(int index) {
