@@ -6,10 +6,6 @@ namespace tavrimo::dictionary {
 
 namespace {
 
-bool endsWith(rt::TextView text, rt::TextView ending) {
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 bool holds(rt::TextView text, rt::TextView part) {
     return text.find(part) != rt::TextView::npos;
 }
@@ -18,17 +14,17 @@ bool holds(rt::TextView text, rt::TextView part) {
 
 std::optional<rt::Text> inflectionRow(rt::TextView w, rt::TextView meaning) {
     std::optional<rt::Text> row;
-    if (endsWith(w, u"d") || holds(w, u"d ")) row = u"过去式/过去分词：";
-    if (endsWith(w, u"s") || holds(w, u"s ")) {
+    if (w.ends_with(u"d") || holds(w, u"d ")) row = u"过去式/过去分词：";
+    if (w.ends_with(u"s") || holds(w, u"s ")) {
         const bool both = holds(meaning, u"n") && holds(meaning, u"v");
         if (meaning.starts_with(u"v"))
             row = both ? u"第三人称单数/复数：" : u"第三人称单数：";
         else
             row = both ? u"复数/第三人称单数：" : u"复数：";
     }
-    if (endsWith(w, u"ing") || holds(w, u"ing ")) row = u"现在分词：";
-    if (endsWith(w, u"er")) row = u"比较级：";
-    if (endsWith(w, u"est")) row = u"最高级：";
+    if (w.ends_with(u"ing") || holds(w, u"ing ")) row = u"现在分词：";
+    if (w.ends_with(u"er")) row = u"比较级：";
+    if (w.ends_with(u"est")) row = u"最高级：";
     return row;
 }
 

@@ -5,9 +5,9 @@
 //     $Headword[Phonetic]Meaning$Headword[Phonetic]Meaning$...$
 // Two neighbouring records share the "$" between them. A headword holds no "$" and no "["; a phonetic
 // holds no "]"; a meaning holds no "$" (a "[" or "]" in it is ordinary text). A phrase is a record whose
-// headword holds two or three words with the separators between them (as a rule one blank). There is
-// no index: every search scans the text from its first character, and of two records with one
-// headword the first in the text is the one found.
+// headword holds two or three words with the separators between them (as a rule one blank). Every
+// search answers as a scan from the text's first character would (a long text is searched through an
+// index of its keys), so of two records with one headword the first in the text is the one found.
 //
 // The key of a headword h is "$" + h + "[": it matches only a whole headword at the start of a record.
 //

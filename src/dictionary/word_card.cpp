@@ -309,10 +309,6 @@ void WordCard::hide() {
     commitEditor();
 }
 
-bool WordCard::visible() const {
-    return box.Visible();
-}
-
 void WordCard::moveTo(const CardPosition& at) {
     (void)box.Move(at.left, at.top);
 }

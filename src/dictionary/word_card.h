@@ -136,7 +136,6 @@ public:
 
     // Hides the card (an open meaning editor commits first, as it loses the focus).
     void hide();
-    bool visible() const;
     void moveTo(const CardPosition& at);
     // Commits the meaning editor when it is open (a host calls it before its window unloads).
     void commitEditor();

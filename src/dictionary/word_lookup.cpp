@@ -41,10 +41,6 @@ constexpr std::array<EndingRule, 6> kEndingRules{{
     {u"ing", 3, {{{From::Word, 3, u""}, {From::Previous, 0, u"e"}, {From::Word, 4, u""}}}},
 }};
 
-bool endsWith(rt::TextView text, rt::TextView ending) {
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 } // namespace
 
 std::optional<rt::Compare> lookupComparison(rt::TextView word) {
@@ -58,7 +54,7 @@ std::optional<rt::Compare> lookupComparison(rt::TextView word) {
 std::vector<rt::Text> baseFormCandidates(rt::TextView word) {
     std::vector<rt::Text> candidates;
     for (const EndingRule& rule : kEndingRules) {
-        if (!endsWith(word, rule.ending)) continue;
+        if (!word.ends_with(rule.ending)) continue;
         for (int k = 0; k < rule.count; ++k) {
             const CandidateStep& step = rule.steps[static_cast<size_t>(k)];
             rt::TextView base = word;
@@ -124,9 +120,9 @@ PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextVie
         if (at == 0) return;
         match.EntryPos = at;
         match.entry = ReadEntry(ciku, at);
-        const int open = rt::InStr(match.entry, u"[");
-        match.headword = open > 0 ? rt::Left(match.entry, open - 1) : rt::Text();
-        match.meaning = rt::Mid(match.entry, rt::InStr(match.entry, u"]") + 1);
+        EntryParts parts = SplitEntry(match.entry);
+        match.headword = std::move(parts.Headword);
+        match.meaning = std::move(parts.Meaning);
     };
     if (following.size() >= 2) {
         const rt::Text key = entryKey(rt::Text(twoWordStart) + following[0] + following[1]);

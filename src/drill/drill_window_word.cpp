@@ -1,6 +1,7 @@
 // The word at the current mark on screen: ShowKeyWord, iot, and the timer that ends one reading of the
 // word.
 #include "common/tokens.h"
+#include "common/windowservices/study_chrome.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
@@ -16,15 +17,12 @@ namespace tavrimo {
 
 namespace {
 
-constexpr rt::Color kMeaningColour = rt::RGB(255, 255, 255);
 constexpr int kMostReadings = 32767;
 
-// The highlight colour of slot 7: a colour value as decimal text; a text without a number, or one that
-// names no colour, gives black.
-rt::Color highlightColour(rt::TextView stored) {
-    const double value = rt::RoundHalfEven(rt::Val(stored));
-    if (value < 0 || value > 0xFFFFFF) return rt::RGB(0, 0, 0);
-    return static_cast<rt::Color>(value);
+// The highlight colour of slot 7, read as a stored new-word colour: a text without a number, or one
+// that names no colour, gives black.
+rt::Color highlightColour(const Form6& main) {
+    return common::storedNewWordColor(main.Label18(7).Caption());
 }
 
 } // namespace
@@ -94,7 +92,7 @@ void Form12::ShowKeyWord() {
             ShowMeaning();
             (void)Label4.setCaption(u"");
             const rt::Text secondWord = rt::Mid(Text2.Text(), 2);
-            const rt::Color colour = highlightColour(main.Label18(7).Caption());
+            const rt::Color colour = highlightColour(main);
             for (int k : Label3.indexes())
                 if (k > 0 && Label3(k).Caption() == secondWord) (void)Label3(k).setForeColor(colour);
         }
@@ -124,12 +122,10 @@ void Form12::FindWord() {
 
 // The meaning in white, or its mask while the delayed meaning is on.
 void Form12::ShowMeaning() {
-    if (Check1.Value() == forms::vbChecked) {
+    if (Check1.Value() == forms::vbChecked)
         MaskMeaning();
-        return;
-    }
-    (void)Label5.setCaption(nys);
-    (void)Label5.setForeColor(kMeaningColour);
+    else
+        RevealMeaning();
 }
 
 // One label per token after the template; the tokens equal to the word (exactly) in the highlight
@@ -152,7 +148,7 @@ void Form12::LayOutSentence(rt::TextView sentence) {
     const forms::Label& pattern = Label3(0);
     const auto places = drill::layoutTokenRow({pattern.Width(), pattern.Height(), false},
                                               {pattern.Left(), pattern.Top()}, boxes, 7400 * s);
-    const rt::Color colour = highlightColour(program_.form6().Label18(7).Caption());
+    const rt::Color colour = highlightColour(program_.form6());
     for (size_t i = 0; i < tokens.size(); ++i) {
         forms::Label& label = Label3(static_cast<int>(i) + 1);
         (void)label.Move(places[i].left, places[i].top);

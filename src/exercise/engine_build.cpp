@@ -183,7 +183,6 @@ void ExerciseEngine::BuildCloze() {
     }
     WordCount = plan.wordCount;
 
-    (void)r_.curvePanel.setVisible(false);
     if (WordCount != 0) WordValue = 100.0 / WordCount;
     CurrentBlank = firstBlank();
     PlaceBlankMarker();
@@ -236,7 +235,6 @@ void ExerciseEngine::BuildCloze() {
 // right edge; a word that would pass the line's end starts a new line, a separator never does.
 void ExerciseEngine::layOutWords(const ClozePlan& plan) {
     const float s = ScreenScale;
-    WordCount = 0;
     for (int i : r_.words.indexes())
         if (i >= 1) (void)r_.words.Unload(i);
     for (int i : r_.underlines.indexes())
@@ -262,7 +260,6 @@ void ExerciseEngine::layOutWords(const ClozePlan& plan) {
         // A paragraph mark hangs into the left margin, so the word after it starts near the margin.
         if (planned.caption.find(u'|') != rt::Text::npos)
             (void)label.setLeft(r_.words(1).Left() - r_.paragraphMark->Width());
-        if (planned.word) ++WordCount;
         if (planned.blank) makeBlank(i);
         forms::Line& line = r_.underlines(i);
         (void)line.setX1(label.Left());

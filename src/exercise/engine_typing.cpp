@@ -108,12 +108,12 @@ void ExerciseEngine::Text1_Change() {
     narrowEmptyHints(true);
     FindBlankWord();
     (void)r_.hints(4).setCaption(lookup.found() ? u" " + lookup.meaning() : rt::Text());
+    // One phrase lookup serves both lines: the phrase's meaning and the phrase itself.
     FindPhrase();
     (void)r_.hints(11).setCaption(lookup.PhraseMeaning);
     (void)r_.hints(5).setCaption(lookup.found() ? u"  " + lookup.phonetic() : rt::Text());
     playWordAudio();
     (void)r_.hints(8).setCaption(u" " + currentWord());
-    FindPhrase();
     (void)r_.hints(12).setCaption(lookup.PhraseHeadword);
     (void)r_.hintPrompt.setVisible(false);
     LayoutHintRow();

@@ -199,7 +199,6 @@ public:
     // The first blank from Label1(1) on; the number of labels when none is left.
     int firstBlank() const;
     bool blankIsCurrent() const;
-    float scale() const { return ScreenScale; }
 
     // ---- Exercise state
     rt::Text CurrentRecord;
@@ -232,7 +231,6 @@ public:
     BlankLookup lookup;
 
 private:
-    struct Sounds;
     Form6& main() const;
     forms::Label* word(int index) const;
     rt::Text currentWord() const;

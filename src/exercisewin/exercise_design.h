@@ -63,7 +63,6 @@ struct TwinControls {
 
 void designWordTemplate(forms::Label& templ, forms::Line& underline);
 void designMarker(forms::PictureBox& marker);
-// A label of the design: transparent, auto-sized, 新宋体 9 in black unless changed afterwards.
 // The text of a small box (the typing tip, the completion message).
 void designBoxText(forms::Label& text, forms::Control& box, const char16_t* caption, rt::Color color);
 // The hint labels of the row (3, 4, 5, 7, 8 on the first line; 10, 11, 12 on the second) and the prompt.
