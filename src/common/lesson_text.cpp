@@ -5,6 +5,18 @@
 #include <array>
 
 namespace common {
+namespace {
+
+// A record as it may stand in the lesson: a "*" inside it would add a record and is written "＊".
+rt::Text safeRecord(rt::TextView record) {
+    rt::Text out(record);
+    for (char16_t& c : out)
+        if (c == kRecordSeparator) c = u'\uFF0A';
+    return out;
+}
+
+} // namespace
+
 rt::Text safeField(rt::TextView field) {
     rt::Text out(field);
     for (char16_t& c : out) {
@@ -32,9 +44,7 @@ rt::Text recordText(rt::TextView lesson, int n) {
 bool replaceRecord(rt::Text& lesson, int n, rt::TextView record) {
     const auto old = findRecord(lesson, n);
     if (!old) return false;
-    rt::Text safe(record);
-    for (char16_t& c : safe)
-        if (c == kRecordSeparator) c = u'\uFF0A';
+    const rt::Text safe = safeRecord(record);
     lesson.replace(static_cast<size_t>(old->position - 1), old->text.size(), safe);
     return true;
 }
@@ -48,9 +58,7 @@ std::optional<int> replaceRecordAt(rt::Text& lesson, int start, int end, rt::Tex
         text[static_cast<size_t>(end - 1)] == kRecordSeparator &&
         text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start - 1)) == expected;
     if (!inPlace) return std::nullopt;
-    rt::Text safe(record);
-    for (char16_t& c : safe)
-        if (c == kRecordSeparator) c = u'\uFF0A';
+    const rt::Text safe = safeRecord(record);
     lesson.replace(static_cast<size_t>(start), expected.size(), safe);
     return start + static_cast<int>(safe.size()) + 1;
 }

@@ -12,6 +12,7 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tavrimo {
 
@@ -204,9 +205,12 @@ void Form2::ShowAllText() {
     setup.pictureTemplate = boxOf(Image2(0));
     setup.maskTemplate = boxOf(Frame1(0));
     setup.nameLeft = pn.Left();
-    setup.picture = [this, picturePath](int k) -> std::optional<pagelayout::Extent> {
+    // Each picture is read once: the layout measures it, and the page shows the very picture measured.
+    std::map<int, forms::Picture> pictures;
+    setup.picture = [this, picturePath, &pictures](int k) -> std::optional<pagelayout::Extent> {
         auto picture = LoadPicture(picturePath(k));
         if (!picture) return std::nullopt;
+        pictures[k] = picture.value;
         return pagelayout::Extent{static_cast<float>(picture.value.widthPx() * screen().TwipsPerPixelX()),
                                   static_cast<float>(picture.value.heightPx() * screen().TwipsPerPixelY())};
     };
@@ -218,10 +222,10 @@ void Form2::ShowAllText() {
     if (page.toolsVisible) (void)Frame2.setVisible(*page.toolsVisible);
     (void)Image2(0).setLeft(page.pictureTemplateLeft);
 
-    auto loadPicture = [this, picturePath](int k) -> std::optional<forms::Picture> {
-        auto picture = LoadPicture(picturePath(k));
-        if (!picture) return std::nullopt;
-        return picture.value;
+    auto loadPicture = [&pictures](int k) -> std::optional<forms::Picture> {
+        const auto found = pictures.find(k);
+        if (found == pictures.end()) return std::nullopt;
+        return found->second;
     };
     pagelayout::PageControls controls{Label1,
                                       Line5,

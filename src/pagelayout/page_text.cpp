@@ -1,5 +1,6 @@
 #include "pagelayout/page_text.h"
 
+#include "common/lesson_text.h"
 #include "runtime/convert.h"
 
 namespace pagelayout {
@@ -101,22 +102,19 @@ std::optional<NotePlace> notePlace(rt::TextView caption) {
 }
 
 rt::Text withNote(rt::TextView caption, NotePlace place, rt::TextView note) {
-    rt::Text safe;
-    safe.reserve(note.size());
+    rt::Text line;
+    line.reserve(note.size());
     for (size_t i = 0; i < note.size(); ++i) {
         const char16_t c = note[i];
-        if (c == kHash) {
-            safe += u'＃';
-        } else if (c == kStar) {
-            safe += u'＊';
-        } else if (c == u'\r' || c == u'\n') {
+        if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < note.size() && note[i + 1] == u'\n') ++i;
-            safe += u' ';
+            line += u' ';
         } else {
-            safe += c;
+            line += c;
         }
     }
-    return rt::Left(caption, place.third) + u" " + safe + rt::Mid(caption, place.fourth);
+    return rt::Left(caption, place.third) + common::noteStored(common::safeField(line)) +
+           rt::Mid(caption, place.fourth);
 }
 
 // ---- The rebuild

@@ -111,6 +111,8 @@ TEST(ScenarioRunner, StepsThatCannotRunFailTheScenario) {
         {"folder empty\nclick Main.Command1\n", "line 2: the program has not been started"},
         {"folder empty\nstart\nclick Main.Nothing\n", "line 3: no control Main.Nothing"},
         {"folder empty\nstart\nfrobnicate\n", "line 3: unknown command frobnicate"},
+        {"folder empty\ncapture-missing real\n", "line 2: capture-missing takes 0 arguments"},
+        {"folder empty\nworkarea 0 0 1280\n", "line 2: workarea takes 4 arguments"},
         {"folder empty\nstart\ncall Main.Quit\nclick Main.Command1\n", "line 4: the program has ended"},
         {"folder empty\nstart\nexpect msgbox \"Hello\"\n",
          "line 3: expected a message box \"Hello\", got none"},

@@ -180,6 +180,7 @@ private:
             else
                 fail("engine-missing takes wmp or real");
         } else if (verb == "capture-missing") {
+            need(0);
             setup_.captureMissing = true;
         } else if (verb == "write" || verb == "write-rtf") {
             need(2);
