@@ -38,11 +38,6 @@ int spinnerStep(Spinner spinner, int value, int button) {
     return std::clamp(stepped, spinnerLeast(spinner), spinnerMost(spinner));
 }
 
-int pauseInterval(rt::TextView pauseSeconds) {
-    const double seconds = std::clamp(rt::Val(pauseSeconds), 0.0, static_cast<double>(kLongestPause));
-    return static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10));
-}
-
 int wordReadingInterval(std::optional<std::uintmax_t> audioBytes) {
     if (!audioBytes || *audioBytes >= 7000) return 1600;
     return *audioBytes >= 5000 ? 1300 : 1000;

@@ -2,6 +2,7 @@
 // reads, steps and times them, and the length of a word's reading.
 #pragma once
 
+#include "common/stored_values.h"
 #include "runtime/text.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace tavrimo::drill {
 
-// Pauses are whole seconds from 0 to 60, so that a pause timer's interval never passes 60,010 ms.
-inline constexpr int kLongestPause = 60;
+// Pauses are whole seconds up to the longest pause any study window takes.
+inline constexpr int kLongestPause = common::kLongestPause;
 // Plays counts saturate where a 16-bit counter would.
 inline constexpr int kMostPlays = 32767;
 
@@ -27,10 +28,6 @@ int storedSpinnerValue(Spinner spinner, rt::TextView stored);
 // A mouse press on a spinner: the left button adds 1, the right button takes 1 away; the value stays
 // within the spinner's bounds. Another button leaves it as it is.
 int spinnerStep(Spinner spinner, int value, int button);
-
-// The interval of a pause timer, in ms: the pause (its leading number, held within 0 to 60 seconds)
-// × 1000 + 10, rounded to a whole millisecond.
-int pauseInterval(rt::TextView pauseSeconds);
 
 // How long one reading of a word lasts, by the size of its audio file: below 5000 bytes 1000 ms, below
 // 7000 bytes 1300 ms, else 1600 ms; 1600 ms while no size has been measured.

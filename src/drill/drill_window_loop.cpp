@@ -4,6 +4,7 @@
 // then goes on to the next word. Three one-shot timers and the engines' segment-end watchers drive it:
 // Timer4 ends a reading of the word, Timer1 decides after the word pause, the watcher starts Timer2 at
 // the end of a sentence play and Timer2 decides after the sentence pause.
+#include "common/stored_values.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "login/main_window.h"
@@ -60,8 +61,8 @@ void Form12::Command11_Click() {
         wPlayNum = 0;
     } else {
         (void)Command11.setCaption(u"手动");
-        (void)Timer1.setInterval(drill::pauseInterval(Label7.Caption()));
-        (void)Timer2.setInterval(drill::pauseInterval(Label9.Caption()));
+        (void)Timer1.setInterval(common::repeatInterval(Label7.Caption()));
+        (void)Timer2.setInterval(common::repeatInterval(Label9.Caption()));
         Command5_Click();
     }
     (void)Text3.SetFocus();

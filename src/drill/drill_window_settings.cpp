@@ -1,6 +1,7 @@
 // The drill's settings: the four spinners of the play loop, the settings menu (delayed meaning and
 // the highlight colour), the speed menu on the read-sentence button, and the three links of the word
 // display (online dictionary, phonetic chart, reveal of a masked meaning).
+#include "common/stored_values.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "login/dialog_host.h"
@@ -30,9 +31,10 @@ void Form12::Spinner_MouseDown(forms::Label& spinner, int button) {
     const int value = drill::spinnerStep(which, drill::storedSpinnerValue(which, spinner.Caption()), button);
     (void)spinner.setCaption(rt::CStr(value));
     // The pauses take effect at once; the plays at the loop's next decision.
-    if (which == drill::Spinner::WordPause) (void)Timer1.setInterval(drill::pauseInterval(spinner.Caption()));
+    if (which == drill::Spinner::WordPause)
+        (void)Timer1.setInterval(common::repeatInterval(spinner.Caption()));
     if (which == drill::Spinner::SentencePause)
-        (void)Timer2.setInterval(drill::pauseInterval(spinner.Caption()));
+        (void)Timer2.setInterval(common::repeatInterval(spinner.Caption()));
 }
 
 void Form12::Spinner_MouseMove(forms::Label& spinner) {

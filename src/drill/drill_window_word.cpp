@@ -1,5 +1,6 @@
 // The word at the current mark on screen: ShowKeyWord, iot, and the timer that ends one reading of the
 // word.
+#include "common/stored_values.h"
 #include "common/tokens.h"
 #include "common/windowservices/study_chrome.h"
 #include "drill/drill_settings.h"
@@ -100,8 +101,8 @@ void Form12::ShowKeyWord() {
 
     // 10. The loop's timers, off until the word has been read.
     (void)Text3.SetFocus();
-    (void)Timer1.setInterval(drill::pauseInterval(Label7.Caption()));
-    (void)Timer2.setInterval(drill::pauseInterval(Label9.Caption()));
+    (void)Timer1.setInterval(common::repeatInterval(Label7.Caption()));
+    (void)Timer2.setInterval(common::repeatInterval(Label9.Caption()));
     for (forms::Timer* timer : {&Timer1, &Timer2, &Timer4})
         (void)timer->setEnabled(false);
 

@@ -1,6 +1,7 @@
 // The engine's cloze build: a sentence record laid out as word labels with their blanks, the Chinese line
 // or its mask, the note, the segment and its first play; and the curve of the sentence's scores.
 #include "common/lesson_text.h"
+#include "common/stored_values.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
 #include "login/main_window.h"
@@ -60,12 +61,6 @@ constexpr float kLineEnd = 9980;
 constexpr float kLineGap = 60;
 constexpr float kLift = 180;
 constexpr float kChineseWidth = 5300;
-
-// The repeat timer's interval for a pause: its seconds (0 to 60) × 1000 + 10 ms.
-int pauseInterval(rt::TextView pause) {
-    const double seconds = std::clamp(rt::Val(pause), 0.0, 60.0);
-    return static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10));
-}
 
 } // namespace
 
@@ -151,7 +146,7 @@ void ExerciseEngine::BuildCloze() {
     RecordEnglish = SenEnglish;
     m.ResetPlayCounts();
 
-    (void)r_.repeatTimer.setInterval(pauseInterval(r_.pause.Caption()));
+    (void)r_.repeatTimer.setInterval(common::repeatInterval(r_.pause.Caption()));
     (void)r_.repeatTimer.setEnabled(false);
 
     RecordTimes = {common::readTime(record.UkStart), common::readTime(record.UkEnd),

@@ -1,5 +1,6 @@
 #include "exercisewin/exercise_window.h"
 
+#include "common/stored_values.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/stepping_keys.h"
@@ -28,19 +29,10 @@ void stepPlays(forms::Label& plays, int delta) {
 // The pause spinner: changed by `delta` and kept within 0 to 60 seconds; the repeat timer then waits the
 // new pause (× 1000 + 10 ms).
 void stepPause(forms::Label& pause, forms::Timer& repeat, int delta) {
-    const double value = std::clamp(rt::Val(pause.Caption()) + delta, 0.0, 60.0);
+    const double value = std::clamp(common::pauseSeconds(pause.Caption()) + delta, 0.0,
+                                    static_cast<double>(common::kLongestPause));
     (void)pause.setCaption(rt::CStr(value));
-    (void)repeat.setInterval(static_cast<int>(rt::RoundHalfEven(value * 1000 + 10)));
-}
-
-// A stored pause as the window shows it: a number beyond 0 to 60 seconds is brought inside; any other
-// text stays as it is (and counts as 0).
-rt::Text loadedPause(rt::TextView slot) {
-    if (!rt::IsNumeric(slot)) return rt::Text(slot);
-    const double value = rt::Val(slot);
-    if (value < 0) return u"0";
-    if (value > 60) return u"60";
-    return rt::Text(slot);
+    (void)repeat.setInterval(common::repeatIntervalFor(value));
 }
 
 // The next button's caption for the sentence on show: "下一句" before the last sentence; at the last,
@@ -219,7 +211,7 @@ void ExerciseWindow::loadFontsAndScale(forms::Label& paragraphMark) {
 
 void ExerciseWindow::loadPlaysPauseAndChinese(forms::ControlArray<forms::Label>& block, forms::Label& mask) {
     (void)Label12.setCaption(block(0).Caption());
-    (void)Label13.setCaption(loadedPause(block(1).Caption()));
+    (void)Label13.setCaption(common::storedPause(block(1).Caption()));
     if (auto state = storedCheckState(block(2).Caption())) (void)Check3.setValue(*state);
     const bool showChinese = Check3.Value() == forms::vbChecked;
     (void)Label4.setVisible(showChinese);

@@ -1,5 +1,6 @@
 // Form2: opening (fonts, scale, placement, side texts, settings, the page), closing with the hand-back of
 // the lesson text, ExitAll, the maximise toggle and the keys.
+#include "common/stored_values.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/study_chrome.h"
 #include "fulltext/fulltext_window.h"
@@ -15,17 +16,6 @@
 #include <map>
 
 namespace tavrimo {
-
-namespace {
-
-// The repeat interval for a pause text: pause x 1000 + 10 ms; a text that is no number counts as 0, and
-// the pause is kept within 0 to 60 seconds.
-int repeatInterval(rt::TextView pause) {
-    const double seconds = std::clamp(rt::Val(pause), 0.0, 60.0);
-    return static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10));
-}
-
-} // namespace
 
 // ---- Opening
 
@@ -267,14 +257,14 @@ void Form2::ShowAllText() {
         // The closing steps of every layout.
         pagelayout::sizePage(page, templates, {&Command33, &Command32, &Image32, &Image33});
         CurrentSen = 0;
-        (void)Timer6.setInterval(repeatInterval(Label13.Caption()));
+        (void)Timer6.setInterval(common::repeatInterval(Label13.Caption()));
         if (StudyMode < pagelayout::kModeRevealChinese && AutoNext) PlayNextSentence();
     }
     (void)Picture3.setVisible(false);
 }
 
 void Form2::RestoreRepeatInterval() {
-    (void)Timer6.setInterval(repeatInterval(Label13.Caption()));
+    (void)Timer6.setInterval(common::repeatInterval(Label13.Caption()));
 }
 
 // The page back into the lesson text: every label's caption in order, "☆" behind each marked one.

@@ -3,6 +3,7 @@
 #include "mini/mini_player.h"
 
 #include "common/lesson_text.h"
+#include "common/stored_values.h"
 #include "common/tokens.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
@@ -392,7 +393,7 @@ void Form3::ShowMiniSen() {
     main.ResetPlayCounts();
 
     // 5. The repeat timer waits the pause after each play.
-    (void)Timer1.setInterval(mini::repeatInterval(mco));
+    (void)Timer1.setInterval(common::repeatInterval(mco));
     (void)Timer1.setEnabled(false);
 
     // 6. The segment of the chosen voice, in both pairs.

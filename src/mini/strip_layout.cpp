@@ -133,11 +133,6 @@ int resumeSentence(rt::TextView stored, int count) {
     return static_cast<int>(n);
 }
 
-int repeatInterval(rt::TextView pause) {
-    const double seconds = std::clamp(rt::Val(pause), 0.0, 60.0);
-    return static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10));
-}
-
 double playsPerSentence(rt::TextView plays) {
     return rt::Val(plays);
 }

@@ -92,10 +92,6 @@ std::optional<int> chineseLineCount(float oneLineWidth, const StripScreen& scree
 // text that is no number is 1); 1 for a lesson without sentences.
 int resumeSentence(rt::TextView stored, int count);
 
-// The repeat timer's interval for a pause text: the pause in seconds, 0 to 60 (a text that is no number
-// is 0), × 1000 + 10 milliseconds.
-int repeatInterval(rt::TextView pause);
-
 // The plays per sentence as a number (a text that is no number is 0).
 double playsPerSentence(rt::TextView plays);
 

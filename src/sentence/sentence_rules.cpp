@@ -140,19 +140,4 @@ std::optional<rt::Color> storedColor(rt::TextView stored) {
     return std::nullopt;
 }
 
-double pauseSeconds(rt::TextView caption) {
-    return std::clamp(rt::Val(caption), 0.0, 60.0);
-}
-
-int repeatInterval(rt::TextView pauseCaption) {
-    return static_cast<int>(rt::RoundHalfEven(pauseSeconds(pauseCaption) * 1000 + 10));
-}
-
-rt::Text storedPause(rt::TextView stored) {
-    if (!rt::IsNumeric(stored)) return rt::Text(stored);
-    const double pause = rt::Val(stored);
-    if (pause >= 0 && pause <= 60) return rt::Text(stored);
-    return rt::CStr(std::clamp(pause, 0.0, 60.0));
-}
-
 } // namespace tavrimo::sentence

@@ -105,14 +105,4 @@ bool storedSwitch(rt::TextView stored);
 // nullopt when that is no colour (then the design colour stays).
 std::optional<rt::Color> storedColor(rt::TextView stored);
 
-// The pause between plays as the repeat timer uses it: the caption's number held to 0..60 seconds.
-double pauseSeconds(rt::TextView caption);
-
-// The repeat timer's interval for a pause caption: pause × 1000 + 10 ms, rounded (10 to 60,010 ms).
-int repeatInterval(rt::TextView pauseCaption);
-
-// The pause slot's text as the window shows it: a number is held to 0..60, any other text is kept
-// (it counts as 0 where it is read).
-rt::Text storedPause(rt::TextView stored);
-
 } // namespace tavrimo::sentence

@@ -1,5 +1,6 @@
 // mkd: the current record laid out on the window, and every per-sentence tool put back at its start.
 #include "common/lesson_text.h"
+#include "common/stored_values.h"
 #include "common/tokens.h"
 #include "login/main_window.h"
 #include "program/program.h"
@@ -39,7 +40,7 @@ void Form1::mkd() {
 
     // 6. The play counters and the repeat timer (stopped: a pending repeat is cancelled).
     main.ResetPlayCounts();
-    (void)Timer1.setInterval(sentence::repeatInterval(Label13.Caption()));
+    (void)Timer1.setInterval(common::repeatInterval(Label13.Caption()));
     (void)Timer1.setEnabled(false);
 
     // 7. The times and the segment of the chosen voice.

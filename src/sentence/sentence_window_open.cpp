@@ -1,4 +1,5 @@
 // The sentence window's opening, its two ways of closing, the window drag and the clearing of the tips.
+#include "common/stored_values.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/study_chrome.h"
@@ -54,7 +55,7 @@ void Form1::Form_Load() {
 
     // 6. Plays and pause (the pause held to 0..60 seconds).
     (void)Label12.setCaption(slot(0).Caption());
-    (void)Label13.setCaption(sentence::storedPause(slot(1).Caption()));
+    (void)Label13.setCaption(common::storedPause(slot(1).Caption()));
 
     // 7. The mode item names the other mode.
     (void)menus.SenRunMode.setCaption(Option1.Value() ? u"切换至回忆模式" : u"切换至浏览模式");

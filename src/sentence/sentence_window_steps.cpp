@@ -1,4 +1,5 @@
 // Stepping through the lesson, reading the sentence aloud, the repeats and the plays and pause spinners.
+#include "common/stored_values.h"
 #include "login/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
@@ -140,13 +141,13 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Command10_Click() {
-    (void)Label13.setCaption(rt::CStr(std::clamp(sentence::pauseSeconds(Label13.Caption()) + 1, 0.0, 60.0)));
-    (void)Timer1.setInterval(sentence::repeatInterval(Label13.Caption()));
+    (void)Label13.setCaption(rt::CStr(std::clamp(common::pauseSeconds(Label13.Caption()) + 1, 0.0, 60.0)));
+    (void)Timer1.setInterval(common::repeatInterval(Label13.Caption()));
 }
 
 void Form1::Command9_Click() {
-    (void)Label13.setCaption(rt::CStr(std::clamp(sentence::pauseSeconds(Label13.Caption()) - 1, 0.0, 60.0)));
-    (void)Timer1.setInterval(sentence::repeatInterval(Label13.Caption()));
+    (void)Label13.setCaption(rt::CStr(std::clamp(common::pauseSeconds(Label13.Caption()) - 1, 0.0, 60.0)));
+    (void)Timer1.setInterval(common::repeatInterval(Label13.Caption()));
 }
 
 // ---- The last-sentence tip

@@ -1,5 +1,6 @@
 // Form15: opening (fonts, scale, placement, the mode, settings, the page), closing with the hand-back of
 // the lesson text in mode 3, the maximise toggle, the reset link and the keys.
+#include "common/stored_values.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/study_chrome.h"
 #include "login/main_window.h"
@@ -153,10 +154,7 @@ void Form15::ShowTranslationText() {
 
     pagelayout::sizePage(page, templates, {&Command33, &Command32, &Image32, &Image33});
     CurrentSentenceIndex = 0;
-    if (rt::IsNumeric(Label13.Caption())) {
-        const double seconds = std::clamp(rt::Val(Label13.Caption()), 0.0, 60.0);
-        (void)Timer6.setInterval(static_cast<int>(rt::RoundHalfEven(seconds * 1000 + 10)));
-    }
+    if (rt::IsNumeric(Label13.Caption())) (void)Timer6.setInterval(common::repeatInterval(Label13.Caption()));
     if (mode < pagelayout::kModeRevealChinese && AutoNext) SelectNextSentence();
 }
 

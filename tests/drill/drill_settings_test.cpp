@@ -1,5 +1,6 @@
 // The drill's play settings: stored values as the spinners show them, the spinner steps and bounds,
 // the pause timers' intervals and the length of a word's reading.
+#include "common/stored_values.h"
 #include "drill/drill_settings.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +44,11 @@ TEST(DrillSettings, TheLeftButtonAddsTheRightButtonTakesAwayWithinTheBounds) {
 }
 
 TEST(DrillSettings, APauseTimerWaitsThePauseAndTenMillisecondsAtMostSixtyOneSeconds) {
-    EXPECT_EQ(pauseInterval(u"0"), 10);
-    EXPECT_EQ(pauseInterval(u"1"), 1010);
-    EXPECT_EQ(pauseInterval(u"75"), 60010);
-    EXPECT_EQ(pauseInterval(u"-5"), 10);
-    EXPECT_EQ(pauseInterval(u""), 10);
+    EXPECT_EQ(common::repeatInterval(u"0"), 10);
+    EXPECT_EQ(common::repeatInterval(u"1"), 1010);
+    EXPECT_EQ(common::repeatInterval(u"75"), 60010);
+    EXPECT_EQ(common::repeatInterval(u"-5"), 10);
+    EXPECT_EQ(common::repeatInterval(u""), 10);
 }
 
 TEST(DrillSettings, AReadingLastsByTheSizeOfTheWordsAudioFile) {

@@ -1,4 +1,5 @@
 // The mini player strip's layout arithmetic and its readings of the settings slots.
+#include "common/stored_values.h"
 #include "mini/strip_layout.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST(StripSlots, ThePauseIsHeldTo0To60SecondsPlus10Milliseconds) {
         {u"-5", 10},  {u"60", 60010}, {u"100", 60010}, {u"1.5", 1510},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tavrimo::mini::repeatInterval(c.pause), c.interval) << rt::toUtf8(c.pause);
+        EXPECT_EQ(common::repeatInterval(c.pause), c.interval) << rt::toUtf8(c.pause);
 }
 
 TEST(StripSlots, OnlyAOneMakesTheStripTranslucent) {

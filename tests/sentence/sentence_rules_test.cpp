@@ -1,3 +1,4 @@
+#include "common/stored_values.h"
 #include "common/windowservices/study_chrome.h"
 #include "sentence/sentence_rules.h"
 
@@ -149,15 +150,15 @@ TEST(SentenceRules, StoredSettingsReadAsTheWindowTakesThem) {
 }
 
 TEST(SentenceRules, ThePauseIsHeldToSixtySecondsAndTheIntervalNeverPassesSixtyThousandAndTen) {
-    EXPECT_EQ(repeatInterval(u"2"), 2010);
-    EXPECT_EQ(repeatInterval(u"1.5"), 1510);
-    EXPECT_EQ(repeatInterval(u"100"), 60010);
-    EXPECT_EQ(repeatInterval(u"-3"), 10);
-    EXPECT_EQ(repeatInterval(u"abc"), 10);
-    EXPECT_EQ(storedPause(u"100"), u"60");
-    EXPECT_EQ(storedPause(u"-1"), u"0");
-    EXPECT_EQ(storedPause(u"2"), u"2");
-    EXPECT_EQ(storedPause(u"abc"), u"abc");
+    EXPECT_EQ(common::repeatInterval(u"2"), 2010);
+    EXPECT_EQ(common::repeatInterval(u"1.5"), 1510);
+    EXPECT_EQ(common::repeatInterval(u"100"), 60010);
+    EXPECT_EQ(common::repeatInterval(u"-3"), 10);
+    EXPECT_EQ(common::repeatInterval(u"abc"), 10);
+    EXPECT_EQ(common::storedPause(u"100"), u"60");
+    EXPECT_EQ(common::storedPause(u"-1"), u"0");
+    EXPECT_EQ(common::storedPause(u"2"), u"2");
+    EXPECT_EQ(common::storedPause(u"abc"), u"abc");
 }
 
 } // namespace

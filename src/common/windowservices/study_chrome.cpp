@@ -97,19 +97,6 @@ void placeMaximised(StudyChrome& c, float s) {
     (void)c.typingText.setHeight(c.typingBox.Height() - 60 * s);
 }
 
-forms::Color storedNewWordColor(rt::TextView stored) {
-    const double value = rt::RoundHalfEven(rt::Val(stored));
-    if (value < 0 || value > 0xFFFFFF) return 0;
-    return static_cast<forms::Color>(value);
-}
-
-std::optional<float> storedFontSize(rt::TextView size) {
-    if (!rt::IsNumeric(size)) return std::nullopt;
-    const double points = rt::Val(size);
-    if (!(points > 0) || points > 2048) return std::nullopt;
-    return static_cast<float>(points);
-}
-
 void takeStoredFont(forms::Label& label, rt::TextView size, rt::TextView name) {
     if (const std::optional<float> points = storedFontSize(size)) (void)label.setFontSize(*points);
     if (!name.empty()) (void)label.setFontName(rt::Text(name));

@@ -4,6 +4,7 @@
 // drag by the background is DragWindow's, the page's scroll bar PageScroller's.)
 #pragma once
 
+#include "common/stored_values.h"
 #include "forms/forms.h"
 
 #include <optional>
@@ -57,16 +58,9 @@ void placeMaximised(StudyChrome& chrome, float s);
 // from the black of unmarked words.
 inline constexpr forms::Color kMarksHidden = 0x10000;
 
-// The new-word colour of the full-text settings block: the whole number at the start of its text; black
-// when that is no colour at all.
-forms::Color storedNewWordColor(rt::TextView stored);
-
 // A font of the full-text settings block: the stored size when it is a number above 0 (at most 2048
 // points) and the stored name when it is not empty; what cannot be taken keeps the label's design.
 void takeStoredFont(forms::Label& label, rt::TextView size, rt::TextView name);
-
-// The stored size of a font of the full-text block; nullopt when it is no size at all.
-std::optional<float> storedFontSize(rt::TextView size);
 
 // The spelling box's menu item names what choosing it does: "关闭拼写框" while the box shows, else
 // "打开拼写框".
