@@ -2,7 +2,6 @@
 // word.
 #include "common/stored_values.h"
 #include "common/tokens.h"
-#include "common/windowservices/study_chrome.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"

@@ -1,6 +1,6 @@
 // The display switches, the new-word colour and the fonts; recall mode's whole-sentence toggle and the
 // reveal of the Chinese line.
-#include "common/windowservices/study_chrome.h"
+#include "common/stored_values.h"
 #include "login/dialog_host.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
