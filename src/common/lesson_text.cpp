@@ -2,6 +2,7 @@
 
 #include "runtime/convert.h"
 
+#include <algorithm>
 #include <array>
 
 namespace common {
@@ -30,6 +31,11 @@ rt::Text safeField(rt::TextView field) {
 
 int recordCount(rt::TextView lesson) {
     return listItemCount(lesson, kRecordSeparator);
+}
+
+int sentenceCount(rt::TextView lesson) {
+    const auto stars = static_cast<int>(std::count(lesson.begin(), lesson.end(), kRecordSeparator));
+    return std::max(0, stars - 1);
 }
 
 std::optional<ListItem> findRecord(rt::TextView lesson, int n) {
@@ -98,6 +104,22 @@ rt::Text noteShown(rt::TextView stored) {
 
 rt::Text noteStored(rt::TextView note) {
     return u" " + rt::Text(note);
+}
+
+rt::Text chineseMask(rt::TextView chinese) {
+    rt::Text mask;
+    mask.reserve(chinese.size());
+    for (char16_t c : chinese)
+        mask += (c == u'。' || c == u'，' || c == u'！' || c == u'？') ? c : u'■';
+    return mask;
+}
+
+rt::Text withoutMarks(rt::TextView english) {
+    rt::Text out;
+    out.reserve(english.size());
+    for (char16_t c : english)
+        if (c != u'☆' && c != u'|') out += c;
+    return out;
 }
 
 std::vector<int> scorePoints(rt::TextView scoreHistory) {

@@ -23,6 +23,10 @@ inline constexpr char16_t kFieldDelimiter = u'#';
 // Number of records ("" and "*" hold none).
 int recordCount(rt::TextView lesson);
 
+// The number of sentences a study window steps through: the "*" of the text less one (0 for a text with
+// fewer than two), whatever the text ends with.
+int sentenceCount(rt::TextView lesson);
+
 // Record n (from 1): its text and 1-based position; nullopt when the lesson has fewer records.
 std::optional<ListItem> findRecord(rt::TextView lesson, int n);
 
@@ -63,6 +67,12 @@ rt::Text timeText(double seconds);
 rt::Text noteShown(rt::TextView stored);
 // The note as stored: one leading blank, then the note; " " is no note.
 rt::Text noteStored(rt::TextView note);
+
+// The mask that covers a Chinese line: "。", "，", "！" and "？" stay, every other character is "■".
+rt::Text chineseMask(rt::TextView chinese);
+
+// An English text as the learner types it: without the new-word marks "☆" and the paragraph mark "|".
+rt::Text withoutMarks(rt::TextView english);
 
 // The scores of a ScoreHistory, oldest first: the field is read in groups of three characters from its
 // first one, and a group that reads no score above 0 ("000", the empty slot, or damage) is skipped.

@@ -60,16 +60,4 @@ ClozePlan planCloze(rt::TextView english, bool onlyMarkedWords, rt::TextView phr
     return plan;
 }
 
-rt::Text maskedChinese(rt::TextView chinese) {
-    rt::Text mask;
-    mask.reserve(chinese.size());
-    for (char16_t c : chinese)
-        mask += (c == u'。' || c == u'，' || c == u'！' || c == u'？') ? c : u'■';
-    return mask;
-}
-
-rt::Text withoutMarkers(rt::TextView english) {
-    return withoutChar(withoutChar(english, u'|'), kNewWordMark);
-}
-
 } // namespace tavrimo::exercise

@@ -46,10 +46,4 @@ ClozePlan planCloze(rt::TextView english, bool onlyMarkedWords, rt::TextView phr
 // Whether a label caption is a word label's: its last character is a letter A-Z or a-z.
 bool isWordCaption(rt::TextView caption);
 
-// The mask of a Chinese line: "。", "，", "！" and "？" as they are, "■" for every other character.
-rt::Text maskedChinese(rt::TextView chinese);
-
-// The whole-sentence hint: the English text without its paragraph marks "|" and new-word marks "☆".
-rt::Text withoutMarkers(rt::TextView english);
-
 } // namespace tavrimo::exercise

@@ -216,7 +216,7 @@ void ExerciseEngine::BuildCloze() {
     (void)mask.setCaption(u"");
     (void)mask.setWidth(r_.chinese.Width());
     (void)mask.setHeight(r_.chinese.Height());
-    (void)mask.setCaption(maskedChinese(r_.chinese.Caption()));
+    (void)mask.setCaption(common::chineseMask(r_.chinese.Caption()));
 
     (void)r_.continueTip.setVisible(false);
 

@@ -1,6 +1,7 @@
 // The engine's hints: the seven hints and what each costs, the fill button and its hold repeat, the hint
 // row and the marker over the current blank, the fill-in window's sticky hints, the blank lookup and the
 // fill-in window's word clicks.
+#include "common/lesson_text.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
 #include "login/main_window.h"
@@ -108,7 +109,7 @@ void ExerciseEngine::showHintNumber(int number, bool sticky) {
         WordPenalty += penalty;
         break;
     case SentenceHint: {
-        SenEnglish = withoutMarkers(SenEnglish);
+        SenEnglish = common::withoutMarks(SenEnglish);
         forms::Label& sentence = r_.hints(9);
         (void)sentence.setCaption(SenEnglish);
         (void)sentence.setToolTipText(SenEnglish);

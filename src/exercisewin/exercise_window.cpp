@@ -1,5 +1,6 @@
 #include "exercisewin/exercise_window.h"
 
+#include "common/lesson_text.h"
 #include "common/stored_values.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
@@ -225,7 +226,7 @@ void ExerciseWindow::loadPosition(rt::TextView resumeSlot) {
     const int resume = resumeSentence(resumeSlot);
     e.RecordEnd = positionBeforeSentence(kewen, resume);
     (void)Label7.setCaption(rt::CStr(resume - 1));
-    e.SenCount = sentenceCount(kewen);
+    e.SenCount = common::sentenceCount(kewen);
     (void)Label6.setCaption(rt::CStr(e.SenCount));
     // Two digits keep clear of the "句" behind them.
     if (Label6.Width() > 110 * s) (void)Label6.setLeft(9200 * s);

@@ -63,10 +63,6 @@ int sentenceNumberAt(rt::TextView lesson, int start) {
     return static_cast<int>(std::count(lesson.begin(), lesson.begin() + upTo, u'*'));
 }
 
-int sentenceCount(rt::TextView lesson) {
-    return std::max(static_cast<int>(std::count(lesson.begin(), lesson.end(), u'*')) - 1, 0);
-}
-
 int resumeSentence(rt::TextView slot) {
     if (!rt::IsNumeric(slot)) return 1;
     const auto n = rt::CLng(rt::Val(slot));

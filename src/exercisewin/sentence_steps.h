@@ -32,8 +32,6 @@ std::optional<RecordSpan> markedRecordBefore(rt::TextView lesson, int before);
 rt::Text recordBetween(rt::TextView lesson, RecordSpan span);
 // The sentence number of the record that opens at `start`: the "*" up to and including it.
 int sentenceNumberAt(rt::TextView lesson, int start);
-// The number of sentence records: the "*" of the text less one (never below 0).
-int sentenceCount(rt::TextView lesson);
 
 // The sentence to resume at, from a stored slot: a whole number from 1 (a text that is no number, or one
 // below 1, resumes at 1).

@@ -29,11 +29,6 @@ rt::Text letters(rt::TextView text) {
 
 } // namespace
 
-int sentenceCount(rt::TextView lesson) {
-    const auto stars = static_cast<int>(std::count(lesson.begin(), lesson.end(), kSeparator));
-    return std::max(0, stars - 1);
-}
-
 int storedSentence(rt::TextView stored) {
     const auto n = login::storedWholeNumber(stored);
     return n && *n >= 1 ? *n : 1;
@@ -78,28 +73,8 @@ std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const Fl
     return places;
 }
 
-rt::Text chineseMask(rt::TextView chinese) {
-    rt::Text mask;
-    mask.reserve(chinese.size());
-    for (char16_t c : chinese) {
-        if (c == u'。' || c == u'，' || c == u'！' || c == u'？')
-            mask += c;
-        else
-            mask += u'■';
-    }
-    return mask;
-}
-
 int chineseLineCount(float width, float wrapWidth) {
     return rt::IntDiv(width, wrapWidth).value_or(0) + 1;
-}
-
-rt::Text spellingTarget(rt::TextView english) {
-    rt::Text out;
-    out.reserve(english.size());
-    for (char16_t c : english)
-        if (c != u'☆' && c != u'|') out += c;
-    return out;
 }
 
 SpellingCheck checkSpelling(rt::TextView target, rt::TextView typed) {

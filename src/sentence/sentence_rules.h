@@ -24,10 +24,6 @@ inline constexpr char16_t kNewWordMark = u'☆';
 
 // ---- Sentences of the lesson text ("*" R1 "*" R2 ... "*")
 
-// The number of sentences the window steps through: the number of "*" less one (0 for a text with
-// fewer than two). The walk ends at the end of the text whatever its shape.
-int sentenceCount(rt::TextView lesson);
-
 // The sentence to open at for a stored position (settings slot "句子"): a whole number in plain
 // decimal of at least 1; anything else (empty, "0", negative, a fraction, letters) is 1.
 int storedSentence(rt::TextView stored);
@@ -74,17 +70,11 @@ std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const Fl
 
 // ---- The Chinese line
 
-// The mask that covers the Chinese line: "。", "，", "！" and "？" stay, every other character is "■".
-rt::Text chineseMask(rt::TextView chinese);
-
 // The number of lines of a Chinese line `width` wide wrapped at `wrapWidth` (both rounded to whole
 // twips): the whole quotient plus one.
 int chineseLineCount(float width, float wrapWidth);
 
 // ---- The spelling box
-
-// The English text as the learner spells it: without the new-word marks "☆" and the paragraph mark "|".
-rt::Text spellingTarget(rt::TextView english);
 
 // The outcome of checking the typed text against the target: only the letters a-z count (case, blanks,
 // digits and punctuation do not). selStart/selLength select the first typed character whose letter

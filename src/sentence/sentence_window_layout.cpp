@@ -65,7 +65,7 @@ void Form1::mkd() {
     layOutTokens();
 
     // 12. The sentence of the compare panel (and of the spelling box), without its marks.
-    const rt::Text plain = sentence::spellingTarget(SenEnglish);
+    const rt::Text plain = common::withoutMarks(SenEnglish);
     (void)Label10(22).setCaption(plain);
 
     // 14. The edit panel's boxes.
@@ -82,7 +82,7 @@ void Form1::mkd() {
     // 16, 17. The cover over the Chinese line, and its mask.
     (void)Picture7.setVisible(!Option2.Value());
     forms::Label& mask = Label10(26);
-    (void)mask.setCaption(sentence::chineseMask(Label4.Caption()));
+    (void)mask.setCaption(common::chineseMask(Label4.Caption()));
     (void)mask.setWidth(Label4.Width());
     (void)mask.setHeight(Label4.Height());
 

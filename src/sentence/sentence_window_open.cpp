@@ -1,4 +1,5 @@
 // The sentence window's opening, its two ways of closing, the window drag and the clearing of the tips.
+#include "common/lesson_text.h"
 #include "common/stored_values.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
@@ -80,7 +81,7 @@ void Form1::Form_Load() {
 
     // 11. The sentence to resume at: the step below moves from the "*" in front of it onto it. A
     // position past the last sentence stands on the last "*", so the step finds itself past the end.
-    const int count = sentence::sentenceCount(main.kewen);
+    const int count = common::sentenceCount(main.kewen);
     const int k = std::min(sentence::storedSentence(slot(7).Caption()), count + 1);
     SenEndPos = sentence::separatorPosition(main.kewen, k);
     (void)Label7.setCaption(rt::CStr(k - 1));

@@ -1,4 +1,5 @@
 // The cloze plan: which labels a sentence gives, which are blanks, how phrases merge and count.
+#include "common/lesson_text.h"
 #include "exercise/cloze.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +110,9 @@ TEST(Cloze, PhrasesAreMatchedIgnoringCaseAndKeepTheSentencesCaptions) {
 }
 
 TEST(Cloze, TheMaskKeepsTheFourStopsAndHidesEverythingElse) {
-    EXPECT_EQ(tavrimo::exercise::maskedChinese(u"早上好，安娜！你好吗？好。"), u"■■■，■■！■■■？■。");
-    EXPECT_EQ(tavrimo::exercise::maskedChinese(u"Tom、汤姆:"), u"■■■■■■■");
-    EXPECT_EQ(tavrimo::exercise::withoutMarkers(u"|Tom☆ is☆ here."), u"Tom is here.");
+    EXPECT_EQ(common::chineseMask(u"早上好，安娜！你好吗？好。"), u"■■■，■■！■■■？■。");
+    EXPECT_EQ(common::chineseMask(u"Tom、汤姆:"), u"■■■■■■■");
+    EXPECT_EQ(common::withoutMarks(u"|Tom☆ is☆ here."), u"Tom is here.");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The stepping of the exercise windows through a lesson text, every record or only the marked ones.
+#include "common/lesson_text.h"
 #include "exercisewin/sentence_steps.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(SentenceSteps, EveryRecordInTurnAndNothingAfterTheLast) {
     EXPECT_FALSE(recordAfter(kLesson, 36));
     EXPECT_EQ(recordBetween(kLesson, {9, 18}), u"two☆#2#0");
     EXPECT_EQ(sentenceNumberAt(kLesson, 27), 4);
-    EXPECT_EQ(sentenceCount(kLesson), 4);
+    EXPECT_EQ(common::sentenceCount(kLesson), 4);
 
     EXPECT_TRUE(same(recordBefore(kLesson, 18), 9, 18));
     EXPECT_TRUE(same(recordBefore(kLesson, 9), 1, 9));
@@ -44,7 +45,7 @@ TEST(SentenceSteps, ATextWithoutItsClosingStarEndsItsLastRecordAtItsEnd) {
     EXPECT_EQ(recordBetween(cut, {7, 13}), u"two#2");
     EXPECT_FALSE(recordAfter(cut, 13));
     EXPECT_EQ(recordBetween(u"", firstRecord(u"")), u"");
-    EXPECT_EQ(sentenceCount(u""), 0);
+    EXPECT_EQ(common::sentenceCount(u""), 0);
 }
 
 TEST(SentenceSteps, AStoredResumeSentenceIsAWholeNumberFromOne) {

@@ -1,3 +1,4 @@
+#include "common/lesson_text.h"
 #include "common/stored_values.h"
 #include "common/windowservices/study_chrome.h"
 #include "sentence/sentence_rules.h"
@@ -10,10 +11,10 @@ namespace {
 using rt::T;
 
 TEST(SentenceRules, TheSentencesAreTheStarsLessOneAndTheWalkEndsOnAnyText) {
-    EXPECT_EQ(sentenceCount(u"*a#1*b#2*"), 2);
-    EXPECT_EQ(sentenceCount(u"*"), 0);
-    EXPECT_EQ(sentenceCount(u""), 0);
-    EXPECT_EQ(sentenceCount(u"*a#1*b"), 1); // a damaged text without its closing "*"
+    EXPECT_EQ(common::sentenceCount(u"*a#1*b#2*"), 2);
+    EXPECT_EQ(common::sentenceCount(u"*"), 0);
+    EXPECT_EQ(common::sentenceCount(u""), 0);
+    EXPECT_EQ(common::sentenceCount(u"*a#1*b"), 1); // a damaged text without its closing "*"
     EXPECT_EQ(separatorPosition(u"*ab*c*", 2), 4);
     EXPECT_EQ(separatorPosition(u"*ab*c*", 4), 0);
     EXPECT_EQ(textBetween(u"*ab*c*", 1, 4), u"ab");
@@ -89,10 +90,10 @@ TEST_F(FlowTest, ALastLabelReachingTheLiftLineLiftsEveryLabelOnce) {
 }
 
 TEST(SentenceRules, TheMaskKeepsTheSentencePunctuationOnly) {
-    EXPECT_EQ(chineseMask(T("你好，世界！")), T("■■，■■！"));
-    EXPECT_EQ(chineseMask(T("是的。")), T("■■。"));
-    EXPECT_EQ(chineseMask(T("好、行：OK, 吗？")), T("■■■■■■■■■？"));
-    EXPECT_EQ(chineseMask(u""), u"");
+    EXPECT_EQ(common::chineseMask(T("你好，世界！")), T("■■，■■！"));
+    EXPECT_EQ(common::chineseMask(T("是的。")), T("■■。"));
+    EXPECT_EQ(common::chineseMask(T("好、行：OK, 吗？")), T("■■■■■■■■■？"));
+    EXPECT_EQ(common::chineseMask(u""), u"");
 }
 
 TEST(SentenceRules, AChineseLineTakesTheWholeQuotientPlusOneLines) {
@@ -125,7 +126,7 @@ TEST(SentenceRules, TheSpellingCheckComparesLettersOnlyAndSelectsTheFirstDiffere
         EXPECT_EQ(check.selLength, c.selLength) << c.typed;
     }
     EXPECT_TRUE(checkSpelling(u"1990.", u"").right); // no letters at all: an empty box is right
-    EXPECT_EQ(spellingTarget(T("|Hello☆, world.")), u"Hello, world.");
+    EXPECT_EQ(common::withoutMarks(T("|Hello☆, world.")), u"Hello, world.");
 }
 
 TEST(SentenceRules, StoredSettingsReadAsTheWindowTakesThem) {

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             lastFirst = merge.first;
         }
     }
-    check(maskedChinese(parsed.ChineseText).size() == parsed.ChineseText.size());
+    check(common::chineseMask(parsed.ChineseText).size() == parsed.ChineseText.size());
 
     const WordVerdict verdict = judgeWord(parsed.NoteText, parsed.EnglishText);
     check(verdict.firstWrong >= 1 && verdict.firstWrong <= static_cast<int>(parsed.NoteText.size()) + 1);
