@@ -185,19 +185,6 @@ void Form2::Label1_MouseDown(int) {
 
 namespace {
 
-std::optional<double> lessonPosition(Program& program) {
-    Form6& main = program.form6();
-    if (main.Option1.Value()) {
-        if (auto* player = program.form14().WindowsMediaPlayer1.get())
-            return player->controls.currentPosition();
-    } else if (main.Option5.Value()) {
-        if (main.MMControl1) return main.MMControl1->Position() / 1000.0;
-    } else if (main.Option2.Value()) {
-        if (auto* player = program.form16().RealAudio1.get()) return player->GetPosition() / 1000.0;
-    }
-    return std::nullopt;
-}
-
 void seekLesson(Program& program, double seconds) {
     Form6& main = program.form6();
     const std::int32_t ms = static_cast<std::int32_t>(rt::RoundHalfEven(seconds * 1000));
@@ -221,11 +208,11 @@ void Form2::Command6_Click() {
     AbState += 1;
     switch (AbState) {
     case 1:
-        AbPointA = lessonPosition(program_).value_or(0);
+        AbPointA = program_.form6().LessonPlayerSeconds().value_or(0);
         (void)Label16.setCaption(u"A-");
         break;
     case 2:
-        AbPointB = lessonPosition(program_).value_or(0);
+        AbPointB = program_.form6().LessonPlayerSeconds().value_or(0);
         (void)Timer1.setEnabled(true);
         seekLesson(program_, AbPointA);
         (void)Label16.setCaption(u"A-B");
@@ -241,7 +228,7 @@ void Form2::Command6_Click() {
 }
 
 void Form2::Timer1_Timer() {
-    if (auto position = lessonPosition(program_); position && *position > AbPointB)
+    if (auto position = program_.form6().LessonPlayerSeconds(); position && *position > AbPointB)
         seekLesson(program_, AbPointA);
 }
 

@@ -156,6 +156,8 @@ public:
     // The segment every engine plays next, in seconds: kv1/kv2 for the media player and MCI, rv1/rv2 for
     // RealPlayer, set together.
     void SetSegment(double start, double end);
+    // Where the chosen engine's lesson player is, in seconds; nullopt when that player was never made.
+    std::optional<double> LessonPlayerSeconds() const;
     // Plays one file on the selected engine's short-sound player, replacing the sound playing there.
     void PlayShortSound(rt::TextView file);
     // The value of a key of a profile file (a full path), at most 254 bytes of its ANSI text; "" when

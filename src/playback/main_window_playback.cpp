@@ -108,6 +108,18 @@ void Form6::SetSegment(double start, double end) {
     rv2 = forms::Value(end);
 }
 
+std::optional<double> Form6::LessonPlayerSeconds() const {
+    if (Option1.Value()) {
+        if (auto* player = program_.form14().WindowsMediaPlayer1.get())
+            return player->controls.currentPosition();
+    } else if (Option5.Value()) {
+        if (MMControl1) return MMControl1->Position() / 1000.0;
+    } else if (auto* player = program_.form16().RealAudio1.get()) {
+        return player->GetPosition() / 1000.0;
+    }
+    return std::nullopt;
+}
+
 void Form6::ResetPlayCounts() {
     PlayNum = forms::Value(0);
     rPlayNum = forms::Value(0);

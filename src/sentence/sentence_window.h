@@ -245,7 +245,6 @@ private:
     void Command17_MouseMove();
     void Command17_MouseDown();
     void setAbTip(rt::TextView text);
-    double lessonPlayerSeconds() const;
     void prepareRecorder();
     void openRecorder();
     void RecordPlay_Click();

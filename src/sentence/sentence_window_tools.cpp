@@ -34,19 +34,6 @@ void Form1::Command17_MouseMove() {
 }
 
 // The lesson player's position on the chosen engine, in seconds.
-double Form1::lessonPlayerSeconds() const {
-    Form6& main = program_.form6();
-    if (main.Option1.Value()) {
-        if (auto* player = program_.form14().WindowsMediaPlayer1.get())
-            return player->controls.currentPosition();
-    } else if (main.Option5.Value()) {
-        if (main.MMControl1) return main.MMControl1->Position() / 1000.0;
-    } else if (auto* player = program_.form16().RealAudio1.get()) {
-        return player->GetPosition() / 1000.0;
-    }
-    return 0;
-}
-
 // First press: A; second: B (the play halts there); every further press plays A to B. Points are taken
 // only during a play that the read started.
 void Form1::Command17_MouseDown() {
@@ -59,14 +46,14 @@ void Form1::Command17_MouseDown() {
             MsgBox(u"请在朗读状态下选择开始点", forms::vbInformation, u"提示");
             return;
         }
-        (realPlayer ? main.rv1 : main.kv1) = forms::Value(lessonPlayerSeconds());
+        (realPlayer ? main.rv1 : main.kv1) = forms::Value(main.LessonPlayerSeconds().value_or(0));
         setAbTip(u"请点击选择结束点");
     } else if (AbPressCount == 2) {
         if (!reading) {
             MsgBox(u"请在朗读状态下选择结束点", forms::vbInformation, u"提示");
             return;
         }
-        (realPlayer ? main.rv2 : main.kv2) = forms::Value(lessonPlayerSeconds());
+        (realPlayer ? main.rv2 : main.kv2) = forms::Value(main.LessonPlayerSeconds().value_or(0));
         main.StopLessonAudio();
         setAbTip(u"请点击进行A-B复读");
     } else {
