@@ -24,7 +24,6 @@ bool isWordLabel(const forms::Label& label) {
 void Form1::wireWordClick() {
     WordCard.publish([this](auto name, auto& member) { variable(name, member); },
                      [this](auto name, auto fn) { procedure(name, fn); });
-    hideWordCard = [this] { WordCard.hide(); };
     Label1.onMouseDown([this](int, int, int, float, float) { Label1_MouseDown(); });
     Label1.onMouseUp([this](int index, int button, int, float, float) { Label1_MouseUp(index, button); });
 }

@@ -146,9 +146,6 @@ public:
     // The window's screen scale, from its load on.
     float s = 1.0f;
 
-    // Hides the word card (an open meaning editor commits first).
-    std::function<void()> hideWordCard;
-
     // ---- Public procedures
     // Closes the window as the next-lesson routine and the font items need: nothing while CtrlDown is set;
     // otherwise shows the main window, halts the lesson audio, keeps the window's place in SenLastLeft and

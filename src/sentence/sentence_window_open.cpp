@@ -195,7 +195,7 @@ void Form1::Form_MouseMove() {
 }
 
 void Form1::HideWordCard() {
-    if (hideWordCard) hideWordCard();
+    WordCard.hide();
 }
 
 } // namespace tavrimo
