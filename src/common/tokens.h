@@ -16,6 +16,11 @@ constexpr bool isLetter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
+// Whether a caption is a word label's: its last character is a letter.
+constexpr bool isWordCaption(rt::TextView caption) {
+    return !caption.empty() && isLetter(caption.back());
+}
+
 struct Token {
     rt::TextView text; // a view into the text that was cut
     bool isWord = false;

@@ -1,4 +1,5 @@
 // The word lookup: a word, then the base forms its ending gives, then the phrases that begin at it.
+#include "common/tokens.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/entry_search.h"
 
@@ -7,10 +8,6 @@
 namespace tavrimo::dictionary {
 
 namespace {
-
-constexpr bool isAsciiLetter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
 
 // One candidate of an ending rule: `drop` characters taken from the end of the word (or of the
 // candidate before it), then `append` added. With `onlyAfter` set the candidate is formed only when the
@@ -138,9 +135,9 @@ PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextVie
 }
 
 std::optional<rt::Text> wordAudioPath(rt::TextView headword) {
-    if (headword.empty() || !isAsciiLetter(headword.front())) return std::nullopt;
+    if (headword.empty() || !common::isLetter(headword.front())) return std::nullopt;
     for (char16_t c : headword)
-        if (!isAsciiLetter(c) && c != u' ' && c != u'\'' && c != u'-') return std::nullopt;
+        if (!common::isLetter(c) && c != u' ' && c != u'\'' && c != u'-') return std::nullopt;
     rt::Text path = u"\\words\\";
     path += headword.front();
     path += u'\\';

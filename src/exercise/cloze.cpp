@@ -17,17 +17,13 @@ rt::Text withoutChar(rt::TextView text, char16_t gone) {
 
 } // namespace
 
-bool isWordCaption(rt::TextView caption) {
-    return !caption.empty() && common::isLetter(caption.back());
-}
-
 ClozePlan planCloze(rt::TextView english, bool onlyMarkedWords, rt::TextView phraseList,
                     PhraseWords counting) {
     ClozePlan plan;
     for (const common::Token& token : common::splitTokens(english)) {
         ClozeLabel label;
         label.caption = rt::Text(token.text);
-        label.word = isWordCaption(label.caption);
+        label.word = common::isWordCaption(label.caption);
         if (label.word) {
             ++plan.wordCount;
             label.blank = !onlyMarkedWords;

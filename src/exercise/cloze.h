@@ -43,7 +43,4 @@ struct ClozePlan {
 ClozePlan planCloze(rt::TextView english, bool onlyMarkedWords, rt::TextView phraseList,
                     PhraseWords counting);
 
-// Whether a label caption is a word label's: its last character is a letter A-Z or a-z.
-bool isWordCaption(rt::TextView caption);
-
 } // namespace tavrimo::exercise

@@ -2,6 +2,7 @@
 // row and the marker over the current blank, the fill-in window's sticky hints, the blank lookup and the
 // fill-in window's word clicks.
 #include "common/lesson_text.h"
+#include "common/tokens.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
 #include "login/main_window.h"
@@ -225,7 +226,7 @@ void ExerciseEngine::ToggleWord(int index) {
     (void)r_.completionMessage.setVisible(false);
     (void)r_.hintPromptText->setCaption(rules_.prompt);
     const forms::Label* label = word(index);
-    if (label && isWordCaption(label->Caption())) {
+    if (label && common::isWordCaption(label->Caption())) {
         if (isBlank(index)) {
             reveal(index);
             FillPenalty += WordValue;

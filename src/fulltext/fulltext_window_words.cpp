@@ -1,6 +1,7 @@
 // Form2: the release of a mouse button over a label of the page. Left plays the label's sentence (in
 // mode 4 it hides the sentence again), Ctrl+left marks or unmarks a word as new, right shows the word
 // card at the pointer.
+#include "common/tokens.h"
 #include "dictionary/card_layout.h"
 #include "fulltext/fulltext_window.h"
 #include "login/main_window.h"
@@ -52,7 +53,7 @@ void Form2::EndAbRepeat() {
 // Ctrl+left on a word: the mark goes on or off, and the new-word drill starts again at its first word.
 void Form2::MarkWord(int index) {
     forms::Label& label = Label1(index);
-    if (!pagelayout::isWordCaption(label.Caption())) return;
+    if (!common::isWordCaption(label.Caption())) return;
     const bool marked = !marks_.isMarked(index);
     marks_.setMarked(index, marked);
     (void)label.setForeColor(marked ? newWordColor() : Label1(0).ForeColor());
@@ -63,7 +64,7 @@ void Form2::MarkWord(int index) {
 // upwards where the window's edge would cut it.
 void Form2::ShowWordCard(int index) {
     forms::Label& label = Label1(index);
-    if (!pagelayout::isWordCaption(label.Caption())) return;
+    if (!common::isWordCaption(label.Caption())) return;
     WordCard.FillWordCard(label.Caption(), index, Label1);
     const float s = ScreenScale;
     int x = 0;

@@ -147,7 +147,7 @@ private:
     }
 
     bool pastRightLimit(const WordLabel& label) const {
-        return label.box.right() > in_.pageWidth - 435 * s_ && isWordCaption(label.caption);
+        return label.box.right() > in_.pageWidth - 435 * s_ && common::isWordCaption(label.caption);
     }
 
     // ---- Paragraphs (mode 1, books 2 to 4)
@@ -419,12 +419,6 @@ bool endsWithSmallF(rt::TextView caption) {
 
 bool holdsBar(rt::TextView caption) {
     return caption.find(u'|') != rt::TextView::npos;
-}
-
-bool isWordCaption(rt::TextView caption) {
-    if (caption.empty()) return false;
-    const char16_t c = caption.back();
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 // ---- LabelRun

@@ -211,8 +211,6 @@ struct Page {
 // scroll parts) included. Playback is the window's.
 Page layOutPage(const PageSetup& setup);
 
-// Whether a caption is a word: its last character, made small, lies from "a" to "z".
-bool isWordCaption(rt::TextView caption);
 // Whether a caption ends with the small letter "f" (its label is made wider).
 bool endsWithSmallF(rt::TextView caption);
 // Whether a caption holds the paragraph bar "|".

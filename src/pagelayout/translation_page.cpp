@@ -63,7 +63,7 @@ private:
                 const WordLabel& prev = previous(*i);
                 l.autoSize = true;
                 if (endsWithSmallF(l.caption)) l.box.width += 30 * s_;
-                if (l.box.right() > limit && isWordCaption(l.caption)) {
+                if (l.box.right() > limit && common::isWordCaption(l.caption)) {
                     l.box.left = run_.margin();
                     l.box.top = prev.box.bottom() + 2;
                 }
@@ -159,7 +159,7 @@ private:
                     page_.numbers.push_back(std::move(number));
                 }
                 if (endsWithSmallF(l.caption)) l.box.width += 30 * s_;
-                if (isWordCaption(l.caption) && l.box.right() > limit) {
+                if (common::isWordCaption(l.caption) && l.box.right() > limit) {
                     l.box.left = run_.margin();
                     l.box.top = prev.box.bottom();
                     prev.box.width = 11010 * s_;

@@ -1,5 +1,6 @@
 // Form15: the words of the page (press sounds, the reveal of a sentence in modes 4 and 5, Ctrl marks,
 // the word card, the note in mode 3, the hover play of mode 5), the number icons and the page clicks.
+#include "common/tokens.h"
 #include "dictionary/card_layout.h"
 #include "login/main_window.h"
 #include "login/menu_host.h"
@@ -95,7 +96,7 @@ void Form15::Label1_MouseUp(int index, int button) {
         else
             RevealSentence(index);
     }
-    if (button == forms::vbRightButton && pagelayout::isWordCaption(label->Caption())) ShowWordCard(index);
+    if (button == forms::vbRightButton && common::isWordCaption(label->Caption())) ShowWordCard(index);
     PlaceWordCard();
 }
 
@@ -157,7 +158,7 @@ void Form15::ShowOrHide(int from, bool show) {
 // stored place counts the marks, starts again at its first word.
 void Form15::MarkWord(int index) {
     forms::Label& label = Label1(index);
-    if (!pagelayout::isWordCaption(label.Caption())) return;
+    if (!common::isWordCaption(label.Caption())) return;
     const bool marked = !(marks_.isMarked(index) && label.ForeColor() == Picture6.BackColor());
     marks_.setMarked(index, marked);
     (void)label.setForeColor(marked ? Picture6.BackColor() : Label1(0).ForeColor());

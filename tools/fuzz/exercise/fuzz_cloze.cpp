@@ -3,6 +3,7 @@
 // where three labels stand. Bytes are taken as characters, with a few bytes standing for the characters
 // the rules look for ("☆", "|", "#" and the blank) so that they turn up often.
 #include "common/lesson_text.h"
+#include "common/tokens.h"
 #include "exercise/cloze.h"
 #include "exercise/scoring.h"
 #include "exercise/word_check.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int words = 0;
         for (const ClozeLabel& label : plan.labels) {
             joined += label.caption;
-            check(label.word == isWordCaption(label.caption));
+            check(label.word == common::isWordCaption(label.caption));
             check(!label.blank || label.word);
             if (label.word) ++words;
         }
