@@ -313,6 +313,17 @@ void WordCard::moveTo(const CardPosition& at) {
     (void)box.Move(at.left, at.top);
 }
 
+void WordCard::moveToPointer(bool clampToWindow) {
+    const float s = scale();
+    int x = 0;
+    int y = 0;
+    host_.screen().cursorPx(x, y);
+    const float pointerX = static_cast<float>(x) * 15 * s - host_.Left();
+    const float pointerY = static_cast<float>(y) * 15 * s - host_.Top();
+    moveTo(placeAtPointer(pointerX, pointerY, box.Width(), box.Height(), host_.Width(), host_.Height(), s,
+                          clampToWindow));
+}
+
 // ---- The meaning editor
 
 void WordCard::Meaning_Click(int) {

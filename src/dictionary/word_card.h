@@ -137,6 +137,9 @@ public:
     // Hides the card (an open meaning editor commits first, as it loses the focus).
     void hide();
     void moveTo(const CardPosition& at);
+    // Moves the card beside the mouse pointer on the host window (placeAtPointer), kept inside the
+    // window with clampToWindow.
+    void moveToPointer(bool clampToWindow);
     // Commits the meaning editor when it is open (a host calls it before its window unloads).
     void commitEditor();
 

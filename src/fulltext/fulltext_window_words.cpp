@@ -66,14 +66,7 @@ void Form2::ShowWordCard(int index) {
     forms::Label& label = Label1(index);
     if (!common::isWordCaption(label.Caption())) return;
     WordCard.FillWordCard(label.Caption(), index, Label1);
-    const float s = ScreenScale;
-    int x = 0;
-    int y = 0;
-    screen().cursorPx(x, y);
-    const float pointerX = static_cast<float>(x) * 15 * s - Left();
-    const float pointerY = static_cast<float>(y) * 15 * s - Top();
-    WordCard.moveTo(dictionary::placeAtPointer(pointerX, pointerY, WordCard.box.Width(),
-                                               WordCard.box.Height(), Width(), Height(), s, false));
+    WordCard.moveToPointer(false);
 }
 
 } // namespace tavrimo

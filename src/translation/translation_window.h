@@ -150,7 +150,6 @@ private:
     void ShowOrHide(int from, bool show);
     void MarkWord(int index);
     void ShowWordCard(int index);
-    void PlaceWordCard();
     void Image8_MouseDown(int index, int button);
     void Image8_MouseUp(int index, int button);
     void PageClick();

@@ -97,7 +97,7 @@ void Form15::Label1_MouseUp(int index, int button) {
             RevealSentence(index);
     }
     if (button == forms::vbRightButton && common::isWordCaption(label->Caption())) ShowWordCard(index);
-    PlaceWordCard();
+    WordCard.moveToPointer(true);
 }
 
 void Form15::Label1_DblClick(int) {
@@ -172,17 +172,6 @@ void Form15::ShowWordCard(int index) {
 
 // The card 230 twips (scaled) right of and below the pointer, opening to the left or upwards where the
 // window's right or bottom edge would cut it, and kept inside the window at its left and top edges.
-void Form15::PlaceWordCard() {
-    const float s = ScreenScale;
-    int x = 0;
-    int y = 0;
-    screen().cursorPx(x, y);
-    const float pointerX = static_cast<float>(x) * 15 * s - Left();
-    const float pointerY = static_cast<float>(y) * 15 * s - Top();
-    WordCard.moveTo(dictionary::placeAtPointer(pointerX, pointerY, WordCard.box.Width(),
-                                               WordCard.box.Height(), Width(), Height(), s, true));
-}
-
 // ---- The hover of mode 5
 
 // The pointer over a sentence that is still grey and not underlined underlines it to the page's edge,
