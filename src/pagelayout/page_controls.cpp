@@ -217,7 +217,6 @@ void makePageControls(const Page& page, PageControls& c) {
         for (const Overlay& o : page.overlays)
             if (forms::Label* overlay = copyOf(*c.overlays, o.index)) {
                 (void)overlay->Move(o.box.left, o.box.top, o.box.width, o.box.height);
-                (void)overlay->ZOrder(0);
                 (void)overlay->setVisible(o.visible);
             }
 
