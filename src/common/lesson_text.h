@@ -96,7 +96,7 @@ struct SentenceRecord {
     // The fields joined by "#", exactly as held.
     rt::Text joined() const;
 
-    // The record as the sentence and dictation windows write it back: English, Chinese and scores as
+    // The record as the dictation window writes it back: English, Chinese and scores as
     // held, the note as noteStored(noteShown(NoteText)), each time as timeText(readTime(field)). A "#"
     // or "*" in a field would break the record apart and is written full-width ("＃", "＊").
     rt::Text rebuilt() const;
