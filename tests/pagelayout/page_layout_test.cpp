@@ -1,7 +1,7 @@
 // The layouts of the lesson page, measured with the headless text metrics on the full-text window's
 // design (s = 1): English words 14.25 pt (142.5 twips a letter, 285 high), Chinese 10.5 pt (210 a
 // character), names 10.5 pt (105 a letter, 210 high).
-#include "forms/headless/text_metrics.h"
+#include "design_setup.h"
 #include "pagelayout/page_layout.h"
 
 #include <gtest/gtest.h>
@@ -12,38 +12,19 @@ using pagelayout::Box;
 using pagelayout::Page;
 using pagelayout::PageSetup;
 
+using pagelayouttest::record;
+
+// The full-text window's setup adds the book, the speaker names (10.5 pt: 105 a letter, 210 high) and the
+// lesson pictures.
 PageSetup designSetup(int mode, int book, rt::Text lesson) {
-    PageSetup in;
-    in.mode = mode;
+    PageSetup in = pagelayouttest::designSetup(mode, std::move(lesson));
     in.book = book;
-    in.lesson = std::move(lesson);
-    in.measure = [](const forms::Font& font, rt::TextView text) {
-        const forms::TextExtent e = forms::headless::measureText(font, text, 0);
-        return pagelayout::Extent{e.width, e.height};
-    };
-    in.englishFont = {u"Times New Roman", 14.25f};
-    in.chineseFont = {u"新宋体", 10.5f};
     in.nameFont = {u"Arial", 10.5f, true};
-    in.numberFont = {u"Times New Roman", 14.25f};
-    in.wordTemplate = {615 - 142.5f, 570, 142.5f, 285};
-    in.title = {2640, 150, 3000, 315};
-    in.column = {0, 0, 615, 5955};
-    in.chineseTemplate = {630, 0, 0, 210};
-    in.numberTemplate = {300, 225, 285, 285};
-    in.iconTemplate = {90, 225, 570, 300};
     in.pictureTemplate = {10800, 0, 240, 240};
     in.maskTemplate = {7200, 90, 142.5f, 285};
-    in.pageWidth = 10575;
-    in.viewportHeight = 6120;
-    in.barWidth = 142.5f;
-    in.chineseLineHeight = 210;
     in.nameLeft = 120;
     in.picture = [](int) { return pagelayout::Extent{3600, 2250}; };
     return in;
-}
-
-rt::Text record(rt::TextView english, rt::TextView chinese = u"中文", rt::TextView note = u" ") {
-    return rt::Text(english) + u"#" + rt::Text(chinese) + u"#000#" + rt::Text(note) + u"#0#1#0#1*";
 }
 
 // The captions of the page's labels, "|"-joined.
