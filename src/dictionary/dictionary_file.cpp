@@ -2,7 +2,7 @@
 
 #include "dictionary/dictionary.h"
 #include "login/holder_files.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 
 namespace tavrimo::dictionary {

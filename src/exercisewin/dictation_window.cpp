@@ -2,8 +2,8 @@
 
 #include "common/windowservices/drag_window.h"
 #include "exercisewin/exercise_design.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "login/tips_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"

@@ -1,8 +1,8 @@
 #include "login/lesson_switch.h"
 
 #include "login/holder_files.h"
-#include "login/main_window.h"
-#include "login/startup_choices.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -1,7 +1,7 @@
 #include "login/review_schedule.h"
 
 #include "common/separator_list.h"
-#include "login/startup_choices.h"
+#include "mainwindow/startup_choices.h"
 
 namespace tavrimo::login {
 

@@ -7,9 +7,9 @@
 #include "login/holder_files.h"
 #include "login/lesson_lists.h"
 #include "login/lesson_switch.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "login/review_window.h"
-#include "login/startup_choices.h"
+#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -1,7 +1,7 @@
 #include "login/user_tree.h"
 
 #include "common/lesson_text.h"
-#include "login/startup_choices.h"
+#include "mainwindow/startup_choices.h"
 #include "runtime/convert.h"
 
 #include <filesystem>

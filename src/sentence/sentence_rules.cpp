@@ -1,6 +1,6 @@
 #include "sentence/sentence_rules.h"
 
-#include "login/startup_choices.h"
+#include "mainwindow/startup_choices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "dictionary/word_card.h"
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "login/temp_folder.h"
 #include "media/media.h"
 #include "playback/media_player_host.h"

@@ -1,6 +1,6 @@
 // Title-list rows and lesson numbers.
 #include "login/lesson_lists.h"
-#include "login/startup_choices.h"
+#include "mainwindow/startup_choices.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the window moves the mouse makes, and the scroll bars' arrows and tracks.
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "login/temp_folder.h"
 #include "media/media.h"
 #include "mini/mini_player.h"

@@ -1,8 +1,8 @@
 // The main window's part of the lesson audio: the lesson audio path, the segment recipes, the two timer
 // watchers, the engine and voice options and the speed tip.
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/startup_choices.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
+#include "mainwindow/startup_choices.h"
 #include "playback/lesson_audio.h"
 #include "playback/media_player_host.h"
 #include "playback/playback.h"

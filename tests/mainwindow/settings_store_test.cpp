@@ -1,4 +1,4 @@
-#include "login/settings_store.h"
+#include "mainwindow/settings_store.h"
 #include "login/temp_folder.h"
 #include "runtime/gbk.h"
 

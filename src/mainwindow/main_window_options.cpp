@@ -1,7 +1,7 @@
 // The options panel's check boxes and speed options, and the main window's keys and resize.
 #include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -1,10 +1,10 @@
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/window_design.h"
 #include "login/login_window.h"
-#include "login/settings_store.h"
-#include "login/startup_choices.h"
+#include "mainwindow/settings_store.h"
+#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 
 namespace tavrimo {

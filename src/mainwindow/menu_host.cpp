@@ -1,4 +1,4 @@
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 
 #include "program/program.h"
 

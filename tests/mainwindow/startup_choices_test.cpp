@@ -1,4 +1,4 @@
-#include "login/startup_choices.h"
+#include "mainwindow/startup_choices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "login/dialog_host.h"
+#include "mainwindow/dialog_host.h"
 
 #include "program/program.h"
 

@@ -1,7 +1,7 @@
 // The lesson file of the current book and lesson: its path and the save of the lesson text.
 #include "login/holder_files.h"
-#include "login/main_window.h"
-#include "login/startup_choices.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

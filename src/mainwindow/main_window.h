@@ -5,7 +5,7 @@
 // Sources: main_window.cpp (controls and design), main_window_startup.cpp (the load),
 // main_window_shutdown.cpp (the close buttons, ExitMain, the unload), main_window_lesson.cpp (the lesson
 // file), main_window_options.cpp (the options panel, the speed options and the keys),
-// playback/main_window_playback.cpp (the lesson audio, the segment-end watchers, the engine and voice options
+// main_window_playback.cpp (the lesson audio, the segment-end watchers, the engine and voice options
 // and the speed tip).
 #pragma once
 
