@@ -2,8 +2,8 @@
 
 #include "common/windowservices/window_design.h"
 #include "exercisewin/exercise_design.h"
-#include "mainwindow/main_window.h"
 #include "login/tips_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -4,10 +4,10 @@
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
-#include "mainwindow/main_window.h"
 #include "login/password_digest.h"
 #include "login/user_table.h"
 #include "login/user_tree.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

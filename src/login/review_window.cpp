@@ -5,9 +5,9 @@
 #include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
 #include "login/lesson_switch.h"
-#include "mainwindow/main_window.h"
 #include "login/review_schedule.h"
 #include "login/tips_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -4,8 +4,8 @@
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
-#include "mainwindow/main_window.h"
 #include "login/usage_tips.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -5,8 +5,8 @@
 // could not be saved the learner is told what, and the program goes on with everything still in memory.
 #include "login/holder_files.h"
 #include "login/login_window.h"
-#include "mainwindow/main_window.h"
 #include "login/review_window.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/settings_store.h"
 #include "program/program.h"
 

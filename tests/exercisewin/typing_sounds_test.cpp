@@ -3,8 +3,8 @@
 // sound call), as the media log shows them.
 #include "exercisewin/fillin_window.h"
 #include "forms/headless/headless.h"
-#include "mainwindow/main_window.h"
 #include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
 

@@ -1,5 +1,5 @@
-#include "mainwindow/settings_store.h"
 #include "login/temp_folder.h"
+#include "mainwindow/settings_store.h"
 #include "runtime/gbk.h"
 
 #include <gtest/gtest.h>

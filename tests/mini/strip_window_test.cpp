@@ -2,8 +2,8 @@
 // the window moves the mouse makes, and the scroll bars' arrows and tracks.
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "mainwindow/main_window.h"
 #include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"

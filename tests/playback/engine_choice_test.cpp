@@ -1,8 +1,8 @@
 // The media player engine's availability is tested each time "默认" is chosen, until its control has
 // once been made in the run. The scenario files cannot change availability within a run; these tests do.
 #include "forms/headless/headless.h"
-#include "mainwindow/main_window.h"
 #include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "playback/media_player_host.h"
 #include "program/program.h"
