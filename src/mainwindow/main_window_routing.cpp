@@ -6,7 +6,7 @@
 #include "exercisewin/dictation_window.h"
 #include "exercisewin/fillin_window.h"
 #include "fulltext/fulltext_window.h"
-#include "login/selection_window.h"
+#include "lessonchoice/selection_window.h"
 #include "mainwindow/main_window.h"
 #include "mini/mini_player.h"
 #include "program/program.h"

@@ -3,9 +3,9 @@
 // Nothing the learner changed is lost because a step failed: every step of the shutdown is tried, the
 // lesson is saved even when the settings could not be written (and the reverse), and when anything
 // could not be saved the learner is told what, and the program goes on with everything still in memory.
+#include "lessonchoice/review_window.h"
 #include "login/holder_files.h"
 #include "login/login_window.h"
-#include "login/review_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/settings_store.h"
 #include "program/program.h"

@@ -1,5 +1,5 @@
 // The review schedule's rules: the record of a lesson taken in, when it is due, and the rows it lists.
-#include "login/review_schedule.h"
+#include "lessonchoice/review_schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "login/lesson_switch.h"
+#include "lessonchoice/lesson_switch.h"
 
 #include "login/holder_files.h"
 #include "mainwindow/main_window.h"

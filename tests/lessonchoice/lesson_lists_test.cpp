@@ -1,5 +1,5 @@
 // Title-list rows and lesson numbers.
-#include "login/lesson_lists.h"
+#include "lessonchoice/lesson_lists.h"
 #include "mainwindow/startup_choices.h"
 
 #include <gtest/gtest.h>

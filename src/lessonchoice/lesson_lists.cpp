@@ -1,4 +1,4 @@
-#include "login/lesson_lists.h"
+#include "lessonchoice/lesson_lists.h"
 
 #include "runtime/convert.h"
 

@@ -1,4 +1,4 @@
-#include "login/review_schedule.h"
+#include "lessonchoice/review_schedule.h"
 
 #include "common/separator_list.h"
 #include "mainwindow/startup_choices.h"
