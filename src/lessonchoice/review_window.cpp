@@ -6,10 +6,10 @@
 #include "lessonchoice/lesson_switch.h"
 #include "lessonchoice/review_schedule.h"
 #include "login/holder_files.h"
-#include "login/tips_window.h"
 #include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "tips/tips_window.h"
 
 namespace tavrimo {
 

@@ -6,12 +6,12 @@
 #include "fulltext/fulltext_window.h"
 #include "lessonchoice/review_window.h"
 #include "lessonchoice/selection_window.h"
-#include "login/tips_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/startup_choices.h"
 #include "mini/mini_player.h"
 #include "program/program.h"
 #include "sentence/sentence_window.h"
+#include "tips/tips_window.h"
 #include "translation/translation_window.h"
 
 namespace tavrimo {

@@ -8,7 +8,6 @@
 #include "lessonchoice/review_window.h"
 #include "lessonchoice/selection_window.h"
 #include "login/login_window.h"
-#include "login/tips_window.h"
 #include "mainwindow/dialog_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_host.h"
@@ -19,6 +18,7 @@
 #include "playback/playback.h"
 #include "playback/real_player_host.h"
 #include "sentence/sentence_window.h"
+#include "tips/tips_window.h"
 #include "translation/translation_window.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
-#include "login/tips_window.h"
+#include "tips/tips_window.h"
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
 #include "login/holder_files.h"
-#include "login/usage_tips.h"
 #include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "tips/usage_tips.h"
 
 namespace tavrimo {
 

@@ -1,5 +1,5 @@
 // The usage tips text as the tips window pages through it.
-#include "login/usage_tips.h"
+#include "tips/usage_tips.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "login/usage_tips.h"
+#include "tips/usage_tips.h"
 
 #include <algorithm>
 
