@@ -1,6 +1,6 @@
 #include "lessonchoice/lesson_switch.h"
 
-#include "login/holder_files.h"
+#include "common/windowservices/holder_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/startup_choices.h"
 #include "program/program.h"
@@ -16,7 +16,7 @@ sys::Expected<rt::Text> readUserLesson(Program& program, int book, int lesson) {
     auto file = program.folder().userPath(main.userName(),
                                           u"book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt");
     if (!file) return sys::Expected<rt::Text>::failure(file.error());
-    auto text = readDataFile(file);
+    auto text = common::readDataFile(file);
     if (!text) return sys::Expected<rt::Text>::failure("cannot read " + file->string());
     return *text;
 }

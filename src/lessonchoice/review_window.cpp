@@ -1,11 +1,11 @@
 #include "lessonchoice/review_window.h"
 
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
 #include "lessonchoice/lesson_switch.h"
 #include "lessonchoice/review_schedule.h"
-#include "login/holder_files.h"
 #include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
@@ -128,7 +128,7 @@ void Form11::TakeInCurrentLesson() {
         return;
     }
     if (present) {
-        if (auto loaded = login::loadHolder(RichTextBox6, file); !loaded) {
+        if (auto loaded = common::loadHolder(RichTextBox6, file); !loaded) {
             scheduleSaved = sys::Result::failure(loaded.error());
             app.log("review schedule not read: " + loaded.error());
             return;
@@ -141,7 +141,7 @@ void Form11::TakeInCurrentLesson() {
         (void)RichTextBox6.setText(login::appendRecord(RichTextBox6.Text(), record));
     }
 
-    scheduleSaved = login::saveHolder(RichTextBox6, file);
+    scheduleSaved = common::saveHolder(RichTextBox6, file);
     if (!scheduleSaved) app.log("review schedule not written: " + scheduleSaved.error());
 }
 

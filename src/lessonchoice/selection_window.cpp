@@ -2,12 +2,12 @@
 
 #include "common/separator_list.h"
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
 #include "lessonchoice/lesson_lists.h"
 #include "lessonchoice/lesson_switch.h"
 #include "lessonchoice/review_window.h"
-#include "login/holder_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/startup_choices.h"
 #include "program/program.h"
@@ -166,8 +166,8 @@ void Form7::LoadTitleList() {
     (void)RichTextBox1.setText(u"");
     List1.Clear();
     if (auto book = program_.form6().currentBookNumber()) {
-        auto loaded = login::loadHolder(RichTextBox1,
-                                        program_.folder().resolve(u"\\Title\\" + rt::CStr(*book) + u".knt"));
+        auto loaded = common::loadHolder(RichTextBox1,
+                                         program_.folder().resolve(u"\\Title\\" + rt::CStr(*book) + u".knt"));
         if (!loaded) program_.app().log("title list not read: " + loaded.error());
     }
     const rt::Text titles = RichTextBox1.Text();

@@ -1,5 +1,5 @@
 // The lesson file of the current book and lesson: its path and the save of the lesson text.
-#include "login/holder_files.h"
+#include "common/windowservices/holder_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/startup_choices.h"
 #include "program/program.h"
@@ -52,7 +52,7 @@ sys::Result Form6::saveLessonFile() {
     EnCode();
     (void)RichTextBox1.setText(kewen);
     if (kewen.empty()) return sys::Result::success();
-    return login::saveHolder(RichTextBox1, lessonFile());
+    return common::saveHolder(RichTextBox1, lessonFile());
 }
 
 void Form6::SaveLesson() {

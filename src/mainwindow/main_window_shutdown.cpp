@@ -3,8 +3,8 @@
 // Nothing the learner changed is lost because a step failed: every step of the shutdown is tried, the
 // lesson is saved even when the settings could not be written (and the reverse), and when anything
 // could not be saved the learner is told what, and the program goes on with everything still in memory.
+#include "common/windowservices/holder_files.h"
 #include "lessonchoice/review_window.h"
-#include "login/holder_files.h"
 #include "login/login_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/settings_store.h"
@@ -36,8 +36,8 @@ void Form6::ExitMain() {
 
     // 1. The auto-login flag.
     if (auto saved =
-            login::saveHolder(program_.form4().RichTextBox6,
-                              program_.folder().resolve(u"\\user\\userauto.sim", sys::Access::Write));
+            common::saveHolder(program_.form4().RichTextBox6,
+                               program_.folder().resolve(u"\\user\\userauto.sim", sys::Access::Write));
         !saved) {
         app.log("auto-login flag not written: " + saved.error());
         unsaved.push_back(u"自动登录设置（userauto.sim）");

@@ -1,7 +1,7 @@
 // The main window's load: every step runs in order, and a step that fails is skipped.
 #include "common/separator_list.h"
+#include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/holder_files.h"
 #include "login/login_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_host.h"
@@ -90,7 +90,7 @@ void Form6::ChooseLesson() {
         auto file = folder.userPath(user, u"book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt");
         std::error_code ec;
         if (file && std::filesystem::is_regular_file(*file, ec)) return true;
-        auto titles = login::readDataFile(folder.resolve(u"\\Title\\" + rt::CStr(book) + u".knt"));
+        auto titles = common::readDataFile(folder.resolve(u"\\Title\\" + rt::CStr(book) + u".knt"));
         return titles &&
                common::listItem(*titles, u'^', login::titleRowOfLesson(book, lesson) + 1).has_value();
     };
@@ -100,7 +100,7 @@ void Form6::ChooseLesson() {
     if (choice.fellBack) {
         (void)Label7(0).setCaption(rt::CStr(choice.book));
         (void)Label7(1).setCaption(rt::CStr(choice.lesson));
-        if (auto titles = login::readDataFile(folder.resolve(u"\\Title\\1.knt")))
+        if (auto titles = common::readDataFile(folder.resolve(u"\\Title\\1.knt")))
             if (auto first = common::listItem(*titles, u'^', 1))
                 (void)Label7(2).setCaption(rt::Text(first->text));
     }
@@ -112,18 +112,18 @@ void Form6::LoadStudyTexts() {
     // The lesson text: empty when the file cannot be read, never the holder's leftover text.
     kewen.clear();
     (void)RichTextBox1.setText(u"");
-    if (login::loadHolder(RichTextBox1, lessonFile())) kewen = RichTextBox1.Text();
+    if (common::loadHolder(RichTextBox1, lessonFile())) kewen = RichTextBox1.Text();
     (void)RichTextBox1.setText(u"");
     DeCode();
 
     // The dictionary and the phrase list hold no entries when their files cannot be read.
     ciku.clear();
-    dictionaryLoaded = static_cast<bool>(login::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb")));
+    dictionaryLoaded = static_cast<bool>(common::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb")));
     if (dictionaryLoaded) ciku = RichTextBox2.Text();
     (void)RichTextBox2.setText(u"");
 
     wws.clear();
-    if (login::loadHolder(RichTextBox3, folder.resolve(u"\\ab.scc"))) wws = RichTextBox3.Text();
+    if (common::loadHolder(RichTextBox3, folder.resolve(u"\\ab.scc"))) wws = RichTextBox3.Text();
 }
 
 void Form6::SelectPlayback() {

@@ -1,9 +1,9 @@
 #include "tips/tips_window.h"
 
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
-#include "login/holder_files.h"
 #include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
@@ -139,8 +139,8 @@ void Form10::Form_Load() {
 
     // 3. The tips file; one that is missing or damaged gives fewer tips or none, never a hang.
     (void)RichTextBox1.setText(u"");
-    if (auto loaded = login::loadHolder(RichTextBox1,
-                                        program_.folder().resolve(u"\\help\\" + rt::CStr(index) + u".knt"));
+    if (auto loaded = common::loadHolder(RichTextBox1,
+                                         program_.folder().resolve(u"\\help\\" + rt::CStr(index) + u".knt"));
         !loaded)
         program_.app().log("usage tips not read: " + loaded.error());
     (void)RichTextBox1.setText(login::pageableTips(RichTextBox1.Text()));

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace tavrimo::login {
+namespace common {
 
 // Replaces the holder's text with the plain text of the file (rich text or GBK). A path the folder
 // refused, or a file that is missing or unreadable, leaves the text as it was and is reported.
@@ -21,4 +21,4 @@ sys::Result saveHolder(const forms::RichTextBox& holder, const sys::Expected<std
 // The plain text of a data file, or nullopt when it cannot be read (the same reading as loadHolder).
 std::optional<rt::Text> readDataFile(const sys::Expected<std::filesystem::path>& path);
 
-} // namespace tavrimo::login
+} // namespace common

@@ -1,8 +1,8 @@
-#include "login/holder_files.h"
+#include "common/windowservices/holder_files.h"
 
 #include "common/text_holder.h"
 
-namespace tavrimo::login {
+namespace common {
 
 std::optional<rt::Text> readDataFile(const sys::Expected<std::filesystem::path>& path) {
     if (!path) return std::nullopt;
@@ -26,4 +26,4 @@ sys::Result saveHolder(const forms::RichTextBox& holder, const sys::Expected<std
     return file.save(*path);
 }
 
-} // namespace tavrimo::login
+} // namespace common
