@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tavrimo::login {
+namespace tavrimo::lessonchoice {
 
 int lessonOfTitleRow(int book, int row) {
     return book == 1 ? 2 * row + 1 : row + 1;
@@ -18,4 +18,4 @@ std::optional<int> titleRowOfCurrentLesson(int book, double lesson) {
     return *whole;
 }
 
-} // namespace tavrimo::login
+} // namespace tavrimo::lessonchoice

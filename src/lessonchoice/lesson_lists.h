@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace tavrimo::login {
+namespace tavrimo::lessonchoice {
 
 // The lesson that row `row` (from 0) of a book's title list stands for: 2 × row + 1 in book 1, whose
 // list holds only the odd lessons, row + 1 in the other books.
@@ -16,4 +16,4 @@ int lessonOfTitleRow(int book, int row);
 // (negative or out of range); whether the list has that row is the list's business.
 std::optional<int> titleRowOfCurrentLesson(int book, double lesson);
 
-} // namespace tavrimo::login
+} // namespace tavrimo::lessonchoice

@@ -1,15 +1,15 @@
 #include "lessonchoice/lesson_switch.h"
 
+#include "common/course.h"
 #include "common/windowservices/holder_files.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
-namespace tavrimo::login {
+namespace tavrimo::lessonchoice {
 
 sys::Expected<rt::Text> readUserLesson(Program& program, int book, int lesson) {
-    if (!isLessonOfBook(book, lesson))
+    if (!common::isLessonOfBook(book, lesson))
         return sys::Expected<rt::Text>::failure("book " + std::to_string(book) + " has no lesson " +
                                                 std::to_string(lesson));
     const Form6& main = program.form6();
@@ -53,4 +53,4 @@ void reopenLessonAudio(Program& program) {
     }
 }
 
-} // namespace tavrimo::login
+} // namespace tavrimo::lessonchoice

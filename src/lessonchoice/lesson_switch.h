@@ -10,7 +10,7 @@ namespace tavrimo {
 
 class Program;
 
-namespace login {
+namespace lessonchoice {
 
 // The plain text of the current user's lesson file of book and lesson, or why it cannot be had (a lesson
 // that the course does not have, a refused path, a missing or unreadable file).
@@ -28,5 +28,5 @@ void resetResumePositions(Program& program);
 // window Form16 and shows it again, MCI (Form6.Option5) runs openmmc, the media player opensound.
 void reopenLessonAudio(Program& program);
 
-} // namespace login
+} // namespace lessonchoice
 } // namespace tavrimo

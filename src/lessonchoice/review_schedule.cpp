@@ -1,9 +1,9 @@
 #include "lessonchoice/review_schedule.h"
 
+#include "common/course.h"
 #include "common/separator_list.h"
-#include "mainwindow/startup_choices.h"
 
-namespace tavrimo::login {
+namespace tavrimo::lessonchoice {
 
 namespace {
 constexpr char16_t kSeparator = u'^';
@@ -57,10 +57,10 @@ std::optional<ReviewLesson> parseReviewRow(rt::TextView row) {
     const int second = first ? rt::InStr(first + 1, row, u" ") : 0;
     const int third = second ? rt::InStr(second + 1, row, u" ") : 0;
     if (!third) return std::nullopt;
-    const auto book = storedWholeNumber(rt::Mid(row, 2, 1));
-    const auto lesson = storedWholeNumber(rt::Mid(row, second + 1, third - second - 1));
-    if (!book || !lesson || !isLessonOfBook(*book, *lesson)) return std::nullopt;
+    const auto book = common::storedWholeNumber(rt::Mid(row, 2, 1));
+    const auto lesson = common::storedWholeNumber(rt::Mid(row, second + 1, third - second - 1));
+    if (!book || !lesson || !common::isLessonOfBook(*book, *lesson)) return std::nullopt;
     return ReviewLesson{*book, *lesson, rt::Mid(row, 5)};
 }
 
-} // namespace tavrimo::login
+} // namespace tavrimo::lessonchoice

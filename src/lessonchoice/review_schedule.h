@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace tavrimo::login {
+namespace tavrimo::lessonchoice {
 
 // The days after the first taking-in on which a lesson is due.
 inline constexpr std::array<int, 6> kReviewIntervals{1, 4, 9, 29, 59, 99};
@@ -47,4 +47,4 @@ struct ReviewLesson {
 // nullopt when the row lacks a third blank, or its book and lesson name no lesson of the course.
 std::optional<ReviewLesson> parseReviewRow(rt::TextView row);
 
-} // namespace tavrimo::login
+} // namespace tavrimo::lessonchoice

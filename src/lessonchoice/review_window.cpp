@@ -92,7 +92,7 @@ void Form11::Form_Load() {
 
     // 6, 7. The lessons due today, in the order they were first taken in.
     List1.Clear();
-    for (const rt::Text& row : login::dueRows(RichTextBox6.Text(), sys::todayShortDate()))
+    for (const rt::Text& row : lessonchoice::dueRows(RichTextBox6.Text(), sys::todayShortDate()))
         (void)List1.AddItem(row);
     if (List1.ListCount() == 0) {
         (void)List1.AddItem(rt::Text(kNothingDue));
@@ -136,9 +136,9 @@ void Form11::TakeInCurrentLesson() {
     }
 
     const rt::Text title = main.Label1.Caption();
-    if (!login::isScheduled(RichTextBox6.Text(), title)) {
-        const rt::Text record = login::reviewRecord(main.Label5.Caption(), title, sys::today());
-        (void)RichTextBox6.setText(login::appendRecord(RichTextBox6.Text(), record));
+    if (!lessonchoice::isScheduled(RichTextBox6.Text(), title)) {
+        const rt::Text record = lessonchoice::reviewRecord(main.Label5.Caption(), title, sys::today());
+        (void)RichTextBox6.setText(lessonchoice::appendRecord(RichTextBox6.Text(), record));
     }
 
     scheduleSaved = common::saveHolder(RichTextBox6, file);
@@ -156,12 +156,12 @@ void Form11::Command2_Click() {
 
     // The chosen lesson opens only when its row names a lesson and its file can be read; otherwise the
     // learner is told and stays on the current lesson, with the window open.
-    const auto chosen = login::parseReviewRow(List1.Text());
+    const auto chosen = lessonchoice::parseReviewRow(List1.Text());
     if (!chosen) {
         MsgBox(u"无法识别所选的课程，请选择其他课程。", forms::vbInformation, u"提示");
         return;
     }
-    auto text = login::readUserLesson(program_, chosen->book, chosen->lesson);
+    auto text = lessonchoice::readUserLesson(program_, chosen->book, chosen->lesson);
     if (!text) {
         program_.app().log("review lesson not opened: " + text.error());
         MsgBox(u"第" + rt::CStr(chosen->book) + u"册第" + rt::CStr(chosen->lesson) +
@@ -189,15 +189,15 @@ void Form11::Command2_Click() {
     main.DeCode();
 
     // 4. A missing recording is told, per voice; the lesson opens all the same.
-    if (!login::lessonAudioInstalled(program_))
+    if (!lessonchoice::lessonAudioInstalled(program_))
         MsgBox(main.Option3.Value() ? u"本课的英音录音没有安装，暂时不能播放本课的声音。"
                                     : u"本课的美音录音没有安装，暂时不能播放本课的声音。",
                forms::vbInformation, u"提示");
 
     // 5 to 8. First items, the main window, the audio; then this window closes.
-    login::resetResumePositions(program_);
+    lessonchoice::resetResumePositions(program_);
     (void)main.Show();
-    login::reopenLessonAudio(program_);
+    lessonchoice::reopenLessonAudio(program_);
     (void)Unload();
 }
 

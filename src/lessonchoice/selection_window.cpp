@@ -1,5 +1,6 @@
 #include "lessonchoice/selection_window.h"
 
+#include "common/course.h"
 #include "common/separator_list.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/holder_files.h"
@@ -9,7 +10,6 @@
 #include "lessonchoice/lesson_switch.h"
 #include "lessonchoice/review_window.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -25,7 +25,7 @@ using common::useFont;
 // A book or lesson number as the main window's variables hold it: the number when the text is a whole
 // number, the text as it is otherwise.
 forms::Value numberOrText(const rt::Text& text) {
-    if (auto number = login::storedWholeNumber(text)) return forms::Value(*number);
+    if (auto number = common::storedWholeNumber(text)) return forms::Value(*number);
     return forms::Value(text);
 }
 
@@ -142,7 +142,7 @@ void Form7::Form_Load() {
 
     // 5. The current lesson's row; a lesson without a row leaves row 0.
     if (auto lesson = main.CurrentLesson.toNumber(); lesson && book)
-        if (auto row = login::titleRowOfCurrentLesson(*book, *lesson)) (void)List1.setListIndex(*row);
+        if (auto row = lessonchoice::titleRowOfCurrentLesson(*book, *lesson)) (void)List1.setListIndex(*row);
 
     // 6. The main window's title line from the list (an empty list leaves it as it is).
     if (List1.ListIndex() >= 0) (void)main.Label1.setCaption(List1.Text());
@@ -191,11 +191,11 @@ bool Form7::SelectLesson() {
     if (row < 0) return false;
     Form6& main = program_.form6();
     const auto book = main.currentBookNumber();
-    const int lesson = book ? login::lessonOfTitleRow(*book, row) : 0;
+    const int lesson = book ? lessonchoice::lessonOfTitleRow(*book, row) : 0;
 
     // The lesson file is read before anything changes: a lesson that cannot be read is not selected, so
     // the current lesson, its text and everything the learner did in it stay as they are.
-    auto text = book ? login::readUserLesson(program_, *book, lesson)
+    auto text = book ? lessonchoice::readUserLesson(program_, *book, lesson)
                      : sys::Expected<rt::Text>::failure("no book is selected");
     if (!text) {
         program_.app().log("lesson not selected: " + text.error());
@@ -212,11 +212,11 @@ bool Form7::SelectLesson() {
     (void)main.Label5.setCaption(rt::CStr(*book));
 
     // 4. A missing recording is told; the lesson is selected all the same.
-    if (!login::lessonAudioInstalled(program_))
+    if (!lessonchoice::lessonAudioInstalled(program_))
         MsgBox(u"本课的录音没有安装，暂时不能播放本课的声音。", forms::vbInformation, u"提示");
 
     // 5. The study windows start the new lesson at its first item.
-    login::resetResumePositions(program_);
+    lessonchoice::resetResumePositions(program_);
 
     // 6, 8. The lesson text.
     (void)RichTextBox2.setText(*text);
@@ -224,7 +224,7 @@ bool Form7::SelectLesson() {
     main.DeCode();
 
     // 9, 10. Its audio, then the main window again.
-    login::reopenLessonAudio(program_);
+    lessonchoice::reopenLessonAudio(program_);
     (void)main.Show();
     (void)Unload();
     return true;

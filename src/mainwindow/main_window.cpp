@@ -70,7 +70,7 @@ Form6::Form6(Program& program) : Form(program.app(), u"Form6"), program_(program
 }
 
 forms::Label& Form6::slot(int key) {
-    const login::SettingsKey& k = login::settingsKeys()[static_cast<size_t>(key)];
+    const mainwindow::SettingsKey& k = mainwindow::settingsKeys()[static_cast<size_t>(key)];
     forms::Control* control = Form::control(k.slot, k.index < 0 ? std::nullopt : std::optional<int>(k.index));
     return static_cast<forms::Label&>(*control);
 }
@@ -174,7 +174,7 @@ void Form6::designSettingsStore() {
     // Below the bottom edge of the window: never seen, but able to take the focus (see Form_Resize).
     Picture1.Move(0, 9300, 3000, 600);
     Picture1.setBorderStyle(0);
-    for (const login::SettingsKey& key : login::settingsKeys()) {
+    for (const mainwindow::SettingsKey& key : mainwindow::settingsKeys()) {
         forms::Label* label = nullptr;
         if (key.index < 0) {
             label = static_cast<forms::Label*>(Form::control(key.slot));

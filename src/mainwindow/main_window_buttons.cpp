@@ -41,7 +41,7 @@ void Form6::wireModeButtons() {
 // The tips window places itself above the window whose tips it shows.
 void Form6::ShowTipsWhenFlagged(int helpIndex) {
     if (helpIndex < 1 || helpIndex > 7) return;
-    if (login::storedIsOne(Label12(helpIndex - 1).Caption())) (void)program_.form10().Show();
+    if (mainwindow::storedIsOne(Label12(helpIndex - 1).Caption())) (void)program_.form10().Show();
 }
 
 bool Form6::hasNewWords() const {

@@ -1,7 +1,7 @@
 // The lesson file of the current book and lesson: its path and the save of the lesson text.
+#include "common/course.h"
 #include "common/windowservices/holder_files.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/startup_choices.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -27,7 +27,7 @@ std::optional<int> Form6::currentBookNumber() const {
 std::optional<int> Form6::currentLessonNumber() const {
     auto book = currentBookNumber();
     auto lesson = wholeNumber(CurrentLesson);
-    if (!book || !lesson || !login::isLessonOfBook(*book, *lesson)) return std::nullopt;
+    if (!book || !lesson || !common::isLessonOfBook(*book, *lesson)) return std::nullopt;
     return lesson;
 }
 

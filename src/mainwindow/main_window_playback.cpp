@@ -277,14 +277,14 @@ void Form6::VoiceChosen(forms::OptionButton& option) {
 // other number RealPlayer.
 void Form6::SelectStoredEngine() {
     releasedOn_ = nullptr;
-    switch (login::storedEngine(soption.Caption())) {
-    case login::Engine::MediaPlayer:
+    switch (mainwindow::storedEngine(soption.Caption())) {
+    case mainwindow::Engine::MediaPlayer:
         (void)Option1.setValue(true);
         break;
-    case login::Engine::Mci:
+    case mainwindow::Engine::Mci:
         (void)Option5.setValue(true);
         break;
-    case login::Engine::RealPlayer:
+    case mainwindow::Engine::RealPlayer:
         (void)Option2.setValue(true);
         break;
     }

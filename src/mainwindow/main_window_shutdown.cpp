@@ -49,10 +49,10 @@ void Form6::ExitMain() {
     (void)Label7(2).setCaption(Label1.Caption());
 
     // 3. All 78 keys.
-    login::SettingsValues values;
-    for (int i = 0; i < login::kSettingsKeyCount; ++i)
+    mainwindow::SettingsValues values;
+    for (int i = 0; i < mainwindow::kSettingsKeyCount; ++i)
         values[static_cast<size_t>(i)] = slot(i).Caption();
-    sys::Result written = settingsFile_ ? login::writeSettings(*settingsFile_, values)
+    sys::Result written = settingsFile_ ? mainwindow::writeSettings(*settingsFile_, values)
                                         : sys::Result::failure(settingsFile_.error());
     if (!written) {
         app.log("settings not written: " + written.error());

@@ -1,4 +1,5 @@
 // The main window's load: every step runs in order, and a step that fails is skipped.
+#include "common/course.h"
 #include "common/separator_list.h"
 #include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
@@ -74,9 +75,9 @@ void Form6::LoadSettings() {
     settingsFile_ = program_.folder().userPath(user, u"set.ini", sys::Access::Write);
     SettingsPath = settingsFile_ ? pathText(*settingsFile_) : rt::Text();
 
-    login::SettingsValues values;
-    if (settingsFile_) values = login::readSettings(*settingsFile_);
-    for (int i = 0; i < login::kSettingsKeyCount; ++i)
+    mainwindow::SettingsValues values;
+    if (settingsFile_) values = mainwindow::readSettings(*settingsFile_);
+    for (int i = 0; i < mainwindow::kSettingsKeyCount; ++i)
         (void)slot(i).setCaption(values[static_cast<size_t>(i)]);
 }
 
@@ -92,9 +93,10 @@ void Form6::ChooseLesson() {
         if (file && std::filesystem::is_regular_file(*file, ec)) return true;
         auto titles = common::readDataFile(folder.resolve(u"\\Title\\" + rt::CStr(book) + u".knt"));
         return titles &&
-               common::listItem(*titles, u'^', login::titleRowOfLesson(book, lesson) + 1).has_value();
+               common::listItem(*titles, u'^', common::titleRowOfLesson(book, lesson) + 1).has_value();
     };
-    const login::LessonChoice choice = login::chooseLesson(Label7(0).Caption(), Label7(1).Caption(), present);
+    const mainwindow::LessonChoice choice =
+        mainwindow::chooseLesson(Label7(0).Caption(), Label7(1).Caption(), present);
     CurrentBook = forms::Value(choice.book);
     CurrentLesson = forms::Value(choice.lesson);
     if (choice.fellBack) {
@@ -131,7 +133,7 @@ void Form6::SelectPlayback() {
     SelectStoredEngine();
 
     // 17. Voice.
-    if (login::storedIsOne(ppr.Caption()))
+    if (mainwindow::storedIsOne(ppr.Caption()))
         (void)Option3.setValue(true);
     else
         (void)Option4.setValue(true);
@@ -154,7 +156,7 @@ void Form6::SelectPlayback() {
     }
 
     // 19. Speed: slow runs the slow option's click, which keeps it only with the media player engine.
-    if (login::storedIsOne(wpl.Caption())) {
+    if (mainwindow::storedIsOne(wpl.Caption())) {
         (void)Option6.setValue(true);
         if (Option1.Value() && playback.setMediaPlayerRate) playback.setMediaPlayerRate(1.0);
     } else {
@@ -163,7 +165,7 @@ void Form6::SelectPlayback() {
     ShowSpeedMarks();
 
     // 20. Automatic next lesson; unticking runs the box's click, which stores "0".
-    (void)Check2.setValue(login::storedIsOne(ctl.Caption()) ? forms::vbChecked : forms::vbUnchecked);
+    (void)Check2.setValue(mainwindow::storedIsOne(ctl.Caption()) ? forms::vbChecked : forms::vbUnchecked);
 }
 
 } // namespace tavrimo

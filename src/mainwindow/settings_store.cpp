@@ -1,6 +1,6 @@
 #include "mainwindow/settings_store.h"
 
-namespace tavrimo::login {
+namespace tavrimo::mainwindow {
 
 namespace {
 
@@ -138,4 +138,4 @@ sys::Result writeSettings(const std::filesystem::path& path, const SettingsValue
     return file.save();
 }
 
-} // namespace tavrimo::login
+} // namespace tavrimo::mainwindow

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace tavrimo::login {
+namespace tavrimo::mainwindow {
 
 struct SettingsKey {
     std::u16string_view section;
@@ -44,4 +44,4 @@ SettingsValues readSettings(const std::filesystem::path& path);
 // written is reported and left as it was.
 sys::Result writeSettings(const std::filesystem::path& path, const SettingsValues& values);
 
-} // namespace tavrimo::login
+} // namespace tavrimo::mainwindow

@@ -1,8 +1,9 @@
 #include "mainwindow/startup_choices.h"
 
+#include "common/course.h"
 #include "runtime/convert.h"
 
-namespace tavrimo::login {
+namespace tavrimo::mainwindow {
 
 bool storedIsOne(rt::TextView stored) {
     if (!rt::IsNumeric(stored)) return true;
@@ -17,44 +18,14 @@ Engine storedEngine(rt::TextView stored) {
     return Engine::RealPlayer;
 }
 
-bool isLessonOfBook(int book, int lesson) {
-    switch (book) {
-    case 1:
-        return lesson >= 1 && lesson <= 143 && lesson % 2 == 1;
-    case 2:
-        return lesson >= 1 && lesson <= 96;
-    case 3:
-        return lesson >= 1 && lesson <= 60;
-    case 4:
-        return lesson >= 1 && lesson <= 48;
-    default:
-        return false;
-    }
-}
-
-std::optional<int> storedWholeNumber(rt::TextView stored) {
-    const rt::Text trimmed = rt::Trim(stored);
-    if (trimmed.empty() || trimmed.size() > 6) return std::nullopt;
-    int value = 0;
-    for (char16_t c : trimmed) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 LessonChoice chooseLesson(rt::TextView storedBook, rt::TextView storedLesson,
                           const std::function<bool(int book, int lesson)>& lessonPresent) {
-    const auto book = storedWholeNumber(storedBook);
-    const auto lesson = storedWholeNumber(storedLesson);
-    if (book && lesson && isLessonOfBook(*book, *lesson) && lessonPresent && lessonPresent(*book, *lesson))
+    const auto book = common::storedWholeNumber(storedBook);
+    const auto lesson = common::storedWholeNumber(storedLesson);
+    if (book && lesson && common::isLessonOfBook(*book, *lesson) && lessonPresent &&
+        lessonPresent(*book, *lesson))
         return {*book, *lesson, false};
     return {1, 1, true};
 }
 
-int titleRowOfLesson(int book, int lesson) {
-    if (!isLessonOfBook(book, lesson)) return -1;
-    return book == 1 ? (lesson - 1) / 2 : lesson - 1;
-}
-
-} // namespace tavrimo::login
+} // namespace tavrimo::mainwindow

@@ -143,10 +143,10 @@ void Form10::Form_Load() {
                                          program_.folder().resolve(u"\\help\\" + rt::CStr(index) + u".knt"));
         !loaded)
         program_.app().log("usage tips not read: " + loaded.error());
-    (void)RichTextBox1.setText(login::pageableTips(RichTextBox1.Text()));
+    (void)RichTextBox1.setText(tips::pageableTips(RichTextBox1.Text()));
 
     // 4. The number of tips.
-    (void)Label5.setCaption(rt::CStr(login::tipCount(RichTextBox1.Text())));
+    (void)Label5.setCaption(rt::CStr(tips::tipCount(RichTextBox1.Text())));
 
     // 5 to 7. The first tip.
     (void)Label6.setCaption(u"0");
@@ -164,7 +164,7 @@ rt::Text Form10::TipBetweenSeparators() const {
 // "下一条": the tip behind the one on show; after the last tip the first one again.
 void Form10::Command1_Click() {
     const rt::Text& tips = RichTextBox1.Text();
-    if (login::tipCount(tips) == 0) {
+    if (tips::tipCount(tips) == 0) {
         // Nothing to page through: an empty page.
         TipStart = 1;
         TipEnd = 1;

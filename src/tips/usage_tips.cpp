@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tavrimo::login {
+namespace tavrimo::tips {
 
 namespace {
 bool isFiller(char16_t c) {
@@ -27,4 +27,4 @@ int tipCount(rt::TextView tips) {
     return separators > 0 ? static_cast<int>(separators) - 1 : 0;
 }
 
-} // namespace tavrimo::login
+} // namespace tavrimo::tips

@@ -3,7 +3,7 @@
 
 #include "runtime/text.h"
 
-namespace tavrimo::login {
+namespace tavrimo::tips {
 
 // The tips text as the tips window pages through it: blanks and line breaks around the whole text are
 // dropped (a rich-text file ends with one) and a missing "$" at either end is added, so that every tip
@@ -14,4 +14,4 @@ rt::Text pageableTips(rt::TextView text);
 // The number of tips of a pageable text: the number of "$" less one (0 for "").
 int tipCount(rt::TextView tips);
 
-} // namespace tavrimo::login
+} // namespace tavrimo::tips

@@ -1,13 +1,13 @@
 // Title-list rows and lesson numbers.
+#include "common/course.h"
 #include "lessonchoice/lesson_lists.h"
-#include "mainwindow/startup_choices.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using tavrimo::login::lessonOfTitleRow;
-using tavrimo::login::titleRowOfCurrentLesson;
+using tavrimo::lessonchoice::lessonOfTitleRow;
+using tavrimo::lessonchoice::titleRowOfCurrentLesson;
 
 TEST(TitleRows, ARowStandsForItsLesson) {
     const struct {
@@ -22,7 +22,7 @@ TEST(TitleRows, EveryLessonOfTheCourseOpensOnItsOwnRow) {
     for (int book = 1; book <= 4; ++book)
         for (int row = 0; row < rows[book - 1]; ++row) {
             const int lesson = lessonOfTitleRow(book, row);
-            EXPECT_TRUE(tavrimo::login::isLessonOfBook(book, lesson)) << book << "/" << lesson;
+            EXPECT_TRUE(common::isLessonOfBook(book, lesson)) << book << "/" << lesson;
             EXPECT_EQ(titleRowOfCurrentLesson(book, lesson), row) << book << "/" << lesson;
         }
 }

@@ -5,12 +5,12 @@
 
 namespace {
 
-using tavrimo::login::appendRecord;
-using tavrimo::login::dueRows;
-using tavrimo::login::isDue;
-using tavrimo::login::isScheduled;
-using tavrimo::login::parseReviewRow;
-using tavrimo::login::reviewRecord;
+using tavrimo::lessonchoice::appendRecord;
+using tavrimo::lessonchoice::dueRows;
+using tavrimo::lessonchoice::isDue;
+using tavrimo::lessonchoice::isScheduled;
+using tavrimo::lessonchoice::parseReviewRow;
+using tavrimo::lessonchoice::reviewRecord;
 
 const rt::Text kTitle = u"Lesson 1 Good Morning, Anna 早上好，安娜";
 

@@ -8,11 +8,11 @@
 
 namespace {
 
-using tavrimo::login::readSettings;
-using tavrimo::login::settingsKeyIndex;
-using tavrimo::login::settingsKeys;
-using tavrimo::login::SettingsValues;
-using tavrimo::login::writeSettings;
+using tavrimo::mainwindow::readSettings;
+using tavrimo::mainwindow::settingsKeyIndex;
+using tavrimo::mainwindow::settingsKeys;
+using tavrimo::mainwindow::SettingsValues;
+using tavrimo::mainwindow::writeSettings;
 
 std::string fileBytes(const std::filesystem::path& path) {
     return sys::readFile(path).value_or("<missing>");

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace tavrimo::login;
+using namespace tavrimo::mainwindow;
 
 TEST(StartupChoicesTest, StoredEngine) {
     const struct {
@@ -56,14 +56,6 @@ TEST(StartupChoicesTest, ALessonThatIsNotThereFallsBack) {
     EXPECT_TRUE(missing.fellBack);
     EXPECT_EQ(missing.book, 1);
     EXPECT_EQ(missing.lesson, 1);
-}
-
-TEST(StartupChoicesTest, TitleRows) {
-    EXPECT_EQ(titleRowOfLesson(1, 1), 0);
-    EXPECT_EQ(titleRowOfLesson(1, 7), 3);
-    EXPECT_EQ(titleRowOfLesson(1, 8), -1);
-    EXPECT_EQ(titleRowOfLesson(3, 3), 2);
-    EXPECT_EQ(titleRowOfLesson(4, 49), -1);
 }
 
 } // namespace

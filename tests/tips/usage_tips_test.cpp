@@ -5,8 +5,8 @@
 
 namespace {
 
-using tavrimo::login::pageableTips;
-using tavrimo::login::tipCount;
+using tavrimo::tips::pageableTips;
+using tavrimo::tips::tipCount;
 
 TEST(UsageTips, DamagedTextsBecomePageableWithTheirTips) {
     const struct {
