@@ -1,6 +1,6 @@
-#include "login/temp_folder.h"
 #include "mainwindow/settings_store.h"
 #include "runtime/gbk.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -52,7 +52,7 @@ TEST(SettingsStoreTest, ReadsTheSampleFileIntoItsSlots) {
 }
 
 TEST(SettingsStoreTest, SavingWhatWasReadLeavesTheFileByteForByte) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto path = folder.path() / "set.ini";
     const std::string before = fileBytes(path);
     ASSERT_TRUE(writeSettings(path, readSettings(path)).ok());
@@ -60,7 +60,7 @@ TEST(SettingsStoreTest, SavingWhatWasReadLeavesTheFileByteForByte) {
 }
 
 TEST(SettingsStoreTest, MissingKeysReadEmptyAndAreAddedEmpty) {
-    logintest::TempFolder folder(false);
+    testsupport::TempFolder folder(false);
     const auto path = folder.path() / "set.ini";
     ASSERT_TRUE(sys::writeFileAtomically(path, rt::gbkEncode(u"[课程]\r\n书本=2\r\n")).ok());
     SettingsValues values = readSettings(path);
@@ -82,7 +82,7 @@ TEST(SettingsStoreTest, MissingKeysReadEmptyAndAreAddedEmpty) {
 }
 
 TEST(SettingsStoreTest, AFileThatCannotBeWrittenIsReportedAndKept) {
-    logintest::TempFolder folder(false);
+    testsupport::TempFolder folder(false);
     // A folder where the file should be: it can be neither read as a file nor replaced.
     const auto path = folder.path() / "set.ini";
     std::filesystem::create_directories(path / "inner");

@@ -1,18 +1,18 @@
-// A temporary program folder for the login tests: empty, or a copy of the sample course data/.
+// A temporary program folder for the tests: empty, or a copy of the sample course data/.
 #pragma once
 
 #include <filesystem>
 #include <random>
 #include <string>
 
-namespace logintest {
+namespace testsupport {
 
 class TempFolder {
 public:
     explicit TempFolder(bool copySample = true) {
         std::random_device random;
         path_ = std::filesystem::temp_directory_path() /
-                ("tavrimo-login-" + std::to_string(random()) + "-" + std::to_string(random()));
+                ("tavrimo-test-" + std::to_string(random()) + "-" + std::to_string(random()));
         std::filesystem::create_directories(path_);
         if (copySample)
             std::filesystem::copy(TAVRIMO_DATA_DIR, path_, std::filesystem::copy_options::recursive);
@@ -30,4 +30,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace logintest
+} // namespace testsupport
