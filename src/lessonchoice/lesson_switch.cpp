@@ -12,7 +12,8 @@ sys::Expected<rt::Text> readUserLesson(Program& program, int book, int lesson) {
     if (!common::isLessonOfBook(book, lesson))
         return sys::Expected<rt::Text>::failure("book " + std::to_string(book) + " has no lesson " +
                                                 std::to_string(lesson));
-    const Form6& main = program.form6();
+    Form6& main = program.form6();
+    main.restoreLessonFile(book, lesson);
     auto file = program.folder().userPath(main.userName(),
                                           u"book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt");
     if (!file) return sys::Expected<rt::Text>::failure(file.error());

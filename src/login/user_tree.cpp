@@ -93,4 +93,18 @@ UserTreeReport createUserTree(const sys::ProgramFolder& folder, rt::TextView nam
     return maker.take();
 }
 
+sys::Result restoreMissingLesson(const sys::ProgramFolder& folder, rt::TextView name, int book, int lesson) {
+    if (!common::isLessonOfBook(book, lesson)) return sys::Result::success();
+    const rt::Text rest = u"book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt";
+    auto target = folder.userPath(name, rest, sys::Access::Write);
+    if (!target) return sys::Result::failure(target.error());
+    if (presentOnDisk(*target)) return sys::Result::success();
+    auto source = folder.resolve(common::pristineLessonPath(book, lesson));
+    if (!source || !fs::is_regular_file(*source))
+        return sys::Result::failure("the course has no copy of book " + std::to_string(book) + ", lesson " +
+                                    std::to_string(lesson));
+    if (auto made = sys::makeFolders(target->parent_path()); !made) return made;
+    return sys::copyFile(*source, *target);
+}
+
 } // namespace tavrimo::login

@@ -170,6 +170,9 @@ public:
     rt::Text userName() const;
     // The user's lesson file for the current book and lesson (Write access), or why there is none.
     sys::Expected<std::filesystem::path> lessonFile() const;
+    // A lesson file missing from the user's tree is copied again from the course (a failure is logged,
+    // and reading the file then fails as it would have).
+    void restoreLessonFile(int book, int lesson);
     // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
     sys::Result saveLessonFile();
     // Writes ciku to dkl.ocb as the program's rich-text document, through RichTextBox2 (which holds the
@@ -200,7 +203,11 @@ private:
     // main_window_shutdown.cpp
     void Command7_Click(int index);
     void Form_Unload(int& cancel);
-    void ReportUnsaved(const std::vector<rt::Text>& what);
+    // Saves the lesson file and, when it holds an unwritten edit, the dictionary; adds what could not be
+    // saved to `unsaved`.
+    void saveLessonAndDictionary(std::vector<rt::Text>& unsaved);
+    // Names what was not saved and asks whether to quit anyway; true for Yes.
+    bool QuitWithoutSaving(const std::vector<rt::Text>& what);
 
     // main_window_options.cpp
     void Check1_Click();

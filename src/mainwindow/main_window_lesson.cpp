@@ -2,6 +2,7 @@
 // save of the dictionary file.
 #include "common/course.h"
 #include "common/windowservices/holder_files.h"
+#include "login/user_tree.h"
 #include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
@@ -41,6 +42,11 @@ sys::Expected<std::filesystem::path> Form6::lessonFile() const {
                                                              rt::toUtf8(CurrentLesson.toText()) + ")");
     return program_.folder().userPath(
         userName(), u"book\\" + rt::CStr(*book) + u"\\" + rt::CStr(*lesson) + u".knt", sys::Access::Write);
+}
+
+void Form6::restoreLessonFile(int book, int lesson) {
+    if (auto restored = login::restoreMissingLesson(program_.folder(), userName(), book, lesson); !restored)
+        program_.app().log("lesson file not restored: " + restored.error());
 }
 
 // The lesson text is stored unchanged.

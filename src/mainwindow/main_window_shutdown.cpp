@@ -1,8 +1,10 @@
 // The close buttons, ExitMain and the unload of the main window.
 //
 // Nothing the learner changed is lost because a step failed: every step of the shutdown is tried, the
-// lesson is saved even when the settings could not be written (and the reverse), and when anything
-// could not be saved the learner is told what, and the program goes on with everything still in memory.
+// lesson is saved even when the settings could not be written (and the reverse), a dictionary edit whose
+// save failed earlier is written again, and when anything could not be saved the learner is told what
+// and asked whether to quit anyway: No keeps the program running with everything still in memory, Yes
+// ends it without those items (the window has no frame, so the learner must always be able to quit).
 #include "common/windowservices/holder_files.h"
 #include "lessonchoice/review_window.h"
 #include "login/login_window.h"
@@ -14,6 +16,7 @@ namespace tavrimo {
 
 namespace {
 constexpr std::u16string_view kLessonItem = u"课文";
+constexpr std::u16string_view kDictionaryItem = u"词典（dkl.ocb）";
 } // namespace
 
 void Form6::Command7_Click(int index) {
@@ -68,38 +71,50 @@ void Form6::ExitMain() {
     }
     review.Unload();
 
-    // 5. The unload saves the lesson and ends the program.
+    // 5. The unload saves the lesson (and an unwritten dictionary edit) and ends the program.
     if (unsaved.empty()) {
         Unload();
         return;
     }
-    if (auto saved = saveLessonFile(); !saved) {
-        app.log("lesson file not written: " + saved.error());
-        unsaved.emplace_back(kLessonItem);
-    }
-    ReportUnsaved(unsaved);
+    saveLessonAndDictionary(unsaved);
+    if (QuitWithoutSaving(unsaved)) End();
 }
 
 void Form6::Form_Unload(int& cancel) {
-    if (auto saved = saveLessonFile(); !saved) {
-        program_.app().log("lesson file not written: " + saved.error());
-        ReportUnsaved({rt::Text(kLessonItem)});
+    std::vector<rt::Text> unsaved;
+    saveLessonAndDictionary(unsaved);
+    if (!unsaved.empty() && !QuitWithoutSaving(unsaved)) {
         cancel = 1;
         return;
     }
     End();
 }
 
-void Form6::ReportUnsaved(const std::vector<rt::Text>& what) {
-    // The program goes on, so the main window is on screen (the review window's load hid it).
+void Form6::saveLessonAndDictionary(std::vector<rt::Text>& unsaved) {
+    if (auto saved = saveLessonFile(); !saved) {
+        program_.app().log("lesson file not written: " + saved.error());
+        unsaved.emplace_back(kLessonItem);
+    }
+    if (!ciku.unsaved()) return;
+    if (auto saved = saveDictionaryFile(); !saved) {
+        program_.app().log("dictionary not written: " + saved.error());
+        unsaved.emplace_back(kDictionaryItem);
+    }
+}
+
+bool Form6::QuitWithoutSaving(const std::vector<rt::Text>& what) {
+    // The question is asked over the main window (the review window's load hid it); with No the program
+    // goes on there.
     (void)Show();
     rt::Text message = u"以下内容没有保存成功：";
     for (const rt::Text& item : what) {
         message += u"\r\n    ";
         message += item;
     }
-    message += u"\r\n程序没有退出，您的修改仍保留在程序中。请检查磁盘空间和文件权限后再关闭主窗口。";
-    MsgBox(message, forms::vbExclamation, u"提示");
+    message += u"\r\n请检查磁盘空间和文件权限。仍然退出程序吗？\r\n"
+               u"选择“是”退出，以上修改将丢失；选择“否”继续运行，您的修改仍保留在程序中。";
+    return MsgBox(message, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2, u"提示") ==
+           forms::vbYes;
 }
 
 } // namespace tavrimo

@@ -88,6 +88,7 @@ void Form6::ChooseLesson() {
     const sys::ProgramFolder& folder = program_.folder();
     const rt::Text user = userName();
     auto present = [&](int book, int lesson) {
+        restoreLessonFile(book, lesson);
         auto file = folder.userPath(user, u"book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt");
         std::error_code ec;
         if (file && std::filesystem::is_regular_file(*file, ec)) return true;
@@ -114,6 +115,8 @@ void Form6::LoadStudyTexts() {
     // The lesson text: empty when the file cannot be read, never the holder's leftover text.
     kewen.clear();
     (void)RichTextBox1.setText(u"");
+    if (auto book = currentBookNumber(), lesson = currentLessonNumber(); book && lesson)
+        restoreLessonFile(*book, *lesson);
     if (common::loadHolder(RichTextBox1, lessonFile())) kewen = RichTextBox1.Text();
     (void)RichTextBox1.setText(u"");
     DeCode();

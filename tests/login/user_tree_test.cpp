@@ -66,4 +66,24 @@ TEST(UserTreeTest, AnExistingFileIsNeverOverwritten) {
     EXPECT_EQ(sys::readFile(kept), "my notes");
 }
 
+TEST(UserTreeTest, AMissingLessonFileIsCopiedAgainAndAPresentOneIsKept) {
+    testsupport::TempFolder folder;
+    const sys::ProgramFolder program(folder.path());
+    const fs::path lessons = folder.path() / "user" / "默认用户" / "book";
+    const fs::path pristine = folder.path() / "book" / "2" / "3.knt";
+
+    fs::remove_all(lessons / "2"); // the whole book folder went with the power
+    ASSERT_TRUE(restoreMissingLesson(program, u"默认用户", 2, 3).ok());
+    EXPECT_EQ(sys::readFile(lessons / "2" / "3.knt"), sys::readFile(pristine));
+
+    ASSERT_TRUE(sys::writeFileAtomically(lessons / "2" / "3.knt", "the learner's own").ok());
+    ASSERT_TRUE(restoreMissingLesson(program, u"默认用户", 2, 3).ok());
+    EXPECT_EQ(*sys::readFile(lessons / "2" / "3.knt"), "the learner's own");
+
+    EXPECT_TRUE(restoreMissingLesson(program, u"默认用户", 1, 2).ok()); // no lesson of the course
+    EXPECT_FALSE(fs::exists(lessons / "1" / "2.knt"));
+    EXPECT_FALSE(restoreMissingLesson(program, u"默认用户", 4, 40).ok()); // the course has no copy
+    EXPECT_FALSE(fs::exists(lessons / "4" / "40.knt"));
+}
+
 } // namespace
