@@ -1,8 +1,8 @@
 #include "dictionary/dictionary_file.h"
 
+#include "common/windowservices/holder_files.h"
 #include "dictionary/dictionary.h"
-#include "login/holder_files.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 
 namespace tavrimo::dictionary {
@@ -13,7 +13,7 @@ sys::Result SaveDictionary(Program& program) {
         return sys::Result::failure("dkl.ocb was not read at start-up, so it is not overwritten");
     (void)main.RichTextBox2.setText(main.ciku);
     sys::Result saved =
-        login::saveHolder(main.RichTextBox2, program.folder().resolve(u"\\dkl.ocb", sys::Access::Write));
+        common::saveHolder(main.RichTextBox2, program.folder().resolve(u"\\dkl.ocb", sys::Access::Write));
     (void)main.RichTextBox2.setText(u"");
     return saved;
 }

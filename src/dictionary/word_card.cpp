@@ -3,7 +3,7 @@
 
 #include "common/windowservices/drag_window.h"
 #include "dictionary/dictionary_file.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "playback/phonetic_chart.h"
 #include "program/program.h"
 

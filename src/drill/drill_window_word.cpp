@@ -6,7 +6,7 @@
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
 #include "drill/token_row.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

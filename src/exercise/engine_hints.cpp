@@ -5,7 +5,7 @@
 #include "common/tokens.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -1,7 +1,7 @@
 // The engine's plays of the sentence: the read button, the repeats after each end of the segment and the
 // fill-in window's delayed first play.
 #include "exercise/exercise_engine.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

@@ -5,7 +5,7 @@
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
 #include "exercise/word_check.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
 #include "runtime/convert.h"

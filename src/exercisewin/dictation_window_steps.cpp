@@ -4,8 +4,8 @@
 #include "common/lesson_text.h"
 #include "exercisewin/dictation_window.h"
 #include "exercisewin/sentence_steps.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {

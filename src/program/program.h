@@ -7,7 +7,7 @@
 #pragma once
 
 #include "forms/forms.h"
-#include "login/playback_hooks.h"
+#include "mainwindow/playback_hooks.h"
 #include "media/media.h"
 #include "system/system.h"
 

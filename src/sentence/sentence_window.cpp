@@ -2,11 +2,11 @@
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/window_design.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/tips_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "sentence/sentence_rules.h"
+#include "tips/tips_window.h"
 
 #include <tuple>
 

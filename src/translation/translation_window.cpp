@@ -2,7 +2,7 @@
 #include "translation/translation_window.h"
 
 #include "common/windowservices/page_window_design.h"
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {

@@ -6,12 +6,12 @@
 #include "dictionary/word_card.h"
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "playback/media_player_host.h"
 #include "playback/phonetic_chart.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ protected:
         program_->app().invoke([&] { card().hide(); });
     }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     sys::RecordingShellOpener shell_;
     sys::ScopedShellOpener shellScope_;
     forms::headless::HeadlessBackend backend_;

@@ -2,12 +2,12 @@
 #include "common/text_holder.h"
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "media/media.h"
 #include "mini/mini_player.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(holder.save(file(rest)).ok());
     }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     sys::RecordingShellOpener shell_;
     sys::ScopedShellOpener shellScope_;
     std::unique_ptr<HeadlessBackend> backend_;

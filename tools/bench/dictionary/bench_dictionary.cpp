@@ -11,7 +11,7 @@
 #include "dictionary/word_card.h"
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
 #include "shared/sample_folder.h"
