@@ -117,9 +117,9 @@ void Form15::designPage() {
 }
 
 void Form15::designChrome() {
-    const common::ButtonDesign buttons[] = {{&Command13, 11190, 1215, 255, 255, u"▼"}};
+    const common::ButtonDesign buttons[] = {
+        {&Command13, 11190, 1215, 255, 255, u"", u"\\skin\\buttons\\settings.png"}};
     common::designButtons(*this, buttons);
-    useFont(Command13, u"宋体", 6);
 
     designCaption(Label10.design(2), 780, 1605, u"[点出中文]");
     designCaption(Label10.design(3), 1830, 1605, u" 点出英文 ");

@@ -69,6 +69,8 @@ void Form15::PlaceWindow() {
     }
     chrome.rightAnchored = {{&Command7(0), 420}, {&Command7(1), 870}, {&Label19, 1110}, {&Command13, 790}};
     common::placeMaximised(chrome, ScreenScale);
+    // The reset link now stands on the top edge, whose copies were just stacked over everything.
+    (void)Label19.ZOrder(0);
 }
 
 // Slots 1 to 6 of the full-text block, in slot order. A value that does not fit leaves its holder as it
