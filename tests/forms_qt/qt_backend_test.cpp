@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -743,6 +744,40 @@ TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     EXPECT_EQ(backend.measureText(word.font(), u"one\r\ntwo", 0).height, 2 * one.height);
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).width, 0);
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
+}
+
+// A sentence is laid out as one label per word and separator, and a label that later takes two words
+// (a phrase) must end where the separate labels ended, or the page shows through between it and the
+// label after it. So a text is exactly as wide, in whole pixels, as its pieces side by side.
+TEST(QtFonts, ATextIsAsWideAsItsPiecesSideBySide) {
+    using forms::qt::FontBook;
+    const struct {
+        forms::Font font;
+        std::vector<const char16_t*> pieces;
+    } cases[] = {
+        {forms::Font{u"Arial", 18.0f}, {u"Good", u" ", u"morning", u", ", u"Anna", u"!"}},
+        {forms::Font{u"Times New Roman", 18.0f}, {u"Good", u" ", u"morning", u", ", u"Anna", u"!"}},
+        {forms::Font{u"Times New Roman", 14.25f}, {u"AV", u" ", u"take", u" ", u"care", u" ", u"of", u"."}},
+        {forms::Font{u"Arial", 9.75f}, {u"I", u"'", u"m", u" ", u"fine", u", ", u"thank", u" ", u"you"}},
+        {forms::Font{u"新宋体", 9.0f}, {u"名字", u"；", u"n.", u" ", u"book", u"姓名"}},
+    };
+    for (const int dpi : {96, 120}) {
+        FontBook book(dpi);
+        for (const auto& c : cases) {
+            const QFont& q = book.font(c.font);
+            const auto pixels = [&](const std::u16string& text) {
+                return std::ceil(FontBook::layout(q, FontBook::displayText(c.font, text), 0).widthPx - 1e-6);
+            };
+            std::u16string whole;
+            double sum = 0;
+            for (const char16_t* piece : c.pieces) {
+                whole += piece;
+                sum += pixels(piece);
+                EXPECT_EQ(pixels(whole), sum)
+                    << utf8(c.font.name) << " at " << dpi << " dpi: " << utf8(whole);
+            }
+        }
+    }
 }
 
 TEST(QtFonts, DesignFontsHaveLinuxStandIns) {

@@ -121,6 +121,11 @@ const QFont& FontBook::font(const Font& f) {
     q.setUnderline(f.underline);
     q.setStrikeOut(f.strikethrough);
     q.setStyleStrategy(QFont::PreferAntialias);
+    // Whole-pixel advances and no kerning, as the classic font system draws text: a text is then exactly
+    // as wide as its pieces side by side, so a label that joins the words of several labels (a phrase)
+    // ends where they ended, and measuring agrees with painting to the pixel.
+    q.setHintingPreference(QFont::PreferFullHinting);
+    q.setKerning(false);
     return cache_.emplace(std::move(key), q).first->second;
 }
 
