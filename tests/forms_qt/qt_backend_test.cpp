@@ -7,8 +7,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFile>
+#include <QFontDialog>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -17,11 +23,13 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -724,6 +732,42 @@ TEST_F(QtBackendTest, APopupMenuShowsTheVisibleItemsAndRunsTheChosenOne) {
     });
     EXPECT_FALSE(window.PopupMenu(window.Popup));
     EXPECT_EQ(checkedClicks, 1);
+}
+
+// The colour and font dialogs are Qt's own: under a Chinese locale their captions and buttons come from
+// Qt's Chinese translations, as the rest of the program speaks Chinese.
+TEST(QtTranslations, TheStandardDialogsSpeakTheLanguageOfTheLocale) {
+    using forms::qt::QtBackend;
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_zh_CN.qm")))
+        GTEST_SKIP() << "Qt's translations are not installed (scripts/install-deps installs them)";
+    const auto textsOf = [](QWidget& dialog) {
+        QStringList texts;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            texts << button->text();
+        return texts;
+    };
+    {
+        const std::unique_ptr<QTranslator> chinese =
+            QtBackend::translateQtTexts(QLocale(QLocale::Chinese, QLocale::China));
+        ASSERT_TRUE(chinese);
+        QColorDialog color;
+        const QStringList colorTexts = textsOf(color);
+        EXPECT_TRUE(colorTexts.contains(QStringLiteral("基本颜色(&B)")))
+            << colorTexts.join('|').toStdString();
+        EXPECT_TRUE(colorTexts.contains(QStringLiteral("确定"))) << colorTexts.join('|').toStdString();
+        EXPECT_TRUE(colorTexts.contains(QStringLiteral("取消"))) << colorTexts.join('|').toStdString();
+        QFontDialog font;
+        const QStringList fontTexts = textsOf(font);
+        EXPECT_TRUE(fontTexts.contains(QStringLiteral("确定"))) << fontTexts.join('|').toStdString();
+        EXPECT_FALSE(fontTexts.contains(QStringLiteral("Font st&yle"))) << fontTexts.join('|').toStdString();
+    }
+    // Where Qt has no translation the dialogs keep its own English texts.
+    EXPECT_FALSE(QtBackend::translateQtTexts(QLocale::c()));
+    QColorDialog english;
+    EXPECT_TRUE(textsOf(english).contains(QStringLiteral("&Basic colors")));
 }
 
 // ---------------------------------------------------------------------------- text and fonts

@@ -10,11 +10,14 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWindow>
 #include <unordered_map>
 
@@ -106,6 +109,16 @@ void fillMenu(QMenu& qmenu, Menu& menu, std::unordered_map<QAction*, Menu*>& ite
 }
 
 } // namespace
+
+std::unique_ptr<QTranslator> QtBackend::translateQtTexts(const QLocale& locale) {
+    auto translator = std::make_unique<QTranslator>();
+    // "qtbase_zh_CN.qm", or the language's general file when there is none for the country.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    if (!QCoreApplication::installTranslator(translator.get())) return nullptr;
+    return translator;
+}
 
 QWidget* QtBackend::dialogParent(Form* owner) const {
     if (owner && owner->isLoaded()) {
