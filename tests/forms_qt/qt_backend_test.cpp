@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -771,6 +772,39 @@ TEST(QtTranslations, TheStandardDialogsSpeakTheLanguageOfTheLocale) {
 }
 
 // ---------------------------------------------------------------------------- text and fonts
+
+// The font dialog opens on the face that draws the stored font and on that face's own style, so that
+// OK without a change gives the font back as it was (a regular font does not come back oblique).
+TEST_F(QtBackendTest, TheFontDialogOpensOnTheStoredFontsOwnStyle) {
+    show();
+    const struct {
+        forms::FontChoice stored;
+    } cases[] = {
+        {{u"Arial", 12.0f}},
+        {{u"Times New Roman", 14.25f}},
+        {{u"Times New Roman", 10.5f, true}},
+        {{u"Arial", 9.0f, false, true}},
+        {{u"Arial", 9.0f, true, true}},
+        {{u"新宋体", 9.0f}},
+    };
+    for (const auto& c : cases) {
+        QFont shown;
+        whenReady([&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return false;
+            shown = dialog->currentFont();
+            dialog->reject();
+            return true;
+        });
+        EXPECT_FALSE(backend.fontDialog(c.stored)) << "cancelled";
+        const forms::Font stored{c.stored.name, c.stored.size, c.stored.bold, c.stored.italic};
+        const QFontInfo drawn(backend.fonts().font(stored));
+        EXPECT_EQ(shown.family().toStdString(), drawn.family().toStdString()) << utf8(c.stored.name);
+        EXPECT_EQ(shown.styleName().toStdString(), drawn.styleName().toStdString()) << utf8(c.stored.name);
+        EXPECT_EQ(shown.italic(), c.stored.italic) << utf8(c.stored.name);
+        EXPECT_EQ(shown.pointSize(), std::lround(c.stored.size)) << utf8(c.stored.name);
+    }
+}
 
 TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     show();

@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -191,6 +192,11 @@ std::optional<FontChoice> QtBackend::fontDialog(const FontChoice& initial) {
     start.setItalic(initial.italic);
     start.setUnderline(initial.underline);
     start.setStrikeOut(initial.strikethrough);
+    // The dialog lists the installed faces by their own family and style names and takes the first
+    // style of the list when the font names none it has: preset it with the face that draws the font.
+    const QFontInfo drawn(start);
+    start.setFamilies({drawn.family()});
+    start.setStyleName(drawn.styleName());
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, start, dialogParent(nullptr));
     afterNestedLoop();
