@@ -336,6 +336,36 @@ TEST(QtEditBoxes, ABorderlessBoxShowsItsLineWholeAndScrollBarsOnlyWhenAsked) {
     EXPECT_TRUE(barred->verticalScrollBar()->isVisible());
 }
 
+// A box sized from labels (the meaning editor over a block of one-character labels, as many lines high
+// as the block) shows every line it was sized for: its lines are exactly as high as a label's line, so
+// the caret at the end of the last line needs no scrolling and the first line stays in view.
+TEST(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    const forms::Font font{u"新宋体", 9.0f};
+    const float line = backend.measureText(font, u"名", 0).height;
+    EditBoxWindow window{app, line};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(plain);
+    for (const int lines : {2, 3}) {
+        std::u16string text = u"v.是（be 的第三";
+        for (int k = 1; k < lines; ++k)
+            text += u"\r\n人称单数现在式）";
+        window.Plain.setHeight(lines * line);
+        window.Plain.setText(text);
+        window.Plain.SetFocus();
+        window.Plain.setSelStart(0);
+        window.Plain.setSelLength(static_cast<int>(text.size()));
+        QApplication::processEvents();
+        EXPECT_EQ(plain->verticalScrollBar()->value(), 0) << lines << " lines";
+        EXPECT_LE(plain->cursorRect().bottom(), plain->viewport()->height()) << lines << " lines";
+        EXPECT_EQ(backend.measureText(font, text, 0).height, lines * line);
+    }
+}
+
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
     struct Case {
         const char* name;

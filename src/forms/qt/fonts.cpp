@@ -129,12 +129,16 @@ const QFont& FontBook::font(const Font& f) {
     return cache_.emplace(std::move(key), q).first->second;
 }
 
+int FontBook::lineHeightPx(const QFont& font) {
+    const QFontMetricsF fm(font);
+    return static_cast<int>(std::ceil(fm.ascent() + fm.descent() + std::max(0.0, fm.leading()) - 1e-6));
+}
+
 FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double wrapPx) {
     const QFontMetricsF fm(font);
-    const QFontMetrics fmi(font);
     Layout out;
-    out.lineHeightPx = fmi.height();
-    out.ascentPx = fmi.ascent();
+    out.lineHeightPx = lineHeightPx(font);
+    out.ascentPx = QFontMetrics(font).ascent();
 
     auto addLine = [&](const QString& line) {
         out.lines.push_back(line);
