@@ -60,7 +60,7 @@ ExerciseWindow::~ExerciseWindow() = default;
 
 void ExerciseWindow::startEngine(const exercise::TwinRules& rules, const TwinRoles& own) {
     engine_ = std::make_unique<exercise::ExerciseEngine>(
-        program_, *this, rules,
+        program_.session(), *this, rules,
         exercise::ExerciseRoles{
             .words = Label1,
             .underlines = Line1,

@@ -53,7 +53,8 @@ Form6::Form6(Program& program) : Form(program.app(), u"Form6"), program_(program
     variable(u"PlayNum", PlayNum);
     variable(u"kv1", kv1);
     variable(u"kv2", kv2);
-    variable(u"ciku", ciku);
+    variable(
+        u"ciku", [this] { return ciku.text(); }, [this](rt::Text text) { ciku.assign(std::move(text)); });
     variable(u"SoundIndex", SoundIndex);
     variable(u"WmpEnable", WmpEnable);
     variable(u"thd", thd);

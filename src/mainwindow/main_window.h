@@ -9,6 +9,7 @@
 // and the speed tip).
 #pragma once
 
+#include "dictionary/dictionary.h"
 #include "forms/forms.h"
 #include "media/media.h"
 #include "system/system.h"
@@ -108,10 +109,7 @@ public:
     rt::Text kewen;
     forms::Value rv1, rv2, rPlayNum;
     forms::Value PlayNum, kv1, kv2;
-    rt::Text ciku;
-    // Whether dkl.ocb was read as the window loaded: a dictionary that was not read is never written
-    // back (an empty ciku would overwrite the learner's file).
-    bool dictionaryLoaded = false;
+    dictionary::DictionaryStore ciku;
     forms::Value SoundIndex;
     forms::Value WmpEnable;
     forms::Value thd, thm;
@@ -174,6 +172,10 @@ public:
     sys::Expected<std::filesystem::path> lessonFile() const;
     // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
     sys::Result saveLessonFile();
+    // Writes ciku to dkl.ocb as the program's rich-text document, through RichTextBox2 (which holds the
+    // text only for the save), replacing the file atomically; refused, writing nothing, when the file
+    // was not read as the window loaded. A failure leaves the file as it was and the edit unsaved.
+    sys::Result saveDictionaryFile();
     // A lesson save that failed: logged, and the learner told that the changes are still in the program.
     void tellLessonNotSaved(const std::string& error);
     // main_window_buttons.cpp: the tip test of a mode button, run after it has set HelpIndex: shows the usage

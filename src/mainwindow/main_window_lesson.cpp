@@ -1,4 +1,5 @@
-// The lesson file of the current book and lesson: its path and the save of the lesson text.
+// The lesson file of the current book and lesson (its path and the save of the lesson text), and the
+// save of the dictionary file.
 #include "common/course.h"
 #include "common/windowservices/holder_files.h"
 #include "mainwindow/main_window.h"
@@ -53,6 +54,17 @@ sys::Result Form6::saveLessonFile() {
     (void)RichTextBox1.setText(kewen);
     if (kewen.empty()) return sys::Result::success();
     return common::saveHolder(RichTextBox1, lessonFile());
+}
+
+sys::Result Form6::saveDictionaryFile() {
+    if (!ciku.loaded())
+        return sys::Result::failure("dkl.ocb was not read at start-up, so it is not overwritten");
+    (void)RichTextBox2.setText(ciku.text());
+    sys::Result saved =
+        common::saveHolder(RichTextBox2, program_.folder().resolve(u"\\dkl.ocb", sys::Access::Write));
+    (void)RichTextBox2.setText(u"");
+    if (saved) ciku.markSaved();
+    return saved;
 }
 
 void Form6::SaveLesson() {

@@ -120,8 +120,7 @@ void Form6::LoadStudyTexts() {
 
     // The dictionary and the phrase list hold no entries when their files cannot be read.
     ciku.clear();
-    dictionaryLoaded = static_cast<bool>(common::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb")));
-    if (dictionaryLoaded) ciku = RichTextBox2.Text();
+    if (common::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb"))) ciku.load(RichTextBox2.Text());
     (void)RichTextBox2.setText(u"");
 
     wws.clear();

@@ -10,6 +10,7 @@
 #include "login/login_window.h"
 #include "mainwindow/dialog_host.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_session.h"
 #include "mainwindow/menu_host.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"
@@ -68,6 +69,8 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
             return holder.save(path).ok();
         },
     });
+
+    session_ = std::make_unique<MainWindowSession>(*this);
 
     // Every window of the program, the login window first. The hosts of the menus and the common
     // dialog come before the study windows, which wire the menu items they pop as they are made.

@@ -32,7 +32,7 @@ void designPanel(forms::PictureBox& panel, float left, float top, float width, f
 } // namespace
 
 Form1::Form1(Program& program)
-    : Form(program.app(), u"Form1"), WordCard(this, program, dictionary::kSentenceCard, s),
+    : Form(program.app(), u"Form1"), WordCard(this, program.session(), dictionary::kSentenceCard, s),
       program_(program) {
     wire();
     wireMenus();

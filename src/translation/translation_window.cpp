@@ -19,8 +19,8 @@ constexpr const char16_t* kEnglish = u"Times New Roman";
 } // namespace
 
 Form15::Form15(Program& program)
-    : Form(program.app(), u"Form15"), WordCard(this, program, dictionary::kTranslationCard, ScreenScale),
-      program_(program) {
+    : Form(program.app(), u"Form15"),
+      WordCard(this, program.session(), dictionary::kTranslationCard, ScreenScale), program_(program) {
     wire();
 
     variable(u"CurrentMode", CurrentMode);
