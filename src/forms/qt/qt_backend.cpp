@@ -9,9 +9,11 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 
@@ -111,6 +113,7 @@ private:
 
 QtBackend::QtBackend() : filter_(new InputFilter(*this)) {
     QApplication::setQuitOnLastWindowClosed(false);
+    qtTexts_ = translateQtTexts(QLocale::system());
     clock_.setRunner([this](const std::function<void()>& fn) { deliver(fn); });
     refreshScreen();
     if (QScreen* s = QGuiApplication::primaryScreen())
