@@ -1,6 +1,6 @@
 #include "sentence/sentence_rules.h"
 
-#include "login/startup_choices.h"
+#include "common/course.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ rt::Text letters(rt::TextView text) {
 } // namespace
 
 int storedSentence(rt::TextView stored) {
-    const auto n = login::storedWholeNumber(stored);
+    const auto n = common::storedWholeNumber(stored);
     return n && *n >= 1 ? *n : 1;
 }
 

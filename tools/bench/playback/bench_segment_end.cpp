@@ -15,7 +15,7 @@
 // Wall time is per run of 100 sentences. Target: no sentence heard more than 5 ms past its end.
 #include "common/lesson_text.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "media/virtual/virtual_device.h"
 #include "playback/real_player_host.h"
