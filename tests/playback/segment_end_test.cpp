@@ -1,11 +1,11 @@
 // The sound of a sentence stops at its end mark on every engine and at both speeds, while the end
 // watchers go on as before: the player halts at the watcher's next look past the mark and the count rises.
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "media/virtual/virtual_device.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 #include "system/system.h"
 
 #include <cmath>
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(program_->form6().Visible());
     }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     std::unique_ptr<forms::headless::HeadlessBackend> backend_;
     media::VirtualOutput* output_ = nullptr;
     std::unique_ptr<media::Media> media_;
