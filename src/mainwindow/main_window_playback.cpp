@@ -106,6 +106,7 @@ void Form6::SetSegment(double start, double end) {
     kv2 = forms::Value(end);
     rv1 = forms::Value(start);
     rv2 = forms::Value(end);
+    playback::markSegmentEnd(program_, end);
 }
 
 std::optional<double> Form6::LessonPlayerSeconds() const {

@@ -70,6 +70,15 @@ void setMediaPlayerRate(Program& program, double rate) {
     if (host.isLoaded() && host.WindowsMediaPlayer1) host.WindowsMediaPlayer1->settings.setRate(rate);
 }
 
+void markSegmentEnd(Program& program, double end) {
+    Form14& mediaPlayerHost = program.form14();
+    if (mediaPlayerHost.isLoaded() && mediaPlayerHost.WindowsMediaPlayer1)
+        mediaPlayerHost.WindowsMediaPlayer1->setSegmentEnd(end);
+    if (program.form6().MMControl1) program.form6().MMControl1->setSegmentEnd(end);
+    Form16& realPlayerHost = program.form16();
+    if (realPlayerHost.isLoaded() && realPlayerHost.RealAudio1) realPlayerHost.RealAudio1->setSegmentEnd(end);
+}
+
 // The study windows are reached by name: a watcher needs none of their headers, and a window the program
 // does not hold has no flag to clear and no timer to start.
 void clearReadFlag(Program& program) {
