@@ -51,8 +51,10 @@ void Form1::Label1_MouseUp(int index, int button) {
     }
 }
 
-// The mark of a word goes on or off, and the sentence with every mark is written into the lesson text.
-// The sentence is rebuilt from its labels, so one laid out cut short is left as it is.
+// The mark of a word goes on or off, and the sentence with every mark is written into the lesson text;
+// the edit panel's English box shows the sentence as it now stands, so that its "确定" never writes back
+// a text without the mark. The sentence is rebuilt from its labels, so one laid out cut short is left
+// as it is.
 void Form1::markWord(int index) {
     const rt::Text& caption = Label1(index).Caption();
     if (caption.empty()) return;
@@ -72,6 +74,7 @@ void Form1::markWord(int index) {
     }
     SenEnglish = std::move(english);
     (void)SaveSen();
+    (void)Text3.setText(SenEnglish);
 }
 
 // Recall mode: the word is shown or hidden again; SenShow tells whether no word is hidden now.
