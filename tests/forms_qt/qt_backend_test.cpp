@@ -585,6 +585,39 @@ TEST_F(QtBackendTest, KeysReachTheWindowFirstWithKeyPreview) {
     EXPECT_EQ(utf8(window.Text1.Text()), "A");
 }
 
+TEST_F(QtBackendTest, OneKeyIsOneEventWhenNoWidgetHoldsQtsFocus) {
+    // The text box in the picture box keeps its window's focus while another window, one without any
+    // widget that takes the focus, is active: Qt hands the key to that box and, since a line edit leaves
+    // PageDown alone, on to the picture box and the window, all of them watched.
+    window.setKeyPreview(true);
+    int pageDowns = 0;
+    window.onKeyDown([&](int& code, int) {
+        if (code == forms::vbKeyPageDown) ++pageDowns;
+    });
+    QWidget* w = show();
+    ASSERT_TRUE(window.Text2.SetFocus());
+    backend.syncFocus();
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(w->focusWidget(), box);
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(pageDowns, 1);
+
+    // With Qt's focus in the window the key is one event too.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    backend.syncFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(pageDowns, 2);
+}
+
 TEST_F(QtBackendTest, TypingIntoATextBoxIsTheModelsEdit) {
     int changes = 0;
     window.Text1.onChange([&] { ++changes; });
