@@ -399,6 +399,31 @@ TEST_F(QtBackendTest, AClickOnAPaintedLabelReachesTheLabelInTwips) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(QtBackendTest, ADisabledControlRaisesNoMouseEvents) {
+    window.Picture1.onMouseDown([this](int, int, float, float) { log.push_back("Picture1 MouseDown"); });
+    window.Picture1.onMouseUp([this](int, int, float, float) { log.push_back("Picture1 MouseUp"); });
+    window.Picture1.onClick([this] { log.push_back("Picture1 Click"); });
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500); // pixel 100, 100
+    QWidget* picture = backend.widgetOf(window.Picture1);
+    ASSERT_NE(picture, nullptr);
+
+    // Disabled while pressed: the release raises nothing.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    window.Picture1.setEnabled(false);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    window.Word(5).setEnabled(false);
+    QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    // Disabled before the press: the picture box takes none of it; the window under it does, as its hit
+    // test passes over disabled controls.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    const std::vector<std::string> expected = {"Picture1 MouseDown", "Word(5) MouseDown 1 0 75 45",
+                                               "Window MouseDown 1 0 5250 3750",
+                                               "Window MouseUp 1 0 5250 3750", "Window Click"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(QtBackendTest, AHiddenLabelLetsTheClickThroughToTheWindow) {
     QWidget* w = show();
     addWord(5, u"hello", 1500, 1500).setVisible(false);
