@@ -3,7 +3,7 @@
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/window_design.h"
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {

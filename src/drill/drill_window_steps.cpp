@@ -6,8 +6,8 @@
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

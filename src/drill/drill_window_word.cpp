@@ -6,7 +6,7 @@
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
 #include "drill/token_row.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -117,7 +117,7 @@ void Form12::ShowKeyWord() {
 }
 
 void Form12::FindWord() {
-    dictionary::FindWord(program_.form6().ciku, LookupKey, lookup);
+    dictionary::FindWord(program_.form6().ciku.text(), LookupKey, lookup);
 }
 
 // The meaning in white, or its mask while the delayed meaning is on.

@@ -5,8 +5,8 @@
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/stepping_keys.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -60,7 +60,7 @@ ExerciseWindow::~ExerciseWindow() = default;
 
 void ExerciseWindow::startEngine(const exercise::TwinRules& rules, const TwinRoles& own) {
     engine_ = std::make_unique<exercise::ExerciseEngine>(
-        program_, *this, rules,
+        program_.session(), *this, rules,
         exercise::ExerciseRoles{
             .words = Label1,
             .underlines = Line1,

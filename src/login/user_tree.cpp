@@ -1,7 +1,7 @@
 #include "login/user_tree.h"
 
+#include "common/course.h"
 #include "common/lesson_text.h"
-#include "login/startup_choices.h"
 #include "runtime/convert.h"
 
 #include <filesystem>
@@ -83,7 +83,7 @@ UserTreeReport createUserTree(const sys::ProgramFolder& folder, rt::TextView nam
         const rt::Text bookFolder = u"book\\" + rt::CStr(book);
         maker.makeFolder(bookFolder);
         for (int lesson = 1; lesson <= kLastLesson[book]; ++lesson) {
-            if (!isLessonOfBook(book, lesson)) continue;
+            if (!common::isLessonOfBook(book, lesson)) continue;
             maker.copy(common::pristineLessonPath(book, lesson),
                        bookFolder + u"\\" + rt::CStr(lesson) + u".knt");
         }

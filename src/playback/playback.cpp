@@ -1,8 +1,8 @@
 #include "playback/playback.h"
 
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/playback_hooks.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
+#include "mainwindow/playback_hooks.h"
 #include "playback/lesson_audio.h"
 #include "playback/media_player_host.h"
 #include "playback/real_player_host.h"

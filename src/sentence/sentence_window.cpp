@@ -2,11 +2,11 @@
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/window_design.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/tips_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "sentence/sentence_rules.h"
+#include "tips/tips_window.h"
 
 #include <tuple>
 
@@ -32,7 +32,7 @@ void designPanel(forms::PictureBox& panel, float left, float top, float width, f
 } // namespace
 
 Form1::Form1(Program& program)
-    : Form(program.app(), u"Form1"), WordCard(this, program, dictionary::kSentenceCard, s),
+    : Form(program.app(), u"Form1"), WordCard(this, program.session(), dictionary::kSentenceCard, s),
       program_(program) {
     wire();
     wireMenus();

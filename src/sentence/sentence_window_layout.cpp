@@ -2,7 +2,7 @@
 #include "common/lesson_text.h"
 #include "common/stored_values.h"
 #include "common/tokens.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_rules.h"

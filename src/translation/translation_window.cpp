@@ -2,7 +2,7 @@
 #include "translation/translation_window.h"
 
 #include "common/windowservices/page_window_design.h"
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -19,8 +19,8 @@ constexpr const char16_t* kEnglish = u"Times New Roman";
 } // namespace
 
 Form15::Form15(Program& program)
-    : Form(program.app(), u"Form15"), WordCard(this, program, dictionary::kTranslationCard, ScreenScale),
-      program_(program) {
+    : Form(program.app(), u"Form15"),
+      WordCard(this, program.session(), dictionary::kTranslationCard, ScreenScale), program_(program) {
     wire();
 
     variable(u"CurrentMode", CurrentMode);

@@ -1,5 +1,5 @@
-#include "login/temp_folder.h"
 #include "login/user_tree.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ int entries(const fs::path& folder) {
 }
 
 TEST(UserTreeTest, ANewUserGetsTheTemplatesThatExist) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     ASSERT_EQ(userFolderState(program, u"Tom"), UserFolderState::Free);
 
@@ -39,7 +39,7 @@ TEST(UserTreeTest, ANewUserGetsTheTemplatesThatExist) {
 }
 
 TEST(UserTreeTest, NamesDifferingInLetterCaseAreTwoFolders) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     (void)createUserTree(program, u"Tom");
     EXPECT_EQ(userFolderState(program, u"tom"), UserFolderState::Free);
@@ -49,7 +49,7 @@ TEST(UserTreeTest, NamesDifferingInLetterCaseAreTwoFolders) {
 }
 
 TEST(UserTreeTest, NamesThatWouldLeaveTheUserFolderAreRefused) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     for (const rt::Text name : {u"..", u".", u"a/b", u"a\\b", u"c:x", u""})
         EXPECT_EQ(userFolderState(program, name), UserFolderState::Refused) << rt::toUtf8(name);
@@ -67,7 +67,7 @@ TEST(UserTreeTest, ANameIsAFolderNameUpTo255BytesOfUtf8) {
 }
 
 TEST(UserTreeTest, AnExistingFileIsNeverOverwritten) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     const fs::path kept = folder.path() / "user" / "Ann" / "book" / "1" / "1.knt";
     fs::create_directories(kept.parent_path());

@@ -10,7 +10,7 @@
 // per run of 100 sentences. Target: every sentence within 15 ms.
 #include "common/lesson_text.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "playback/real_player_host.h"
 #include "program/program.h"
