@@ -56,7 +56,7 @@ TEST(UserTreeTest, NamesThatWouldLeaveTheUserFolderAreRefused) {
 }
 
 TEST(UserTreeTest, ANameIsAFolderNameUpTo255BytesOfUtf8) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     EXPECT_EQ(userFolderState(program, rt::Text(255, u'a')), UserFolderState::Free);
     EXPECT_EQ(userFolderState(program, rt::Text(256, u'a')), UserFolderState::Refused);
