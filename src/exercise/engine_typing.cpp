@@ -160,7 +160,9 @@ void ExerciseEngine::sentenceComplete() {
     else
         session_.media().playEffect(u"\\soundeffect\\sendone.wav");
     (void)r_.typing.setLocked(true);
+    // A disabled button sees no release, so a hold of the fill button that filled the last word ends here.
     (void)r_.fill.setEnabled(false);
+    FillButtonUp();
     if (r_.testMode.Value() && BlankMode == 0) scoreSentence();
 }
 

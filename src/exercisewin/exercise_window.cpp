@@ -223,7 +223,7 @@ void ExerciseWindow::loadPosition(rt::TextView resumeSlot) {
     exercise::ExerciseEngine& e = engine();
     const rt::Text& kewen = program_.form6().kewen;
     const float s = e.ScreenScale;
-    const int resume = resumeSentence(resumeSlot);
+    const int resume = common::storedPosition(resumeSlot);
     e.RecordEnd = positionBeforeSentence(kewen, resume);
     (void)Label7.setCaption(rt::CStr(resume - 1));
     e.SenCount = common::sentenceCount(kewen);

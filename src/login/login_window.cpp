@@ -161,7 +161,10 @@ void Form4::Form_Load() {
 }
 
 void Form4::Command1_Click() {
-    const rt::Text name = Combo1.Text();
+    // Blanks at the end of a name are not seen in the list and make no other user: the name is taken
+    // without them, and the user box, from which every per-user path is built, holds it so.
+    const rt::Text name = rt::RTrim(Combo1.Text());
+    if (name != Combo1.Text()) Combo1.setText(name);
     const rt::Text table = RichTextBox1.Text();
     const int position = login::findUser(table, name);
 

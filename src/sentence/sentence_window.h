@@ -263,6 +263,9 @@ private:
     bool loading_ = false;
     // Marked (new-word) flags of the word labels, indexed like Label1.
     std::vector<bool> marked_;
+    // Every token of the sentence has its label: a sentence with more tokens than a control array holds
+    // is laid out cut short, and its labels must never be written back as the sentence.
+    bool laidOutWhole_ = true;
     Program& program_;
 };
 

@@ -82,7 +82,7 @@ void Form1::Form_Load() {
     // 11. The sentence to resume at: the step below moves from the "*" in front of it onto it. A
     // position past the last sentence stands on the last "*", so the step finds itself past the end.
     const int count = common::sentenceCount(main.kewen);
-    const int k = std::min(sentence::storedSentence(slot(7).Caption()), count + 1);
+    const int k = std::min(common::storedPosition(slot(7).Caption()), count + 1);
     SenEndPos = sentence::separatorPosition(main.kewen, k);
     (void)Label7.setCaption(rt::CStr(k - 1));
 

@@ -51,12 +51,19 @@ void Form1::Label1_MouseUp(int index, int button) {
     }
 }
 
-// The mark of a word goes on or off, and the sentence with every mark is written into the lesson text.
+// The mark of a word goes on or off, and the sentence with every mark is written into the lesson text;
+// the edit panel's English box shows the sentence as it now stands, so that its "确定" never writes back
+// a text without the mark. The sentence is rebuilt from its labels, so one laid out cut short is left
+// as it is.
 void Form1::markWord(int index) {
     const rt::Text& caption = Label1(index).Caption();
     if (caption.empty()) return;
     const char16_t last = rt::LCase(caption.substr(caption.size() - 1)).front();
     if (last < u'a' || last > u'z') return; // a separator marks nothing
+    if (!laidOutWhole_) {
+        app().log("sentence window: no mark in a sentence laid out cut short");
+        return;
+    }
     setMarked(index, !isMarked(index));
 
     rt::Text english;
@@ -67,6 +74,7 @@ void Form1::markWord(int index) {
     }
     SenEnglish = std::move(english);
     (void)SaveSen();
+    (void)Text3.setText(SenEnglish);
 }
 
 // Recall mode: the word is shown or hidden again; SenShow tells whether no word is hidden now.

@@ -439,6 +439,31 @@ TEST_F(QtBackendTest, AClickOnAPaintedLabelReachesTheLabelInTwips) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(QtBackendTest, ADisabledControlRaisesNoMouseEvents) {
+    window.Picture1.onMouseDown([this](int, int, float, float) { log.push_back("Picture1 MouseDown"); });
+    window.Picture1.onMouseUp([this](int, int, float, float) { log.push_back("Picture1 MouseUp"); });
+    window.Picture1.onClick([this] { log.push_back("Picture1 Click"); });
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500); // pixel 100, 100
+    QWidget* picture = backend.widgetOf(window.Picture1);
+    ASSERT_NE(picture, nullptr);
+
+    // Disabled while pressed: the release raises nothing.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    window.Picture1.setEnabled(false);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    window.Word(5).setEnabled(false);
+    QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    // Disabled before the press: the picture box takes none of it; the window under it does, as its hit
+    // test passes over disabled controls.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    const std::vector<std::string> expected = {"Picture1 MouseDown", "Word(5) MouseDown 1 0 75 45",
+                                               "Window MouseDown 1 0 5250 3750",
+                                               "Window MouseUp 1 0 5250 3750", "Window Click"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(QtBackendTest, AHiddenLabelLetsTheClickThroughToTheWindow) {
     QWidget* w = show();
     addWord(5, u"hello", 1500, 1500).setVisible(false);
@@ -623,6 +648,39 @@ TEST_F(QtBackendTest, KeysReachTheWindowFirstWithKeyPreview) {
         "KeyUp 65 1",   "KeyUp 16 0",       "KeyDown 116 0", "Text1 KeyDown 116", "KeyUp 116 0"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(utf8(window.Text1.Text()), "A");
+}
+
+TEST_F(QtBackendTest, OneKeyIsOneEventWhenNoWidgetHoldsQtsFocus) {
+    // The text box in the picture box keeps its window's focus while another window, one without any
+    // widget that takes the focus, is active: Qt hands the key to that box and, since a line edit leaves
+    // PageDown alone, on to the picture box and the window, all of them watched.
+    window.setKeyPreview(true);
+    int pageDowns = 0;
+    window.onKeyDown([&](int& code, int) {
+        if (code == forms::vbKeyPageDown) ++pageDowns;
+    });
+    QWidget* w = show();
+    ASSERT_TRUE(window.Text2.SetFocus());
+    backend.syncFocus();
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(w->focusWidget(), box);
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(pageDowns, 1);
+
+    // With Qt's focus in the window the key is one event too.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    backend.syncFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(pageDowns, 2);
 }
 
 TEST_F(QtBackendTest, TypingIntoATextBoxIsTheModelsEdit) {

@@ -157,6 +157,8 @@ TEST_F(ProgramTest, RefusedNamesCreateNothing) {
     fs::create_directories(file("user/Ghost/book"));
     start();
     const rt::Text tableBefore = dataText("user/UserInfo.sim");
+    const rt::Text longLatin(300, u'a');
+    const rt::Text longChinese(100, u'学');
     const struct {
         const char16_t* name;
         const char16_t* message;
@@ -168,6 +170,9 @@ TEST_F(ProgramTest, RefusedNamesCreateNothing) {
         {u"x/y", u"用户名不能包含“\\”或“/”。"},
         {u"Ghost", u"用户文件夹“Ghost”已经存在，不能用这个名字创建新用户，请换一个用户名。"},
         {u"c:d", u"这个用户名不能用作文件夹名称，请换一个用户名。"},
+        // Longer than a folder name can be (255 bytes of UTF-8).
+        {longLatin.c_str(), u"这个用户名不能用作文件夹名称，请换一个用户名。"},
+        {longChinese.c_str(), u"这个用户名不能用作文件夹名称，请换一个用户名。"},
     };
     for (const auto& c : cases) {
         backend_->messageBoxes().clear();

@@ -55,6 +55,17 @@ TEST(UserTreeTest, NamesThatWouldLeaveTheUserFolderAreRefused) {
         EXPECT_EQ(userFolderState(program, name), UserFolderState::Refused) << rt::toUtf8(name);
 }
 
+TEST(UserTreeTest, ANameIsAFolderNameUpTo255BytesOfUtf8) {
+    testsupport::TempFolder folder;
+    const sys::ProgramFolder program(folder.path());
+    EXPECT_EQ(userFolderState(program, rt::Text(255, u'a')), UserFolderState::Free);
+    EXPECT_EQ(userFolderState(program, rt::Text(256, u'a')), UserFolderState::Refused);
+    EXPECT_EQ(userFolderState(program, rt::Text(85, u'学')), UserFolderState::Free); // 255 bytes
+    EXPECT_EQ(userFolderState(program, rt::Text(86, u'学')), UserFolderState::Refused);
+    const UserTreeReport made = createUserTree(program, rt::Text(85, u'学'));
+    EXPECT_TRUE(made.failures.empty());
+}
+
 TEST(UserTreeTest, AnExistingFileIsNeverOverwritten) {
     testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
