@@ -988,6 +988,35 @@ TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
     EXPECT_EQ(FontBook::displayText(arial, u"a b"), QStringLiteral("a b"));
 }
 
+// A hidden Chinese line is masked by one "■" per character, punctuation kept: in the Song faces the square
+// takes a Chinese character's cell, so the mask is as wide as the line it hides, and fills most of the
+// cell, so that it reads even in the light grey the masks are drawn in.
+TEST_F(QtBackendTest, ASongFaceMaskSquareFillsAChineseCharactersCell) {
+    QWidget* w = show();
+    for (const char16_t* song : {u"新宋体", u"宋体"}) {
+        for (const float size : {9.0f, 10.5f}) {
+            const forms::Font font{song, size};
+            EXPECT_EQ(backend.measureText(font, u"■■■，■■！", 0).width,
+                      backend.measureText(font, u"早上好，安娜！", 0).width)
+                << utf8(song) << " " << size;
+        }
+    }
+    // Other faces keep their own square.
+    const forms::Font arial{u"Arial", 9.0f};
+    EXPECT_EQ(forms::qt::FontBook::displayText(arial, u"■"), QStringLiteral("■"));
+
+    forms::Label& square = addWord(1, u"■", 0, 0);
+    square.setFont(forms::Font{u"新宋体", 9.0f});
+    square.setForeColor(rt::RGB(0, 0, 0));
+    const QImage image = w->grab().toImage();
+    const int cell = 12; // 9 points at 96 dpi
+    int ink = 0;
+    for (int x = 0; x < cell; ++x)
+        for (int y = 0; y < 2 * cell; ++y)
+            ink += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+    EXPECT_GE(ink, cell * cell / 2);
+}
+
 } // namespace
 
 namespace {

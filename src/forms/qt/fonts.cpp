@@ -19,6 +19,15 @@ const QString kCjkFace = QStringLiteral("WenQuanYi Micro Hei");
 // em). Designs rely on it: a link laid over blanks in a caption covers them exactly.
 constexpr char16_t kEnSpace = u'\u2002';
 
+// The mask over hidden text. The Song faces give it a Chinese character's cell; the stand-in face's
+// own square is narrower and much smaller.
+constexpr char16_t kBlackSquare = u'\u25A0';
+
+// The width of a Chinese character's cell: the font's size in pixels.
+double cellPx(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).horizontalAdvance(QChar(0x4E2D));
+}
+
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c.unicode() == kEnSpace;
 }
@@ -97,8 +106,51 @@ bool FontBook::isPhonetic(const Font& font) {
 QString FontBook::displayText(const Font& font, TextView text) {
     if (isPhonetic(font)) return QString::fromStdU16String(rt::phoneticToDisplay(text));
     QString shown = QString::fromStdU16String(std::u16string(text));
-    if (isSongFace(font.name)) shown.replace(QLatin1Char(' '), QChar(kEnSpace));
+    if (isSongFace(font.name)) {
+        shown.replace(QLatin1Char(' '), QChar(kEnSpace));
+        shown.replace(QChar(kBlackSquare), QChar(kCellSquare));
+    }
     return shown;
+}
+
+double FontBook::advance(const QFont& font, const QString& line) {
+    const QFontMetricsF fm(font);
+    const qsizetype squares = line.count(QChar(kCellSquare));
+    if (squares == 0) return fm.horizontalAdvance(line);
+    double width = squares * cellPx(font);
+    for (const QString& piece : line.split(QChar(kCellSquare), Qt::SkipEmptyParts))
+        width += fm.horizontalAdvance(piece);
+    return width;
+}
+
+void FontBook::drawText(QPainter& p, const QFont& font, QPointF at, const QString& line) {
+    if (!line.contains(QChar(kCellSquare))) {
+        p.drawText(at, line);
+        return;
+    }
+    const QFontMetricsF fm(font);
+    const double cell = cellPx(font);
+    // The square as the Song faces draw it: five sixths of the cell, in the middle of the cell's width
+    // and of the height a Chinese character takes above and just below the baseline.
+    const double side = std::round(cell * 5 / 6);
+    const QColor colour = p.pen().color();
+    double x = at.x();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != QChar(kCellSquare)) continue;
+        const QString piece = line.mid(start, i - start);
+        if (!piece.isEmpty()) {
+            p.drawText(QPointF(x, at.y()), piece);
+            x += fm.horizontalAdvance(piece);
+        }
+        if (i < line.size()) {
+            const double left = std::round(x + (cell - side) / 2);
+            const double top = std::round(at.y() - cell * 0.375 - side / 2);
+            p.fillRect(QRectF(left, top, side, side), colour);
+            x += cell;
+        }
+        start = i + 1;
+    }
 }
 
 const QFont& FontBook::font(const Font& f) {
@@ -142,8 +194,10 @@ FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double
 
     auto addLine = [&](const QString& line) {
         out.lines.push_back(line);
-        out.widthPx = std::max(out.widthPx, fm.horizontalAdvance(line));
+        out.widthPx = std::max(out.widthPx, advance(font, line));
     };
+    const double cell = cellPx(font);
+    auto charAdvance = [&](QChar c) { return c == QChar(kCellSquare) ? cell : fm.horizontalAdvance(c); };
     auto wrap = [&](const QString& par) {
         const qsizetype n = par.size();
         qsizetype pos = 0;
@@ -154,12 +208,12 @@ FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double
             for (; i < n; ++i) {
                 const QChar c = par[i];
                 if (isBlank(c)) {
-                    w += fm.horizontalAdvance(c);
+                    w += charAdvance(c);
                     breakAt = i + 1; // blanks may hang past the edge
                     continue;
                 }
                 if (i > pos && (isCjk(c) || isCjk(par[i - 1])) && !closesLine(c)) breakAt = i;
-                w += fm.horizontalAdvance(c);
+                w += charAdvance(c);
                 if (w > wrapPx && i > pos) break;
             }
             if (i >= n) {

@@ -7,6 +7,8 @@
 #include "forms/types.h"
 
 #include <QFont>
+#include <QPainter>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <unordered_map>
@@ -31,8 +33,16 @@ public:
     // True for the phonetic font ("pron").
     static bool isPhonetic(const Font& font);
     // The text as the font shows it: the phonetic font's ASCII notation becomes its IPA symbols; in the
-    // Song faces (宋体, 新宋体) a blank takes half the room of a Chinese character, as it does there.
+    // Song faces (宋体, 新宋体) a blank takes half the room of a Chinese character, as it does there, and
+    // the black square "■" (the mask over hidden text) takes a Chinese character's whole cell, as it does
+    // there: it comes back as kCellSquare, which advance() and drawText() know.
     static QString displayText(const Font& font, TextView text);
+    static constexpr char16_t kCellSquare = u'\uFDD0';
+
+    // The width of a line of display text, and the line drawn with its baseline at `at` in the painter's
+    // pen, in `font`.
+    static double advance(const QFont& font, const QString& line);
+    static void drawText(QPainter& p, const QFont& font, QPointF at, const QString& line);
 
     // The height of one line of text: its ascent and descent together, rounded up to whole pixels, as
     // Qt's own text layout (the edit boxes) steps its lines, so that a box as high as N lines of labels

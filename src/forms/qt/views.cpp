@@ -224,7 +224,7 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
     if (!textValid_) {
         text_ = FontBook::displayText(label.rawFont(), label.Caption());
         singleLine_ = !text_.contains(QLatin1Char('\r')) && !text_.contains(QLatin1Char('\n'));
-        advance_ = singleLine_ ? QFontMetricsF(font_).horizontalAdvance(text_) : 0;
+        advance_ = singleLine_ ? FontBook::advance(font_, text_) : 0;
         ascent_ = QFontMetrics(font_).ascent();
         textValid_ = true;
     }
@@ -242,10 +242,10 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
             if (!enabled) {
                 // The disabled look: grey text with a light shadow.
                 p.setPen(Qt::white);
-                p.drawText(QPointF(x + 1, baseline + 1), s);
+                FontBook::drawText(p, font_, QPointF(x + 1, baseline + 1), s);
             }
             p.setPen(fore);
-            p.drawText(QPointF(x, baseline), s);
+            FontBook::drawText(p, font_, QPointF(x, baseline), s);
         };
         const int lineHeight = FontBook::lineHeightPx(font_);
         if (singleLine_ && advance_ <= r.width() + 0.5 && lineHeight <= r.height()) {
@@ -253,13 +253,12 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
         } else {
             // Several lines, or a text wider than the label: wrapped at the label's width and clipped to it.
             const FontBook::Layout lay = FontBook::layout(font_, text_, r.width());
-            const QFontMetricsF fm(font_);
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
             int baseline = r.top() + lay.ascentPx;
             for (const QString& line : lay.lines) {
                 if (baseline - lay.ascentPx > r.bottom()) break;
-                drawLine(line, fm.horizontalAdvance(line), baseline);
+                drawLine(line, FontBook::advance(font_, line), baseline);
                 baseline += lay.lineHeightPx;
             }
             p.restore();
