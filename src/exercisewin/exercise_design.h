@@ -93,7 +93,8 @@ template <class Window> void designTwin(Window& w, const TwinPlaces& p, const Tw
     }
     w.Command14.Move(10050, 1440, 255, 255);
     w.Command14.setCaption(u"");
-    if (auto picture = w.LoadPicture(u"\\skin\\buttons\\user.png")) w.Command14.setPicture(picture.value);
+    // The settings panel (fill-in) or the score menu (dictation): the settings cog, as in the other windows.
+    if (auto picture = w.LoadPicture(u"\\skin\\buttons\\settings.png")) w.Command14.setPicture(picture.value);
     w.Command13.Move(p.tipsButton.left, p.tipsButton.top, 240, 240);
     w.Command13.setCaption(u"");
     if (auto picture = w.LoadPicture(u"\\skin\\buttons\\help.png")) w.Command13.setPicture(picture.value);
