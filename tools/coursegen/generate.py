@@ -85,18 +85,23 @@ EFFECTS = {
 WINDOWS = {"Form1": (800, 600), "Form6": (800, 600), "Form7": (800, 600), "Form8": (799, 599),
            "Form11": (800, 600), "Form12": (800, 600), "Form13": (799, 599), "Form4": (401, 245),
            "Form9": (356, 222), "Form10": (334, 222)}
-# The sentence window and the exercise windows lay their sentence on a well (white words, light-grey
-# boxes for hidden ones) and group their counters on a card; the drill shows the word's white texts on a
+# The sentence window lays its sentence on a well (white words, light-grey boxes for hidden ones) with a
+# white margin where the window's own white margin strip stands (96..110 x 162..284); the exercise windows,
+# whose blanks are white and whose words never hide as grey boxes, on a white sheet that takes in their
+# white margin strip. Both group their counters on a card; the drill shows the word's white texts on a
 # dark panel and its sentence, copy box and spinners on a card.
 COUNTER_CARD = (534, 358, 684, 482, "card")
 WINDOW_PANELS = {
     "Form7": [(76, 84, 724, 550, "card")],
     "Form11": [(70, 96, 728, 550, "card")],
-    "Form1": [(90, 150, 690, 310, "well"), COUNTER_CARD],
-    "Form8": [(85, 150, 690, 310, "well"), COUNTER_CARD],
-    "Form13": [(85, 150, 690, 310, "well"), COUNTER_CARD],
+    "Form1": [(90, 150, 690, 310, "well"), (96, 154, 110, 306, "rail"), COUNTER_CARD],
+    "Form8": [(85, 150, 690, 310, "sheet"), COUNTER_CARD],
+    "Form13": [(85, 150, 690, 310, "sheet"), COUNTER_CARD],
     "Form12": [(92, 144, 684, 276, "dark"), (84, 330, 692, 498, "card")],
 }
+# Title bands that end higher than the house band: the usage-tips window's counter row stands 32 pixels
+# down, under a band that ends at row 29.
+TITLE_BANDS = {"Form10": 28}
 # The full-text and translation windows: a skin and the frame pieces of a maximised window.
 PAGE_WINDOWS = {"Form2": (800, 600), "Form15": (800, 600)}
 PANELS = {"Form6.Picture2": (222, 238), "Form1.Picture8": (521, 350), "Form1.Picture5": (356, 222),
@@ -320,10 +325,13 @@ def generate(out: Output, tool: str, work: Path, jobs: int) -> list[str]:
     art.page_icon("thumb", 16, 37, out.path("skin/buttons/thumb.png"))
     # Tall enough for the track at its picture's own size (a window scaled for its screen) on a tall screen.
     art.page_icon("track", 17, 2400, out.path("skin/buttons/track.png"))
+    art.page_icon("up", 16, 17, out.path("skin/buttons/up.png"))
+    art.page_icon("down", 16, 17, out.path("skin/buttons/down.png"))
     art.button_icon("settings", 17, out.path("skin/buttons/settings.png"))
     art.button_icon("repeat", 30, out.path("skin/buttons/ab.png"))
     for name, (w, h) in WINDOWS.items():
-        art.window_background(w, h, out.path(f"skin/{name}.png"), panels=WINDOW_PANELS.get(name, ()))
+        band = TITLE_BANDS.get(name, art.TITLE_BAND)
+        art.window_background(w, h, out.path(f"skin/{name}.png"), title_band=band, panels=WINDOW_PANELS.get(name, ()))
     for name, (w, h) in PAGE_WINDOWS.items():
         art.page_window_skin(name, w, h, out.path(f"skin/{name}.png").parent)
     for name, (w, h) in PANELS.items():

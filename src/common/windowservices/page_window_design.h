@@ -152,10 +152,22 @@ void designPageWindow(Window& w, const PageWindowPlaces& p, const PageWindowPart
     w.Command32.Move(10770, 0, 240, 255);
     w.Command33.setContainer(w.Picture1);
     w.Command33.Move(10772, 5850, 240, 255);
-    w.Command32.setCaption(u"▲");
-    w.Command33.setCaption(u"▼");
-    useFont(w.Command32, u"宋体", 6);
-    useFont(w.Command33, u"宋体", 6);
+    // The step buttons show their arrows as pictures; a folder without them gives an arrow as caption.
+    const struct {
+        forms::CommandButton* button;
+        const char16_t* picture;
+        const char16_t* caption;
+    } steps[] = {{&w.Command32, u"\\skin\\buttons\\up.png", u"▲"},
+                 {&w.Command33, u"\\skin\\buttons\\down.png", u"▼"}};
+    for (const auto& s : steps) {
+        useFont(*s.button, u"宋体", 9);
+        if (auto picture = w.LoadPicture(s.picture)) {
+            s.button->setPicture(picture.value);
+            s.button->setCaption(u"");
+        } else {
+            s.button->setCaption(s.caption);
+        }
+    }
     background.setStretch(true);
     w.Image32.setStretch(true);
     for (forms::Image* part : {&background, &w.Image32})

@@ -275,13 +275,29 @@ def button_icon(kind: str, size: int, out: Path) -> None:
     convert(["-size", f"{size}x{size}", "xc:none", *_draw(cmds), *PNG_OPTS], out)
 
 
+# The number icon stands 6 pixels into the page's number column, which is 41 pixels wide (at any dpi): of
+# its 38 columns the last 3 lie past the column's edge, under the sentence's first letter.
+NUMBER_ICON_OVERHANG = 3
+NUMBER_ICON_GAP = 3
+
+
 def page_icon(kind: str, w: int, h: int, out: Path) -> None:
     """The page's pictures: "number", the badge that plays its sentence (a play triangle); "note", the
-    sheet that opens a sentence's note; "thumb" and "track", the scroll bar's thumb and its track."""
+    sheet that opens a sentence's note; "thumb" and "track", the scroll bar's thumb and its track; "up" and
+    "down", its step buttons."""
     if kind == "number":
-        cmds = [f"fill #dfe8f2 stroke #7f98b3 stroke-width 1 roundrectangle 0,0 {w - 1},{h - 1} 6,6",
-                f"fill #30507a stroke none polygon {w // 2 - 4},{h // 2 - 5} {w // 2 - 4},{h // 2 + 5} "
-                f"{w // 2 + 5},{h // 2}"]
+        # The icon reaches past the right edge of the page's number column, where the sentence begins: the
+        # badge keeps to the columns left of that edge, with a gap, and the rest stays transparent.
+        bw = w - NUMBER_ICON_OVERHANG - NUMBER_ICON_GAP
+        c = bw // 2
+        cmds = [f"fill #dfe8f2 stroke #7f98b3 stroke-width 1 roundrectangle 0,0 {bw - 1},{h - 1} 6,6",
+                f"fill #30507a stroke none polygon {c - 4},{h // 2 - 5} {c - 4},{h // 2 + 5} "
+                f"{c + 5},{h // 2}"]
+        # Cut at the badge's edge (its outline's anti-aliasing reaches a column further) and widened again
+        # with clear columns.
+        convert(["-size", f"{w}x{h}", "xc:none", *_draw(cmds), "-crop", f"{bw}x{h}+0+0", "+repage",
+                 "-background", "none", "-extent", f"{w}x{h}", *PNG_OPTS], out)
+        return
     elif kind == "note":
         x0, x1 = w // 2 - 7, w // 2 + 7
         cmds = [f"fill #fff6c8 stroke #b09a4a stroke-width 1 rectangle {x0},1 {x1},{h - 2}"]
@@ -292,8 +308,17 @@ def page_icon(kind: str, w: int, h: int, out: Path) -> None:
         for y in (h // 2 - 3, h // 2, h // 2 + 3):
             cmds.append(f"fill none stroke #7f98b3 stroke-width 1 line 5,{y} {w - 6},{y}")
     elif kind == "track":
+        # Only the left edge is drawn: the track is shown stretched to two widths, one a pixel wider than
+        # the other and cut at the viewport's edge, and a right edge would jump where they meet.
         cmds = [f"fill #eef3f8 stroke none rectangle 0,0 {w - 1},{h - 1}",
-                f"fill none stroke #c3d0de stroke-width 1 line 0,0 0,{h - 1} line {w - 1},0 {w - 1},{h - 1}"]
+                f"fill none stroke #c3d0de stroke-width 1 line 0,0 0,{h - 1}"]
+    elif kind in ("up", "down"):
+        # The scroll bar's step buttons: a face like the thumb's with an arrow that points its way.
+        cmds = [f"fill #dfe8f2 stroke #7f98b3 stroke-width 1 roundrectangle 0,0 {w - 1},{h - 1} 3,3"]
+        cx, cy = (w - 1) / 2, (h - 1) / 2
+        tip, base = (cy - 3, cy + 2) if kind == "up" else (cy + 3, cy - 2)
+        cmds.append(f"fill #30507a stroke none polygon {cx - 4:.1f},{base:.1f} {cx + 4:.1f},{base:.1f} "
+                    f"{cx:.1f},{tip:.1f}")
     else:
         raise ValueError(kind)
     convert(["-size", f"{w}x{h}", "xc:none", *_draw(cmds), *PNG_OPTS], out)
@@ -307,11 +332,15 @@ TITLE_BAND = 34
 TITLE_TOP, TITLE_BOTTOM, TITLE_RULE = "#d3e1ef", "#c4d5e7", "#b9cde2"
 OUTLINE = "#8ea6bf"
 # Panel styles (fill, edge, corner radius): "card" a light sheet; "well" the tinted ground of a sentence
-# whose words stand on white or hide as light-grey boxes; "dark" the ground of white texts.
+# whose words stand on white or hide as light-grey boxes; "dark" the ground of white texts; "sheet" the
+# white ground of a sentence whose words and left margin are white themselves; "rail" a white margin on a
+# well, drawn where the window lays a white strip of its own, so that the strip reads as the well's margin.
 PANEL_STYLES = {
     "card": ("#f8fafc", "#c3d0de", 8),
     "well": ("#a9bcd2", "#8ea6bf", 8),
     "dark": ("#3a5578", "#2c4360", 10),
+    "sheet": ("#ffffff", "#9fb2c6", 8),
+    "rail": ("#ffffff", None, 0),
 }
 
 
@@ -319,7 +348,25 @@ def _panels(panels) -> list[str]:
     cmds = []
     for x0, y0, x1, y1, style in panels:
         fill, edge, r = PANEL_STYLES[style]
-        cmds.append(f"fill {fill} stroke {edge} stroke-width 1 roundrectangle {x0},{y0} {x1},{y1} {r},{r}")
+        if edge is None:
+            cmds.append(f"fill {fill} stroke none rectangle {x0},{y0} {x1},{y1}")
+        else:
+            cmds.append(f"fill {fill} stroke {edge} stroke-width 1 roundrectangle {x0},{y0} {x1},{y1} {r},{r}")
+    return cmds
+
+
+def _white_grounds(panels) -> list[str]:
+    """The white panels' insides drawn again after the colours are reduced, without anti-aliasing, so that
+    they are exactly the white of the window's own white controls that lie on them."""
+    cmds = []
+    for x0, y0, x1, y1, style in panels:
+        fill, edge, r = PANEL_STYLES[style]
+        if fill != "#ffffff":
+            continue
+        if edge is None:  # exactly the pixels x0..x1, y0..y1
+            cmds.append(f"fill {fill} stroke none rectangle {x0},{y0} {x1},{y1}")
+        else:
+            cmds.append(f"fill {fill} stroke none roundrectangle {x0 + 1},{y0 + 1} {x1 - 1},{y1 - 1} {r - 1},{r - 1}")
     return cmds
 
 
@@ -329,7 +376,8 @@ def window_background(w: int, h: int, out: Path, title_band: int = TITLE_BAND, p
             f"fill none stroke {OUTLINE} stroke-width 1 rectangle 0,0 {w - 1},{h - 1}", *_panels(panels)]
     convert(["-size", f"{w}x{h}", "gradient:#eef3f8-#dbe4ee",
              "(", "-size", f"{w}x{title_band}", f"gradient:{TITLE_TOP}-{TITLE_BOTTOM}", ")",
-             "-geometry", "+0+0", "-composite", *_draw(cmds), "+dither", "-colors", "64", *PNG_OPTS], out)
+             "-geometry", "+0+0", "-composite", *_draw(cmds), "+dither", "-colors", "64",
+             "+antialias", *_draw(_white_grounds(panels)), *PNG_OPTS], out)
 
 
 def panel_background(w: int, h: int, out: Path) -> None:

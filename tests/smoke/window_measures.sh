@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Measures of the dressed windows, read off screenshots of the real program under Xvfb at 96 and 120 dpi
+# (the windows are the same size in pixels at both):
+# - translation window: each number icon ends a few pixels before the page's number column does, so
+#   that a gap stands between the icon and the sentence's first letter;
+# - usage-tips window over it: a gap of the body's colour between the title band and the counter row;
+# - the page's scroll-bar step buttons show their arrows (a few dozen pixels of ink, not a dot);
+# - sentence window: the white margin strip left of the sentence is one with the white margin of its well;
+# - fill-in window: the margin strip is one with the white sheet under the sentence, and the mask over the
+#   hidden Chinese line is a row of light-grey blocks, one a Chinese character wide per character.
+#
+# usage: window_measures.sh TAVRIMO_EXECUTABLE DATA_FOLDER OUTPUT_FOLDER
+# Exits 77 (skipped) when Xvfb, ImageMagick, xdotool or iconv is missing.
+set -euo pipefail
+
+readonly WIDTH=1280 HEIGHT=800
+# The main window and the study windows that take its place (800 x 600 pixels) stand in the middle.
+readonly LEFT=$(((WIDTH - 800) / 2)) TOP=$(((HEIGHT - 600) / 2))
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  program=$1 out=$2 dpi=$3 log=$4
+  "$program" >"$log" 2>&1 &
+  pid=$!
+  stop() {
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 30); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  }
+  trap stop EXIT
+  shot=$out/measure_$dpi.png
+  pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
+  # Waits up to 30 seconds until the pixel at x, y is no longer the black of the empty screen.
+  wait_for() {
+    for _ in $(seq 1 60); do
+      sleep 0.5
+      if ! kill -0 "$pid" 2>/dev/null; then
+        echo "window_measures: the program ended" >&2
+        cat "$log" >&2
+        exit 1
+      fi
+      import -window root "$shot" 2>/dev/null || continue
+      [ "$(pixel "$1" "$2")" != "black" ] && return 0
+    done
+    echo "window_measures: nothing was drawn at $1,$2 within 30 seconds" >&2
+    cat "$log" >&2
+    exit 1
+  }
+  # Clicks at x, y in the study window's pixels, waits and keeps a screenshot as NAME.
+  click_and_shoot() {
+    xdotool mousemove $((LEFT + $1)) $((TOP + $2)) click 1
+    sleep "$3"
+    import -window root "$out/measure_${dpi}_$4.png"
+  }
+  wait_for $((LEFT + 400)) $((TOP + 300))
+  sleep 1
+  # The main window's buttons "互译", "句子" and "填空" (their middles), the close buttons of the usage
+  # tips (334 x 222 in the middle of the screen, its button's middle at 315, 12) and of the study windows.
+  tips_x=$(((WIDTH - 334) / 2 + 315 - LEFT)) tips_y=$(((HEIGHT - 222) / 2 + 12 - TOP))
+  click_and_shoot 116 332 2.5 translation
+  click_and_shoot "$tips_x" "$tips_y" 0.5 translation_alone
+  click_and_shoot 781 14 1 main
+  click_and_shoot 116 203 2.5 sentence
+  click_and_shoot "$tips_x" "$tips_y" 0.5 sentence_alone
+  click_and_shoot 781 14 1 main_again
+  click_and_shoot 116 396 3 fillin
+  click_and_shoot "$tips_x" "$tips_y" 0.5 fillin_alone
+  exit 0
+fi
+
+executable=$(realpath "$1")
+data=$(realpath "$2")
+out=$(realpath -m "$3")
+for tool in xvfb-run Xvfb import convert xdotool iconv; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window_measures: $tool is missing (scripts/install-deps installs it); skipped"
+    exit 77
+  fi
+done
+
+mkdir -p "$out"
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp -a "$data"/. "$folder"/
+cp "$executable" "$folder"/tavrimo
+user="$folder/user/默认用户"
+# The default user logs in at start, on the last book's first lesson, and nothing is read aloud. The
+# translation window opens in its contrast mode (a page taller than the window); the fill-in window hides
+# the Chinese line; "diaries" of the first sentence is a new word, so that the fill-in window opens.
+printf 1 >"$folder/user/userauto.sim"
+iconv -f GBK -t UTF-8 "$user/set.ini" |
+  sed -e '/^\[听写练习\]/,/^\[/ s/^显示中文=.*/显示中文=0/' -e 's/^学习方式=.*/学习方式=2/' \
+    -e 's/^书本=.*/书本=4/' -e 's/^课文=.*/课文=1/' -e 's/^朗读次数=.*/朗读次数=0/' \
+    -e 's/^自动播放=.*/自动播放=False/' |
+  iconv -f UTF-8 -t GBK >"$user/set.ini.new"
+mv "$user/set.ini.new" "$user/set.ini"
+mark="\\'a1\\'ee" # "☆" in the lesson file's rich text
+sed -i "s/kept diaries for/kept diaries${mark//\\/\\\\} for/" "$user/book/4/1.knt"
+grep -qF "diaries$mark for" "$user/book/4/1.knt"
+
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+failed=0
+fail() {
+  echo "window_measures: FAIL at $dpi dpi: $*"
+  failed=1
+}
+# Pixels of an area (x y w h in screen pixels) of a screenshot for which an fx expression holds.
+count() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
+}
+# Whether two pixels of a screenshot are equal.
+same() { [ "$(convert "$1" -format "%[pixel:p{$2,$3}]" info:)" = "$(convert "$1" -format "%[pixel:p{$4,$5}]" info:)" ]; }
+
+for dpi in 96 120; do
+  # At 120 dpi the program scales its windows itself, as on a desktop without scaling of its own.
+  QT_FONT_DPI=$dpi QT_ENABLE_HIGHDPI_SCALING=0 xvfb-run --auto-servernum \
+    --server-args="-screen 0 ${WIDTH}x${HEIGHT}x24" \
+    bash "$0" --inner "$folder/tavrimo" "$out" "$dpi" "$out/measure_$dpi.log"
+  shot=$out/measure_${dpi}_translation.png
+
+  # Number icons: the page's number column ends 73 pixels into the window (the viewport at 32, the column
+  # 41 wide), where the sentence begins. Over the first icon's rows the icon has ink in its left part and
+  # the three columns before the column's edge are the page's white.
+  x=$((LEFT + 73)) y=$((TOP + 134))
+  icon=$(count "$shot" $((x - 35)) "$y" 25 26 'intensity<0.95?1:0')
+  gap=$(count "$shot" $((x - 3)) "$y" 3 26 'intensity<0.99?1:0')
+  echo "window_measures: $dpi dpi: number icon $icon pixels of ink, $gap before the column's edge"
+  [ "$icon" -gt 100 ] || fail "no number icon at the page's left"
+  [ "$gap" -eq 0 ] || fail "the number icon reaches the column's edge, where the sentence starts"
+
+  # Usage tips (334 x 222, in the middle of the screen): down its left margin, the last row of the title
+  # band (its colours are darker than the body's) and the first row of the counter's text below it.
+  tl=$(((WIDTH - 334) / 2)) tt=$(((HEIGHT - 222) / 2))
+  band=0
+  for r in $(seq 0 45); do
+    [ "$(convert "$shot" -format "%[fx:round(255*p{$((tl + 5)),$((tt + r))}.r)]" info:)" -lt 228 ] && band=$r
+  done
+  text=-1
+  for r in $(seq $((band + 1)) 60); do
+    if [ "$(count "$shot" $((tl + 15)) $((tt + r)) 130 1 'intensity<0.5?1:0')" -gt 0 ]; then
+      text=$r
+      break
+    fi
+  done
+  echo "window_measures: $dpi dpi: tips title band ends at row $band, the counter's text starts at row $text"
+  [ "$text" -gt $((band + 1)) ] || fail "the tips counter touches the title band"
+
+  # Scroll-bar step buttons at the viewport's right edge (the top and the bottom one).
+  up=$(count "$shot" $((LEFT + 745)) $((TOP + 124)) 25 18 'intensity<0.4?1:0')
+  down=$(count "$shot" $((LEFT + 745)) $((TOP + 514)) 25 18 'intensity<0.4?1:0')
+  echo "window_measures: $dpi dpi: scroll arrows $up and $down pixels of ink"
+  [ "$up" -ge 12 ] && [ "$down" -ge 12 ] || fail "a scroll button's arrow is hardly seen"
+
+  # Sentence window: the margin strip (96..110 x 162..284) and the well's white margin above and below it.
+  shot=$out/measure_${dpi}_sentence_alone.png
+  if ! same "$shot" $((LEFT + 103)) $((TOP + 158)) $((LEFT + 103)) $((TOP + 220)) ||
+    ! same "$shot" $((LEFT + 103)) $((TOP + 300)) $((LEFT + 103)) $((TOP + 220)); then
+    fail "the sentence window's margin strip stands apart from its well"
+  fi
+
+  # Fill-in window: the margin strip (91..108 x 160..289) on the sentence's white sheet (85..690 x
+  # 150..310), and the mask over the hidden Chinese line (from 138, 364): blocks of light grey.
+  shot=$out/measure_${dpi}_fillin_alone.png
+  if ! same "$shot" $((LEFT + 100)) $((TOP + 155)) $((LEFT + 100)) $((TOP + 220)) ||
+    ! same "$shot" $((LEFT + 675)) $((TOP + 300)) $((LEFT + 100)) $((TOP + 220)); then
+    fail "the fill-in window's margin strip stands apart from the sheet under the sentence"
+  fi
+  mask=$(count "$shot" $((LEFT + 135)) $((TOP + 356)) 110 26 'abs(r-0.878)<0.03&&abs(g-0.878)<0.03&&abs(b-0.878)<0.03?1:0')
+  echo "window_measures: $dpi dpi: fill-in mask $mask pixels of its grey"
+  [ "$mask" -ge 600 ] || fail "the mask over the hidden Chinese line is hardly seen"
+done
+exit "$failed"
