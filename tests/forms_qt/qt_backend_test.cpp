@@ -5,6 +5,7 @@
 #include "forms/qt/look.h"
 #include "forms/qt/qt_backend.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -1106,4 +1109,53 @@ TEST(QtButtons, ACaptionTallerThanTheButtonsInsetIsDrawnWhole) {
     ASSERT_GE(first, 0);
     // The caption's letters are taller than the 8 rows left inside a 3-pixel margin: none is cut there.
     EXPECT_GT(last - first + 1, face.height() - 6);
+}
+
+namespace {
+
+// Switches as low as the main window's "当前用户自动登录": 195 twips (13 pixels), and a roomy one.
+class LowSwitchWindow final : public forms::Form {
+public:
+    explicit LowSwitchWindow(forms::Application& app) : Form(app, u"LowSwitchWindow") {}
+    forms::CheckBox Check1{this, u"Check1"};
+    forms::OptionButton Option1{this, u"Option1"};
+    forms::CheckBox Check2{this, u"Check2"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 4500, 1500);
+        Check1.Move(120, 120, 2895, 195);
+        Check1.setCaption(u"当前用户自动登录");
+        Check1.setValue(forms::vbChecked);
+        Option1.Move(120, 450, 1500, 180);
+        Option1.setCaption(u"英音");
+        Check2.Move(120, 900, 2895, 405);
+        Check2.setCaption(u"自动跳转下一课");
+    }
+};
+
+} // namespace
+
+TEST(QtSwitches, AControlLowerThanTheStylesIndicatorShowsItsIndicatorWhole) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    LowSwitchWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    for (const forms::Control* control : {static_cast<const forms::Control*>(&window.Check1),
+                                          static_cast<const forms::Control*>(&window.Option1),
+                                          static_cast<const forms::Control*>(&window.Check2)}) {
+        auto* box = qobject_cast<QAbstractButton*>(backend.widgetOf(*control));
+        ASSERT_TRUE(box);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const bool check = qobject_cast<QCheckBox*>(box) != nullptr;
+        const QRect indicator = box->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, box);
+        EXPECT_TRUE(box->rect().contains(indicator))
+            << utf8(control->Name()) << ": indicator " << indicator.height() << " high in " << box->height();
+        EXPECT_GE(indicator.height(), std::min(box->height(), 11)) << utf8(control->Name());
+    }
 }

@@ -7,15 +7,19 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 
 namespace forms::qt {
 
@@ -39,6 +43,29 @@ QString toolTipOf(Control& c) {
 
 QString qs(const Text& t) {
     return QString::fromStdU16String(t);
+}
+
+// The box of a check box and the circle of an option button are no taller than the control: a design
+// may make the control lower than the style's indicator (a check box 13 pixels high), which then shows
+// its indicator whole rather than cut at the bottom.
+class FittingIndicatorStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        const bool indicator = metric == PM_IndicatorWidth || metric == PM_IndicatorHeight ||
+                               metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight;
+        return indicator && widget && widget->height() > 0 ? std::min(size, widget->height()) : size;
+    }
+};
+
+// One such style for the application's lifetime.
+QStyle* fittingIndicatorStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FittingIndicatorStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
 }
 
 // The classic three-dimensional edges: raised for a button at rest, sunken for a pressed one and for the
@@ -709,6 +736,7 @@ CheckView::CheckView(QtBackend& backend, Control& control) : WidgetView(backend,
         b = radio;
     }
     b->setAutoFillBackground(true);
+    b->setStyle(fittingIndicatorStyle());
     adopt(b);
 }
 
