@@ -319,7 +319,8 @@ def generate(out: Output, tool: str, work: Path, jobs: int) -> list[str]:
     art.button_icon("minimize", 19, out.path("skin/buttons/minimize.png"))
     art.button_icon("help", 16, out.path("skin/buttons/help.png"))
     art.button_icon("close", 16, out.path("skin/buttons/close_small.png"))
-    art.button_icon("user", 28, out.path("skin/buttons/user.png"))
+    # The login window sets its text 29 pixels right of the figure's left edge: a narrower figure leaves a gap.
+    art.button_icon("user", 24, out.path("skin/buttons/user.png"))
     art.page_icon("number", 38, 20, out.path("skin/buttons/number.png"))
     art.page_icon("note", 28, 21, out.path("skin/buttons/note.png"))
     art.page_icon("thumb", 16, 37, out.path("skin/buttons/thumb.png"))
