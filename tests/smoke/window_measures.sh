@@ -3,7 +3,8 @@
 # (the windows are the same size in pixels at both):
 # - translation window: each number icon ends a few pixels before the page's number column does, so
 #   that a gap stands between the icon and the sentence's first letter;
-# - usage-tips window over it: a gap of the body's colour between the title band and the counter row;
+# - usage-tips window over it, and the main window: a gap of the body's colour between the title band and
+#   the counter row, the version label;
 # - the page's scroll-bar step buttons show their arrows (a few dozen pixels of ink, not a dot);
 # - sentence window: the white margin strip left of the sentence is one with the white margin of its well;
 # - fill-in window: the margin strip is one with the white sheet under the sentence, and the mask over the
@@ -114,6 +115,24 @@ fail() {
 count() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
 }
+# A window's text under its title band (SHOT LEFT TOP X WIDTH WHAT: the window's place on the screen,
+# the text's columns in the window): down the window's left margin, the last row of the band (its
+# colours are darker than the body's), then the first row below it with ink of the text; a row of the
+# body's colour must stand between them.
+clear_of_band() {
+  local band=0 text=-1 r
+  for r in $(seq 0 45); do
+    [ "$(convert "$1" -format "%[fx:round(255*p{$(($2 + 5)),$(($3 + r))}.r)]" info:)" -lt 228 ] && band=$r
+  done
+  for r in $(seq $((band + 1)) 60); do
+    if [ "$(count "$1" $(($2 + $4)) $(($3 + r)) "$5" 1 'intensity<0.5?1:0')" -gt 0 ]; then
+      text=$r
+      break
+    fi
+  done
+  echo "window_measures: $dpi dpi: $6: the title band ends at row $band, the text starts at row $text"
+  [ "$text" -gt $((band + 1)) ] || fail "the $6 touches the title band"
+}
 # Whether two pixels of a screenshot are equal.
 same() { [ "$(convert "$1" -format "%[pixel:p{$2,$3}]" info:)" = "$(convert "$1" -format "%[pixel:p{$4,$5}]" info:)" ]; }
 
@@ -134,22 +153,11 @@ for dpi in 96 120; do
   [ "$icon" -gt 100 ] || fail "no number icon at the page's left"
   [ "$gap" -eq 0 ] || fail "the number icon reaches the column's edge, where the sentence starts"
 
-  # Usage tips (334 x 222, in the middle of the screen): down its left margin, the last row of the title
-  # band (its colours are darker than the body's) and the first row of the counter's text below it.
+  # Usage tips (334 x 222, in the middle of the screen): its counter row under the title band.
   tl=$(((WIDTH - 334) / 2)) tt=$(((HEIGHT - 222) / 2))
-  band=0
-  for r in $(seq 0 45); do
-    [ "$(convert "$shot" -format "%[fx:round(255*p{$((tl + 5)),$((tt + r))}.r)]" info:)" -lt 228 ] && band=$r
-  done
-  text=-1
-  for r in $(seq $((band + 1)) 60); do
-    if [ "$(count "$shot" $((tl + 15)) $((tt + r)) 130 1 'intensity<0.5?1:0')" -gt 0 ]; then
-      text=$r
-      break
-    fi
-  done
-  echo "window_measures: $dpi dpi: tips title band ends at row $band, the counter's text starts at row $text"
-  [ "$text" -gt $((band + 1)) ] || fail "the tips counter touches the title band"
+  clear_of_band "$shot" "$tl" "$tt" 15 130 "tips counter"
+  # Main window: its version label ("版本：3.8", 611 pixels in) under the title band.
+  clear_of_band "$out/measure_${dpi}_main.png" "$LEFT" "$TOP" 605 70 "main window's version label"
 
   # Scroll-bar step buttons at the viewport's right edge (the top and the bottom one).
   up=$(count "$shot" $((LEFT + 745)) $((TOP + 124)) 25 18 'intensity<0.4?1:0')

@@ -99,9 +99,10 @@ WINDOW_PANELS = {
     "Form13": [(85, 150, 690, 310, "sheet"), COUNTER_CARD],
     "Form12": [(92, 144, 684, 276, "dark"), (84, 330, 692, 498, "card")],
 }
-# Title bands that end higher than the house band: the usage-tips window's counter row stands 32 pixels
-# down, under a band that ends at row 29.
-TITLE_BANDS = {"Form10": 28}
+# Title bands that end higher than the house band, at row 29, above what the window shows 32 pixels
+# down: the usage-tips window's counter row, the version label of the main, lesson-choice and review
+# windows.
+TITLE_BANDS = {"Form10": 28, "Form6": 28, "Form7": 28, "Form11": 28}
 # The full-text and translation windows: a skin and the frame pieces of a maximised window.
 PAGE_WINDOWS = {"Form2": (800, 600), "Form15": (800, 600)}
 PANELS = {"Form6.Picture2": (222, 238), "Form1.Picture8": (521, 350), "Form1.Picture5": (356, 222),
