@@ -864,8 +864,10 @@ ComboView::ComboView(QtBackend& backend, ComboBox& comboBox) : WidgetView(backen
     w->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(w, &QComboBox::activated, &guard_, [this](int index) {
         if (reflecting_ || !control_.alive()) return;
+        // The choice's Click may unload the window, and this view with it.
+        const QPointer<QObject> viewAlive(&guard_);
         backend_.deliver([&] { control_.app().input().chooseListItem(control_, index); });
-        if (widget_) reflectAll();
+        if (viewAlive && widget_ && control_.alive()) reflectAll();
     });
     adopt(w);
 }
