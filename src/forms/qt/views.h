@@ -269,6 +269,8 @@ private:
     QComboBox* combo() const;
     ComboBox& model() const { return static_cast<ComboBox&>(control_); }
     bool reflecting_ = false;
+    // Set while the learner's edit goes into the model: its changes are shown once it is all in.
+    bool pushing_ = false;
     int style_ = -1;
 };
 
@@ -317,6 +319,8 @@ private:
     QWidget* editor_ = nullptr;
     bool multiLine_ = false;
     bool reflecting_ = false;
+    // Set while the learner's edit goes into the model: its changes are shown once it is all in.
+    bool pushing_ = false;
 };
 
 } // namespace forms::qt
