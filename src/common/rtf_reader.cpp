@@ -216,7 +216,9 @@ constexpr size_t kPendingFlush = 16384;
 class RtfReader {
 public:
     explicit RtfReader(std::string_view rtf) : in_(rtf) {
-        out_.reserve(rtf.size() / 4);
+        // No part of a document gives more characters than it has bytes. Room that a document rich in
+        // escapes leaves unused is never touched, so it costs nothing.
+        out_.reserve(rtf.size());
         stack_.reserve(16);
     }
 
