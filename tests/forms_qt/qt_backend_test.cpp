@@ -328,11 +328,13 @@ TEST(QtEditBoxes, ABorderlessBoxShowsItsLineWholeAndScrollBarsOnlyWhenAsked) {
     EXPECT_TRUE(barred->verticalScrollBar()->isVisible());
 }
 
-// A hidden holder of a long text, as the main window keeps the dictionary, beside a shown box.
+// Holders of a long text: a hidden one, and one beside the window's client area (as the main window
+// keeps the dictionary); and a shown box.
 class HolderWindow final : public forms::Form {
 public:
     explicit HolderWindow(forms::Application& app) : Form(app, u"HolderWindow") {}
     forms::RichTextBox Holder{this, u"Holder"};
+    forms::RichTextBox Beside{this, u"Beside"};
     forms::TextBox Box{this, u"Box"};
 
 private:
@@ -342,6 +344,8 @@ private:
         Holder.setMultiLine(true);
         Holder.setVisible(false);
         Holder.Move(150, 150, 5000, 1500);
+        Beside.setMultiLine(true);
+        Beside.Move(6300, 150, 1200, 300);
         Box.setMultiLine(true);
         Box.setScrollBars(2);
         Box.Move(150, 2000, 5000, 2000);
@@ -419,6 +423,15 @@ TEST(QtEditBoxes, AHiddenBoxGetsItsTextOnlyWhenItAppears) {
     ASSERT_TRUE(window.Holder.setText(u"short\r\ntext"));
     ASSERT_TRUE(window.Holder.setVisible(true));
     EXPECT_EQ(holder->toPlainText(), QStringLiteral("short\ntext"));
+
+    // A visible holder beside the client area is out of sight too, until it is moved into it.
+    auto* beside = backend.widgetOf(window.Beside)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(beside);
+    ASSERT_TRUE(window.Beside.setText(dictionary));
+    ASSERT_TRUE(window.Beside.setText(u"kept\r\n"));
+    EXPECT_TRUE(beside->document()->isEmpty());
+    window.Beside.Move(4000, 150);
+    EXPECT_EQ(beside->toPlainText(), QStringLiteral("kept\n"));
 }
 
 // A shown box with a line of a dictionary's length: the learner's typing, a Delete and a paste in the

@@ -23,18 +23,31 @@ namespace forms::qt {
 
 namespace {
 
-// Calls back when the watched widget is about to appear on the screen (it, or the window holding it,
-// is shown), before the widget handles the event itself.
-class ShowWatcher final : public QObject {
+// Watches an editor while its view has contents to give it: when it (or the window holding it) is
+// shown, and when it is about to be painted (its window grew over it), `inSight` runs; before the
+// widget handles a show, after a paint (from the event loop: a widget's text is not changed while it
+// paints).
+class SightWatcher final : public QObject {
 public:
-    ShowWatcher(QObject* parent, std::function<void()> shown) : QObject(parent), shown_(std::move(shown)) {}
+    SightWatcher(QObject* parent, const bool& waiting, std::function<void()> inSight)
+        : QObject(parent), waiting_(waiting), inSight_(std::move(inSight)) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) shown_();
+        if (!waiting_) return false;
+        if (event->type() == QEvent::Show)
+            inSight_();
+        else if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (waiting_) inSight_();
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
 private:
-    std::function<void()> shown_;
+    const bool& waiting_;
+    std::function<void()> inSight_;
 };
 
 QString toQString(const std::u16string& s) {
@@ -50,6 +63,11 @@ EditView::EditView(QtBackend& backend, EditControl& control) : WidgetView(backen
     widget_ = host;
     makeEditor(modelMultiLine());
     adopt(host);
+}
+
+// The watcher reads the view's state: it goes with the view, before the widgets that outlive it.
+EditView::~EditView() {
+    delete sightWatcher_;
 }
 
 QWidget* EditView::focusWidget() const {
@@ -97,11 +115,11 @@ void EditView::makeEditor(bool multiLine) {
         QObject::connect(edit, &QLineEdit::selectionChanged, &guard_, [this] { syncFromWidget(); });
         editor_ = edit;
     }
-    delete showWatcher_;
-    showWatcher_ = new ShowWatcher(&guard_, [this] {
-        if (contentsPending_) reflectContents();
-    });
-    editor_->installEventFilter(showWatcher_);
+    delete sightWatcher_;
+    sightWatcher_ = new SightWatcher(&guard_, contentsPending_, [this] { reflectContents(); });
+    editor_->installEventFilter(sightWatcher_);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor_))
+        plain->viewport()->installEventFilter(sightWatcher_);
     host->layout()->addWidget(editor_);
     editor_->setFont(host->font());
     editor_->show();
@@ -169,10 +187,28 @@ void EditView::reflectStyle() {
     }
 }
 
+// Whether any of the editor can be seen: it is shown and not wholly outside its window (the main window
+// keeps its holders of data files beside its client area). A box out of sight takes no typing of the
+// learner's, and what Qt does with its keys (caret moves, Delete) is not read back.
+bool EditView::inSight() const {
+    if (!editor_->isVisible()) return false;
+    QRect seen = editor_->rect();
+    for (const QWidget* w = editor_; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        seen = seen.translated(w->pos()) & w->parentWidget()->rect();
+        if (seen.isEmpty()) return false;
+    }
+    return true;
+}
+
+void EditView::placeGeometry() {
+    WidgetView::placeGeometry();
+    if (contentsPending_ && editor_ && inSight()) reflectContents();
+}
+
 void EditView::reflectContents() {
     if (!editor_) return;
-    // Not on the screen: nothing is laid out or measured until the editor appears (ShowWatcher).
-    if (!editor_->isVisible()) {
+    // Out of sight: nothing is laid out or measured until the editor comes into sight (SightWatcher).
+    if (!inSight()) {
         contentsPending_ = true;
         return;
     }

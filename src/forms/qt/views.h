@@ -294,13 +294,15 @@ private:
 
 // Text boxes and rich-text boxes: a QLineEdit (one line) or a QPlainTextEdit (several lines) in a host
 // widget. Typed characters are edits the model makes; caret moves, Delete, the clipboard and input
-// methods are Qt's, and what they change goes back into the model. A box that is not on the screen
-// (hidden, or in a window not shown) gets its text when it appears: the window system lays out nothing
-// that is never seen (a hidden holder of a dictionary of megabytes). A multi-line editor is changed by
-// the smallest edit of its text (see EditorText), so a long text scrolls and edits without a pause.
+// methods are Qt's, and what they change goes back into the model. A box out of sight (hidden, in a
+// window not shown, or outside its window) gets its text when it comes into sight: the window system
+// lays out nothing that is never seen (the main window's holder of a dictionary of megabytes). A
+// multi-line editor is changed by the smallest edit of its text (see EditorText), so a long text
+// scrolls and edits without a pause.
 class EditView final : public WidgetView {
 public:
     EditView(QtBackend& backend, EditControl& control);
+    ~EditView() override;
     QWidget* focusWidget() const override;
     bool qtSeesMouse() const override { return true; }
     bool qtSeesKeys() const override { return true; }
@@ -311,6 +313,8 @@ private:
     void reflect(Aspect aspect) override;
     void reflectAll() override;
     void reflectStyle();
+    void placeGeometry() override;
+    bool inSight() const;
     void reflectContents();
     void reflectPlainContents(QPlainTextEdit* plain);
     void applyEdit(QPlainTextEdit* plain, const EditorText::Edit& edit);
@@ -333,8 +337,8 @@ private:
     bool editorHolds_ = false;
     // The learner changed the multi-line editor's text since the model last heard from it.
     bool editedByQt_ = false;
-    // Watches the editor appear (owned by guard_).
-    QObject* showWatcher_ = nullptr;
+    // Watches the editor come into sight (owned by guard_).
+    QObject* sightWatcher_ = nullptr;
 };
 
 } // namespace forms::qt
