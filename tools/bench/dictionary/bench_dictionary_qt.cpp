@@ -2,12 +2,14 @@
 // - the start of the real program, from its entry (automatic login) to the main window painted, with a
 //   generated dkl.ocb of 2, 5 and 20 MB in the program folder, against the sample's dictionary
 //   (argument 0); CPU time of the whole process. Target: at most 0.5 s more than the sample with 5 MB,
-//   2 s more with 20 MB;
+//   2 s more with 20 MB; a meaning edit (its save included) in that program;
 // - a multi-line box shown with the text of a 5 MB dictionary, as one line (as the file holds it) and
 //   with a record on each line: showing it, a typed character, a scroll, a Delete made in the editor.
 //   Target: a typed character, a scroll and a Delete well under 100 ms (no pause the learner notices).
 
 #include "common/text_holder.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/dictionary_file.h"
 #include "forms/forms.h"
 #include "forms/qt/qt_backend.h"
 #include "login/main_window.h"
@@ -74,6 +76,38 @@ BENCHMARK(BM_QtStartupToMainWindow)
     ->Arg(20)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// A meaning edit in the real program started on a generated dictionary: the replacement, the atomic
+// save of dkl.ocb through the main window's hidden holder, and what the window system does meanwhile.
+// Target: under 300 ms with 5 MB.
+void BM_QtMeaningEdit(benchmark::State& state) {
+    qtApplication();
+    bench::SampleFolder folder("tavrimo-bench-dictqt-");
+    if (!bench::writeGeneratedDictionary(folder.path() / "dkl.ocb",
+                                         static_cast<size_t>(state.range(0)) * 1'000'000))
+        state.SkipWithError("dkl.ocb not written");
+    forms::qt::QtBackend backend;
+    auto media = media::createVirtualMedia(backend.clock());
+    tavrimo::Program program(backend, *media, sys::ProgramFolder(folder.path()));
+    program.start();
+    tavrimo::Form6& main = program.form6();
+    tavrimo::dictionary::LookupState lookup;
+    tavrimo::dictionary::FindWord(main.ciku, u"zoo", lookup);
+    const forms::Text record = lookup.EntryText;
+    const forms::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
+    bool flip = false;
+    for (auto _ : state) {
+        program.app().invoke([&] {
+            if (!tavrimo::dictionary::ChangeEntry(program, main, flip ? edited : record,
+                                                  flip ? record : edited))
+                state.SkipWithError("not changed");
+        });
+        QApplication::processEvents();
+        flip = !flip;
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " MB generated dictionary");
+}
+BENCHMARK(BM_QtMeaningEdit)->Arg(5)->Arg(20)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // ---- A shown box of megabytes
 

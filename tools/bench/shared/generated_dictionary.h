@@ -2,7 +2,8 @@
 // "$headword[phonetic]meaning$" sorted by headword, all in one paragraph, with the meanings in Chinese,
 // a few capitalised names, and two- and three-word phrases among the words. The words the benchmarks
 // look up ("look", "study", "the", "walk", "zoo" and the phrases "look after", "walk away", "the same",
-// "zoo keeper") are always in it. The same size always gives the same text.
+// "zoo keeper") are always in it, and the records of a dictionary it is given. The same size always
+// gives the same text.
 #pragma once
 
 #include "common/text_holder.h"
@@ -16,8 +17,9 @@
 
 namespace bench {
 
-// The text of a dictionary whose saved file (the program's rich-text form) is about `fileBytes` long.
-inline rt::Text generatedDictionary(size_t fileBytes) {
+// The text of a dictionary whose saved file (the program's rich-text form) is about `fileBytes` long;
+// the records of `base` (a dictionary's text) among its records.
+inline rt::Text generatedDictionary(size_t fileBytes, rt::TextView base = {}) {
     // Common characters of Chinese meanings (all of them GBK, so each takes 8 bytes of the saved file).
     static constexpr std::u16string_view kHan =
         u"的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动同工也能下过子说产"
@@ -89,6 +91,18 @@ inline rt::Text generatedDictionary(size_t fileBytes) {
         size += savedSize(headword) + savedSize(rest) + 1;
         records.emplace(std::move(headword), std::move(rest));
     };
+    for (size_t from = 0; from < base.size();) {
+        size_t end = base.find(u'$', from);
+        if (end == rt::TextView::npos) end = base.size();
+        const rt::TextView record = base.substr(from, end - from);
+        const size_t bracket = record.find(u'[');
+        if (bracket != rt::TextView::npos && bracket > 0 &&
+            records.count(rt::Text(record.substr(0, bracket))) == 0) {
+            size += savedSize(record) + 1;
+            records.emplace(rt::Text(record.substr(0, bracket)), rt::Text(record.substr(bracket)));
+        }
+        from = end + 1;
+    }
     for (std::u16string_view w : kFixedWords)
         add(rt::Text(w));
     for (std::u16string_view p : kFixedPhrases)
@@ -118,9 +132,10 @@ inline rt::Text generatedDictionary(size_t fileBytes) {
 }
 
 // Writes a generated dictionary of about `fileBytes` as the program saves dkl.ocb.
-inline bool writeGeneratedDictionary(const std::filesystem::path& file, size_t fileBytes) {
+inline bool writeGeneratedDictionary(const std::filesystem::path& file, size_t fileBytes,
+                                     rt::TextView base = {}) {
     common::TextHolder holder;
-    holder.setText(generatedDictionary(fileBytes));
+    holder.setText(generatedDictionary(fileBytes, base));
     return static_cast<bool>(holder.save(file));
 }
 
