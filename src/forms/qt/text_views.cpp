@@ -93,6 +93,7 @@ void EditView::makeEditor(bool multiLine) {
         editor_ = nullptr;
     }
     multiLine_ = multiLine;
+    shown_ = EditorText();
     editorHolds_ = false;
     contentsPending_ = true;
     if (multiLine) {
@@ -102,7 +103,9 @@ void EditView::makeEditor(bool multiLine) {
         watch(edit);
         watch(edit->viewport());
         QObject::connect(edit->document(), &QTextDocument::contentsChange, &guard_,
-                         [this](int from, int removed, int added) { editedByQt(from, removed, added); });
+                         [this, edit](int from, int removed, int added) {
+                             if (edit == editor_) editedByQt(from, removed, added);
+                         });
         QObject::connect(edit, &QPlainTextEdit::textChanged, &guard_, [this] { syncFromWidget(); });
         QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, &guard_, [this] { syncFromWidget(); });
         QObject::connect(edit, &QPlainTextEdit::selectionChanged, &guard_, [this] { syncFromWidget(); });
