@@ -122,12 +122,16 @@ rt::Text withoutMarks(rt::TextView english) {
     return out;
 }
 
+int heldScore(double read) {
+    if (!(read > 0)) return 0; // NaN too
+    return read >= 100 ? 100 : static_cast<int>(rt::RoundHalfEven(read));
+}
+
 std::vector<int> scorePoints(rt::TextView scoreHistory) {
     std::vector<int> points;
-    for (size_t i = 0; i < scoreHistory.size(); i += 3) {
-        const auto value = rt::CLng(rt::Val(scoreHistory.substr(i, 3)));
-        if (value && *value > 0) points.push_back(*value);
-    }
+    for (size_t i = 0; i < scoreHistory.size(); i += 3)
+        if (const int score = heldScore(rt::Val(scoreHistory.substr(i, 3))); score > 0)
+            points.push_back(score);
     return points;
 }
 

@@ -74,8 +74,12 @@ rt::Text chineseMask(rt::TextView chinese);
 // An English text as the learner types it: without the new-word marks "☆" and the paragraph mark "|".
 rt::Text withoutMarks(rt::TextView english);
 
+// A score read from a ScoreHistory, held to 0..100 (a damaged group can read as any number).
+int heldScore(double read);
+
 // The scores of a ScoreHistory, oldest first: the field is read in groups of three characters from its
-// first one, and a group that reads no score above 0 ("000", the empty slot, or damage) is skipped.
+// first one, each held to 0..100, and a group that reads no score above 0 ("000", the empty slot, or
+// damage) is skipped.
 std::vector<int> scorePoints(rt::TextView scoreHistory);
 
 // A sentence record split into its fields, each as stored.

@@ -1,6 +1,8 @@
 #include "common/stored_values.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace common {
 
@@ -35,6 +37,14 @@ rt::Color storedNewWordColor(rt::TextView stored) {
     const double value = rt::RoundHalfEven(rt::Val(stored));
     if (value < 0 || value > 0xFFFFFF) return 0;
     return static_cast<rt::Color>(value);
+}
+
+int storedPosition(rt::TextView stored) {
+    if (!rt::IsNumeric(stored)) return 1;
+    const double value = rt::Val(stored);
+    if (!(value >= 1) || value != std::floor(value)) return 1;
+    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
 
 } // namespace common

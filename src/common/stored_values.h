@@ -31,4 +31,11 @@ std::optional<float> storedFontSize(rt::TextView size);
 // A stored new-word colour: the whole number at the start of its text; black when that is no colour.
 rt::Color storedNewWordColor(rt::TextView stored);
 
+// A stored resume position (the sentence of the sentence, fill-in and dictation windows and of the mini
+// player, the word of the drill), the one reading every window takes: a number whose value is whole
+// ("3", " 3 ", "3.0") is that number; a text that is no number, or a number with a fraction ("2.5"), is
+// 1; a number below 1 is 1; a number past what an int holds is the largest int. A position past the
+// lesson's count is the window's to treat as past the end.
+int storedPosition(rt::TextView stored);
+
 } // namespace common

@@ -56,6 +56,36 @@ struct Replacement {
 };
 Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView newRecord);
 
+// The dictionary as the program holds it while it runs (the main window's ciku): the text of dkl.ocb,
+// whether that file was read at start-up (a dictionary that was not read is never written back: its
+// empty text would overwrite the learner's file), and whether it holds an edit not yet written.
+class DictionaryStore {
+public:
+    const rt::Text& text() const { return text_; }
+    // The text read from dkl.ocb: the store is loaded, with nothing left to write.
+    void load(rt::Text text);
+    // The store as before any reading: empty, not loaded, nothing to write.
+    void clear();
+    // Replaces the whole text (a tool or a test that sets the dictionary); what it was read from stays.
+    void assign(rt::Text text);
+    bool loaded() const { return loaded_; }
+    // Forgets that dkl.ocb was read, so that nothing writes it back (a test of that refusal).
+    void forgetLoaded() { loaded_ = false; }
+
+    // The meaning editor's change: every "$" + oldRecord + "$" becomes "$" + newRecord + "$"
+    // (ReplaceEntry). True when the text changed; the change then waits to be written (unsaved()).
+    bool changeEntry(rt::TextView oldRecord, rt::TextView newRecord);
+    // Whether the text holds an edit that has not been written to dkl.ocb.
+    bool unsaved() const { return unsaved_; }
+    // The text as it stands is in dkl.ocb.
+    void markSaved() { unsaved_ = false; }
+
+private:
+    rt::Text text_;
+    bool loaded_ = false;
+    bool unsaved_ = false;
+};
+
 // A meaning as the learner typed it, made safe to store: "$" would split the record and becomes "＄";
 // "[" and "]" become "［" and "］".
 rt::Text storableMeaning(rt::TextView typed);

@@ -52,6 +52,30 @@ Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView
     return result;
 }
 
+void DictionaryStore::load(rt::Text text) {
+    text_ = std::move(text);
+    loaded_ = true;
+    unsaved_ = false;
+}
+
+void DictionaryStore::clear() {
+    text_.clear();
+    loaded_ = false;
+    unsaved_ = false;
+}
+
+void DictionaryStore::assign(rt::Text text) {
+    text_ = std::move(text);
+}
+
+bool DictionaryStore::changeEntry(rt::TextView oldRecord, rt::TextView newRecord) {
+    Replacement replaced = ReplaceEntry(text_, oldRecord, newRecord);
+    if (replaced.count == 0 || replaced.text == text_) return false;
+    text_ = std::move(replaced.text);
+    unsaved_ = true;
+    return true;
+}
+
 rt::Text storableMeaning(rt::TextView typed) {
     rt::Text out(typed);
     for (char16_t& c : out) {

@@ -2,10 +2,7 @@
 #include "dictionary/word_card.h"
 
 #include "common/windowservices/drag_window.h"
-#include "dictionary/dictionary_file.h"
-#include "login/main_window.h"
-#include "playback/phonetic_chart.h"
-#include "program/program.h"
+#include "program/study_session.h"
 
 namespace tavrimo::dictionary {
 
@@ -23,12 +20,12 @@ template <class C> void cardFont(C& control) {
 
 } // namespace
 
-WordCard::WordCard(forms::Form* host, Program& program, const WordCardDesign& design,
+WordCard::WordCard(forms::Form* host, StudySession& session, const WordCardDesign& design,
                    const float& screenScale)
     : box(host, design.card), Headword(host, design.headword), Phonetic(host, design.phonetic),
       Meaning(host, design.meaning), WordChineseLabel(host, u"WordChineseLabel"), Label14(host, u"Label14"),
       Label15(host, u"Label15"), WordClickPicture(host, u"WordClickPicture"), LookLabel(host, u"LookLabel"),
-      Editor(host, design.editor), Shape1(host, u"Shape1"), host_(*host), program_(program), design_(design),
+      Editor(host, design.editor), Shape1(host, u"Shape1"), host_(*host), session_(session), design_(design),
       screenScale_(screenScale) {
     WordChineseLabel.onClick([this](int index) { Meaning_Click(index); });
     Editor.onLostFocus([this] { Editor_LostFocus(); });
@@ -144,7 +141,7 @@ void WordCard::FillWordCard(rt::TextView w, int i, const forms::ControlArray<for
 
 void WordCard::FillWordCard(rt::TextView w, std::span<const rt::Text> following) {
     const float s = scale();
-    const rt::Text& ciku = program_.form6().ciku;
+    const rt::Text& ciku = session_.dictionary().text();
 
     // 1. Hide the card.
     hide();
@@ -225,7 +222,7 @@ void WordCard::FillWordCard(rt::TextView w, std::span<const rt::Text> following)
 }
 
 void WordCard::playWordAudio() {
-    if (auto path = wordAudioPath(CardAudioWord)) program_.form6().PlayShortSound(*path);
+    if (auto path = wordAudioPath(CardAudioWord)) session_.playShortSound(*path);
 }
 
 // ---- Layout
@@ -349,7 +346,7 @@ void WordCard::Editor_LostFocus() {
     if (edited) {
         const rt::Text stored = storableMeaning(typed);
         const rt::Text record = Headword.Caption() + Phonetic.Caption();
-        (void)ChangeEntry(program_, host_, record + before, record + stored);
+        changeMeaning(record + before, record + stored);
         (void)Meaning.setCaption(stored);
         (void)Editor.setText(stored);
     }
@@ -357,6 +354,17 @@ void WordCard::Editor_LostFocus() {
     // The card shows the new meaning at once, sized for it.
     if (edited) fitCard();
     committing_ = false;
+}
+
+// The record changes in the dictionary, which is written at once; a failed write is reported and the
+// change stays in the program (the close tries it again).
+void WordCard::changeMeaning(rt::TextView oldRecord, rt::TextView newRecord) {
+    if (!session_.dictionary().changeEntry(oldRecord, newRecord)) return;
+    if (sys::Result saved = session_.saveDictionary(); !saved) {
+        session_.log("dictionary not written: " + saved.error());
+        host_.MsgBox(u"词典文件 dkl.ocb 没有保存成功，您的修改仍保留在程序中。\r\n请检查磁盘空间和文件权限。",
+                     forms::vbExclamation, u"提示");
+    }
 }
 
 // ---- The links
@@ -376,11 +384,11 @@ void WordCard::Phrase_Click() {
 }
 
 void WordCard::Phonetic_Click() {
-    (void)program_.form19().Show();
+    session_.showPhoneticChart();
 }
 
 void WordCard::LookLabel_Click() {
-    if (auto page = program_.folder().resolve(u"\\word.htm"))
+    if (auto page = session_.folder().resolve(u"\\word.htm"))
         (void)sys::shellOpen(std::string_view(page->native()));
 }
 

@@ -5,7 +5,7 @@
 //
 // A host
 // - constructs the card as a member after its own controls:
-//       dictionary::WordCard card{this, program, dictionary::kSentenceCard, s};
+//       dictionary::WordCard card{this, program.session(), dictionary::kSentenceCard, s};
 // - calls card.design() from its design step and card.publish(...) from its constructor, so that its
 //   public variables and bmr are reachable by name;
 // - fills the card for its word label i with FillWordCard(w, i, Label1) and places it (the placement
@@ -20,7 +20,7 @@
 #include <span>
 
 namespace tavrimo {
-class Program;
+class StudySession;
 }
 
 namespace tavrimo::dictionary {
@@ -81,7 +81,8 @@ inline constexpr std::u16string_view kNotFound = u"<没找到!>";
 class WordCard {
 public:
     // `screenScale` is the host's screen scale, read at every use (the host sets it as it loads).
-    WordCard(forms::Form* host, Program& program, const WordCardDesign& design, const float& screenScale);
+    WordCard(forms::Form* host, StudySession& session, const WordCardDesign& design,
+             const float& screenScale);
 
     // The card's controls, named as the design names them on the host.
     forms::PictureBox box;                              // the card (WordCard)
@@ -153,6 +154,7 @@ private:
     // The meaning editor.
     void Meaning_Click(int index);
     void Editor_LostFocus();
+    void changeMeaning(rt::TextView oldRecord, rt::TextView newRecord);
     // The links.
     void Headword_Click();
     void Phrase_Click();
@@ -162,7 +164,7 @@ private:
     void Box_MouseDown();
 
     forms::Form& host_;
-    Program& program_;
+    StudySession& session_;
     const WordCardDesign& design_;
     const float& screenScale_;
     // The card shows a record of the dictionary (not the not-found text, not a phrase that took the

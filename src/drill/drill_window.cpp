@@ -3,7 +3,7 @@
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/window_design.h"
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -93,7 +93,7 @@ void Form12::design() {
         {&Command7.design(0), 11580, 80, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(1), 11130, 80, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
         {&Command7.design(2), 10515, 1425, 285, 285, u"", u"\\skin\\buttons\\close_small.png"},
-        {&Command13, 10080, 1440, 255, 255, u""},
+        {&Command13, 10080, 1440, 255, 255, u"", u"\\skin\\buttons\\settings.png"},
         {&Command3, 10080, 1800, 255, 255, u""},
     };
     common::designButtons(*this, buttons);
@@ -137,14 +137,6 @@ void Form12::design() {
 
 // The headword, phonetic and meaning, the hidden token template and the Chinese line.
 void Form12::designWordArea() {
-    // The window's skin is light; the word's white texts need a dark ground. The panel is made before
-    // the labels, so it lies below them, and takes no mouse input (a press there drags the window).
-    WordPanel.setShapeKind(4);
-    WordPanel.Move(1380, 2160, 8880, 1980);
-    WordPanel.setBackStyle(1);
-    WordPanel.setBackColor(rt::RGB(0x3A, 0x55, 0x78));
-    WordPanel.setBorderColor(rt::RGB(0x2C, 0x43, 0x60));
-
     Label1.Move(1515, 2265);
     Label1.setAutoSize(true);
     Label1.setBackStyle(0);

@@ -41,8 +41,7 @@ public:
     forms::Label Label11{this, u"Label11"}; // N, the number of marks
     forms::Label Label12{this, u"Label12"}; // M, the number of the current mark
 
-    // ---- The word, on a dark panel that the white headword, phonetic and meaning stand out against
-    forms::Shape WordPanel{this, u"WordPanel"};
+    // ---- The word: white headword, phonetic and meaning on the skin's dark panel
     forms::Label Label1{this, u"Label1"};                      // headword
     forms::Label Label4{this, u"Label4"};                      // phonetic
     forms::Label Label5{this, u"Label5"};                      // meaning or its mask

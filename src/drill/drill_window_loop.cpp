@@ -7,7 +7,7 @@
 #include "common/stored_values.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

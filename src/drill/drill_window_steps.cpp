@@ -1,12 +1,13 @@
 // Form12 from its opening to its closing: the load with the resume walk, the next and previous steps,
 // the last-word tip, the keys, the two ways of closing and the hand-over to the next lesson.
+#include "common/stored_values.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/stepping_keys.h"
 #include "drill/drill_settings.h"
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -77,7 +78,7 @@ void Form12::Form_Load() {
     // 7, 8. The resume walk: the stored position P stands for the P-th mark, and the next step below
     // shows it. A position past the last mark leaves no current mark, so that step acts as after the
     // last word.
-    const int stored = drill::storedWordPosition(slots(4).Caption());
+    const int stored = common::storedPosition(slots(4).Caption());
     if (count == 0) {
         KeyStarPos = 0;
         setMark(0);

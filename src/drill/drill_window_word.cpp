@@ -6,7 +6,7 @@
 #include "drill/drill_window.h"
 #include "drill/marked_words.h"
 #include "drill/token_row.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -117,7 +117,7 @@ void Form12::ShowKeyWord() {
 }
 
 void Form12::FindWord() {
-    dictionary::FindWord(program_.form6().ciku, LookupKey, lookup);
+    dictionary::FindWord(program_.form6().ciku.text(), LookupKey, lookup);
 }
 
 // The meaning in white, or its mask while the delayed meaning is on.
@@ -129,7 +129,8 @@ void Form12::ShowMeaning() {
 }
 
 // One label per token after the template; the tokens equal to the word (exactly) in the highlight
-// colour.
+// colour. A sentence with more tokens than the control array holds shows the tokens that have labels
+// (the row only shows the sentence; nothing is written back from it).
 void Form12::LayOutSentence(rt::TextView sentence) {
     for (int k : Label3.indexes())
         if (k > 0) (void)Label3.Unload(k);
@@ -139,7 +140,10 @@ void Form12::LayOutSentence(rt::TextView sentence) {
     boxes.reserve(tokens.size());
     for (size_t i = 0; i < tokens.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
-        (void)Label3.Load(k);
+        if (Label3.Load(k).failed()) {
+            app().log("new-word drill: the example sentence has more tokens than labels; shown cut short");
+            break;
+        }
         forms::Label& label = Label3(k);
         (void)label.setCaption(rt::Text(tokens[i].text));
         boxes.push_back({label.Width(), label.Height(), tokens[i].isWord});
@@ -149,7 +153,7 @@ void Form12::LayOutSentence(rt::TextView sentence) {
     const auto places = drill::layoutTokenRow({pattern.Width(), pattern.Height(), false},
                                               {pattern.Left(), pattern.Top()}, boxes, 7400 * s);
     const rt::Color colour = highlightColour(program_.form6());
-    for (size_t i = 0; i < tokens.size(); ++i) {
+    for (size_t i = 0; i < places.size(); ++i) {
         forms::Label& label = Label3(static_cast<int>(i) + 1);
         (void)label.Move(places[i].left, places[i].top);
         if (tokens[i].text == LookupKey) (void)label.setForeColor(colour);

@@ -4,8 +4,6 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace tavrimo::drill {
 
@@ -42,14 +40,6 @@ int markNumber(rt::TextView lesson, int n) {
         if (p == 0) return 0;
     }
     return p;
-}
-
-int storedWordPosition(rt::TextView stored) {
-    if (!rt::IsNumeric(stored)) return 1;
-    const double value = rt::Val(stored);
-    if (!(value >= 1) || value != std::floor(value)) return 1;
-    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
 }
 
 rt::Text wordBeforeMark(rt::TextView lesson, int markPos) {

@@ -25,11 +25,6 @@ int countMarks(rt::TextView lesson);
 // fewer than n marks (the walk goes past the end, it never starts again at the first mark).
 int markNumber(rt::TextView lesson, int n);
 
-// The stored word position as the drill resumes at it: a whole number from 1 on. A text that is no
-// number, 0, a negative number and a fraction give 1; a number too large for the lesson is kept as it
-// is (it lies past the last mark).
-int storedWordPosition(rt::TextView stored);
-
 // The marked word: the run of letters A-Z, a-z that ends directly before the mark; "" when the mark
 // follows no letter.
 rt::Text wordBeforeMark(rt::TextView lesson, int markPos);

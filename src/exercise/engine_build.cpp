@@ -4,10 +4,8 @@
 #include "common/stored_values.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
 #include "media/media.h"
-#include "program/program.h"
+#include "program/study_session.h"
 #include "runtime/convert.h"
 
 #include <algorithm>
@@ -21,7 +19,6 @@ const TwinRules kFillInRules{
     .prompt = u"(按相应键可提示)",
     .firstPlayDelayed = true,
     .haltsAudioOnBuild = true,
-    .showsChineseMenuCaption = false,
     .guardsPreviousInMarkMode = true,
     .looksUpOncePerBlank = true,
     .scalesEmptyHintWidth = true,
@@ -40,7 +37,6 @@ const TwinRules kDictationRules{
     .prompt = u"(请按相应键提示)",
     .firstPlayDelayed = false,
     .haltsAudioOnBuild = false,
-    .showsChineseMenuCaption = true,
     .guardsPreviousInMarkMode = false,
     .looksUpOncePerBlank = false,
     .scalesEmptyHintWidth = false,
@@ -64,15 +60,11 @@ constexpr float kChineseWidth = 5300;
 
 } // namespace
 
-ExerciseEngine::ExerciseEngine(Program& program, forms::Form& window, const TwinRules& rules,
+ExerciseEngine::ExerciseEngine(StudySession& session, forms::Form& window, const TwinRules& rules,
                                ExerciseRoles roles)
-    : program_(program), window_(window), rules_(rules), r_(roles) {}
+    : session_(session), window_(window), rules_(rules), r_(roles) {}
 
 ExerciseEngine::~ExerciseEngine() = default;
-
-Form6& ExerciseEngine::main() const {
-    return program_.form6();
-}
 
 forms::Label* ExerciseEngine::word(int index) const {
     return index >= 1 ? r_.words.at(index) : nullptr;
@@ -112,7 +104,6 @@ void ExerciseEngine::makeBlank(int index) {
 // ---- BuildCloze
 
 void ExerciseEngine::BuildCloze() {
-    Form6& m = main();
     const float s = ScreenScale;
 
     // Record, Chinese line, note and segment. A record that lacks fields reads them as empty.
@@ -124,8 +115,7 @@ void ExerciseEngine::BuildCloze() {
     const bool showChinese = r_.showChinese.Value() == forms::vbChecked;
     (void)r_.chinese.setVisible(showChinese);
     (void)r_.chineseMask->setVisible(!showChinese);
-    if (rules_.showsChineseMenuCaption)
-        (void)program_.form18().WriteShowChinexe.setCaption(showChinese ? u"隐藏中文" : u"显示中文");
+    if (chineseSwitchApplied_) chineseSwitchApplied_(showChinese);
 
     (void)r_.chinese.setCaption(record.ChineseText);
     (void)r_.chinese.setToolTipText(record.ChineseText);
@@ -144,22 +134,22 @@ void ExerciseEngine::BuildCloze() {
     (void)r_.hintRow.setTop(r_.chinese.Top() + r_.chinese.Height() + 120 * s);
 
     RecordEnglish = SenEnglish;
-    m.ResetPlayCounts();
+    session_.resetPlayCounts();
 
     (void)r_.repeatTimer.setInterval(common::repeatInterval(r_.pause.Caption()));
     (void)r_.repeatTimer.setEnabled(false);
 
     RecordTimes = {common::readTime(record.UkStart), common::readTime(record.UkEnd),
                    common::readTime(record.UsStart), common::readTime(record.UsEnd)};
-    const bool british = m.Option3.Value();
+    const bool british = session_.britishVoice();
     const double start = british ? RecordTimes[0] : RecordTimes[2];
     const double end = british ? RecordTimes[1] : RecordTimes[3];
-    m.SetSegment(start, end);
+    session_.setSegment(start, end);
 
     (void)r_.sentenceNumber.setLeft((r_.sentenceNumber.Width() > 110 * s ? 8420 : 8460) * s);
 
     // Word labels.
-    const ClozePlan plan = planCloze(SenEnglish, BlankMode == 1, main().wws, rules_.phraseWords);
+    const ClozePlan plan = planCloze(SenEnglish, BlankMode == 1, session_.phraseList(), rules_.phraseWords);
     layOutWords(plan);
 
     DrawScoreCurve();
@@ -208,7 +198,7 @@ void ExerciseEngine::BuildCloze() {
 
     // With only the marked words as blanks, "上一句" has nowhere to go before the first marked sentence.
     if (rules_.guardsPreviousInMarkMode && BlankMode == 1) {
-        const int firstMark = rt::InStr(main().kewen, kNewWordMark);
+        const int firstMark = rt::InStr(session_.lessonText(), kNewWordMark);
         if (firstMark == 0 || firstMark > RecordStart) (void)r_.previous.setEnabled(false);
     }
 
@@ -222,7 +212,7 @@ void ExerciseEngine::BuildCloze() {
 
     if (rules_.haltsAudioOnBuild) {
         (void)r_.repeatTimer.setEnabled(false);
-        m.StopLessonAudio();
+        session_.stopLessonAudio();
     }
 }
 

@@ -5,8 +5,7 @@
 #include "common/tokens.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
-#include "login/main_window.h"
-#include "program/program.h"
+#include "program/study_session.h"
 #include "runtime/convert.h"
 
 #include <limits>
@@ -25,7 +24,7 @@ constexpr float kEmptyHintWidth = 15;
 // ---- The blank lookup
 
 void ExerciseEngine::FindBlankWord() {
-    lookup.findWord(main().ciku, currentWord());
+    lookup.findWord(session_.dictionary().text(), currentWord());
 }
 
 void ExerciseEngine::FindPhrase() {
@@ -35,7 +34,8 @@ void ExerciseEngine::FindPhrase() {
         if (!label) break;
         following.push_back(label->Caption());
     }
-    if (lookup.findPhrase(main().ciku, currentWord(), following)) (void)r_.hints(10).setCaption(u"[词组]");
+    if (lookup.findPhrase(session_.dictionary().text(), currentWord(), following))
+        (void)r_.hints(10).setCaption(u"[词组]");
 }
 
 void ExerciseEngine::lookUpBlank() {
@@ -43,7 +43,7 @@ void ExerciseEngine::lookUpBlank() {
 }
 
 void ExerciseEngine::playWordAudio() {
-    if (auto path = lookup.audioPath()) main().PlayShortSound(*path);
+    if (auto path = lookup.audioPath()) session_.playShortSound(*path);
 }
 
 // ---- Hints

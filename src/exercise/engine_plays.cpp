@@ -1,8 +1,7 @@
 // The engine's plays of the sentence: the read button, the repeats after each end of the segment and the
 // fill-in window's delayed first play.
 #include "exercise/exercise_engine.h"
-#include "login/main_window.h"
-#include "program/program.h"
+#include "program/study_session.h"
 #include "runtime/convert.h"
 
 namespace tavrimo::exercise {
@@ -10,7 +9,7 @@ namespace tavrimo::exercise {
 // The segment that the last build set, from its start; the engine's watcher reports its end. Neither
 // play counter changes.
 void ExerciseEngine::ReadAloud() {
-    main().PlaySegment();
+    session_.playSegment();
     (void)r_.typing.SetFocus();
 }
 
@@ -18,9 +17,8 @@ void ExerciseEngine::ReadAloud() {
 // setting (the RealPlayer engine counts its own plays).
 void ExerciseEngine::RepeatTick() {
     (void)r_.repeatTimer.setEnabled(false);
-    Form6& m = main();
     const double plays = rt::Val(r_.plays.Caption());
-    if (m.PlaysDone() < plays) m.PlaySegment();
+    if (session_.playsDone() < plays) session_.playSegment();
 }
 
 void ExerciseEngine::FirstPlayTick() {

@@ -5,9 +5,8 @@
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
 #include "exercise/word_check.h"
-#include "login/main_window.h"
 #include "media/media.h"
-#include "program/program.h"
+#include "program/study_session.h"
 #include "runtime/convert.h"
 
 #include <vector>
@@ -36,14 +35,14 @@ void ExerciseEngine::playRightWord() {
 void ExerciseEngine::playTypingSound(std::unique_ptr<media::Mmedia>& player, const char* name,
                                      const char16_t* mediaFile, const char16_t* effectFile) {
     if (!rules_.soundsThroughMmedia) {
-        program_.media().playEffect(effectFile);
+        session_.media().playEffect(effectFile);
         return;
     }
     if (!player) {
-        player = std::make_unique<media::Mmedia>(program_.media());
+        player = std::make_unique<media::Mmedia>(session_.media());
         player->setName(name);
     }
-    player->mmOpen(main().windir + mediaFile, 0);
+    player->mmOpen(session_.windowsFolder() + mediaFile, 0);
     player->mmPlay();
 }
 
@@ -142,7 +141,7 @@ void ExerciseEngine::CheckWord() {
         if (!blankIsCurrent()) sentenceComplete();
         (void)r_.errorMark.setVisible(false);
     } else {
-        program_.media().playEffect(kWrongWordSound);
+        session_.media().playEffect(kWrongWordSound);
         LettersShown = verdict.firstWrong - 1;
         (void)r_.errorMark.setLeft(r_.typing.Left() + r_.typedMeasure.Width() + 90 * s);
         (void)r_.errorMark.setVisible(true);
@@ -159,9 +158,11 @@ void ExerciseEngine::sentenceComplete() {
     if (rules_.soundsThroughMmedia)
         playRightWord();
     else
-        program_.media().playEffect(u"\\soundeffect\\sendone.wav");
+        session_.media().playEffect(u"\\soundeffect\\sendone.wav");
     (void)r_.typing.setLocked(true);
+    // A disabled button sees no release, so a hold of the fill button that filled the last word ends here.
     (void)r_.fill.setEnabled(false);
+    FillButtonUp();
     if (r_.testMode.Value() && BlankMode == 0) scoreSentence();
 }
 
@@ -172,7 +173,7 @@ void ExerciseEngine::scoreSentence() {
                                  WordPenalty, SentencePenalty, FillPenalty, WrongPenalty});
     (void)r_.sentenceScore.setCaption(rawScoreText(raw));
     const int score = sentenceScore(raw);
-    if (score == 100) program_.media().playEffect(rules_.fullScoreSound);
+    if (score == 100) session_.media().playEffect(rules_.fullScoreSound);
     const rt::Text storedHistory = SenHistory;
     SenHistory = appendScore(SenHistory, score);
     DrawScoreCurve();
@@ -198,7 +199,7 @@ void ExerciseEngine::SaveSen() {
 // and the learner is told.
 bool ExerciseEngine::saveRecord() {
     if (!rules_.writesRecords) return false;
-    rt::Text& kewen = main().kewen;
+    rt::Text& kewen = session_.lessonText();
     common::SentenceRecord record;
     record.EnglishText = RecordEnglish;
     record.ChineseText = r_.chinese.Caption();
@@ -211,7 +212,7 @@ bool ExerciseEngine::saveRecord() {
 
     const auto end = common::replaceRecordAt(kewen, RecordStart, RecordEnd, CurrentRecord, record.rebuilt());
     if (!end) {
-        program_.app().log("sentence record not written: the lesson text no longer holds it in place");
+        session_.log("sentence record not written: the lesson text no longer holds it in place");
         window_.MsgBox(u"本句成绩未能保存：课文已被改动，找不到这一句。", forms::vbExclamation, u"提示");
         return false;
     }
@@ -221,7 +222,7 @@ bool ExerciseEngine::saveRecord() {
 }
 
 void ExerciseEngine::ShowLessonAverage() {
-    if (auto average = lessonAverage(main().kewen, SenCount))
+    if (auto average = lessonAverage(session_.lessonText(), SenCount))
         (void)r_.lessonScore.setCaption(rt::CStr(*average));
 }
 

@@ -24,9 +24,8 @@ class Mmedia;
 }
 
 namespace tavrimo {
-class Form6;
-class Program;
-} // namespace tavrimo
+class StudySession;
+}
 
 namespace tavrimo::exercise {
 
@@ -113,7 +112,6 @@ struct TwinRules {
     const char16_t* prompt;        // the hint row's prompt while a blank is open
     bool firstPlayDelayed;         // the first play by the first-play timer (else at once)
     bool haltsAudioOnBuild;        // a build halts the lesson audio
-    bool showsChineseMenuCaption;  // the dictation menu's item names what it would do to the Chinese
     bool guardsPreviousInMarkMode; // a build with only marked words disables "上一句" before the first mark
     bool looksUpOncePerBlank;      // the blank lookup serves every hint of one blank
     bool scalesEmptyHintWidth;     // an empty hint label gets 15 twips times the scale (else 15)
@@ -132,13 +130,18 @@ extern const TwinRules kDictationRules;
 
 class ExerciseEngine {
 public:
-    ExerciseEngine(Program& program, forms::Form& window, const TwinRules& rules, ExerciseRoles roles);
+    ExerciseEngine(StudySession& session, forms::Form& window, const TwinRules& rules, ExerciseRoles roles);
     ~ExerciseEngine();
     ExerciseEngine(const ExerciseEngine&) = delete;
     ExerciseEngine& operator=(const ExerciseEngine&) = delete;
 
     // The window's next-sentence handler (its "下一句" click), which Space runs after the last blank.
     void setNextSentence(std::function<void()> next) { nextSentence_ = std::move(next); }
+    // Told at every build whether the Chinese line is shown (the dictation window names what its menu
+    // item would do).
+    void setChineseSwitchApplied(std::function<void(bool shown)> applied) {
+        chineseSwitchApplied_ = std::move(applied);
+    }
 
     // ---- The sentence
     // Lays CurrentRecord out as the exercise (the window has set CurrentRecord, RecordStart, RecordEnd,
@@ -231,7 +234,6 @@ public:
     BlankLookup lookup;
 
 private:
-    Form6& main() const;
     forms::Label* word(int index) const;
     rt::Text currentWord() const;
     void reveal(int index);
@@ -249,11 +251,12 @@ private:
                          const char16_t* effectFile);
     void layOutWords(const ClozePlan& plan);
 
-    Program& program_;
+    StudySession& session_;
     forms::Form& window_;
     const TwinRules& rules_;
     ExerciseRoles r_;
     std::function<void()> nextSentence_;
+    std::function<void(bool shown)> chineseSwitchApplied_;
     std::unique_ptr<media::Mmedia> clickPlayer_;
     std::unique_ptr<media::Mmedia> rightWordPlayer_;
 };

@@ -4,8 +4,6 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace tavrimo::exercise {
 
@@ -62,15 +60,13 @@ std::vector<rt::Text> curveValues(rt::TextView history) {
 
 std::optional<int> lessonAverage(rt::TextView lessonText, int sentenceCount) {
     if (sentenceCount <= 0) return std::nullopt;
+    // A hand-edited history can read as any number ("7E9", "999"): each score is held to 0..100.
     double total = 0;
     for (const common::ListItem& record : common::listItems(lessonText, common::kRecordSeparator)) {
         const rt::Text history = common::SentenceRecord::parse(record.text).ScoreHistory;
-        total += rt::Val(rt::Right(history, 3));
+        total += common::heldScore(rt::Val(rt::Right(history, 3)));
     }
-    // A hand-edited history can read as any number ("7E9"): the mean is held to what an int holds.
-    const double mean = rt::Fix(total / sentenceCount);
-    if (std::isnan(mean)) return 0;
-    return static_cast<int>(std::clamp(mean, double(INT_MIN), double(INT_MAX)));
+    return static_cast<int>(rt::Fix(total / sentenceCount));
 }
 
 } // namespace tavrimo::exercise

@@ -50,8 +50,8 @@ rt::Text appendScore(rt::TextView history, int score);
 std::vector<rt::Text> curveValues(rt::TextView history);
 
 // The lesson score: the newest score of every record (the last three characters of its ScoreHistory,
-// 0 when it holds none), summed and divided by `sentenceCount` with the fraction dropped. nullopt when
-// there is no sentence to divide by.
+// held to 0..100; 0 when it holds none), summed and divided by `sentenceCount` with the fraction dropped.
+// nullopt when there is no sentence to divide by.
 std::optional<int> lessonAverage(rt::TextView lessonText, int sentenceCount);
 
 } // namespace tavrimo::exercise

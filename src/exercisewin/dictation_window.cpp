@@ -2,11 +2,11 @@
 
 #include "common/windowservices/drag_window.h"
 #include "exercisewin/exercise_design.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/tips_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "tips/tips_window.h"
 
 namespace tavrimo {
 
@@ -65,6 +65,7 @@ Form13::Form13(Program& program) : ExerciseWindow(program, u"Form13") {
                                                .stickyPronunciationTimer = nullptr,
                                                .curveAfterScore = &Check1,
                                            });
+    engine().setChineseSwitchApplied([this](bool shown) { nameChineseMenuItem(shown); });
     wire();
     wireMenu();
 }
@@ -234,8 +235,7 @@ void Form13::Form_Load() {
 
     // 5, 6. Plays, pause, the Chinese line and the menu item that names what it would do.
     loadPlaysPauseAndChinese(main.Label14, Label11(12));
-    (void)program_.form18().WriteShowChinexe.setCaption(Check3.Value() == forms::vbChecked ? u"隐藏中文"
-                                                                                           : u"显示中文");
+    nameChineseMenuItem(Check3.Value() == forms::vbChecked);
 
     // 7. Always the test mode, every word a blank.
     (void)Option4.setValue(true);

@@ -66,6 +66,7 @@ private:
     void F11_Key() override;
     void Command14_Click();
     void WriteShowChinexe_Click();
+    void nameChineseMenuItem(bool chineseShown);
     void ShowScoreBox();
 };
 

@@ -4,8 +4,8 @@
 #include "common/lesson_text.h"
 #include "exercisewin/dictation_window.h"
 #include "exercisewin/sentence_steps.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -39,10 +39,14 @@ void Form13::Command14_Click() {
 }
 
 // The switch of the Chinese line, for this sentence and every later one.
+// The menu item names what it would do to the Chinese line: hide it while it is shown.
+void Form13::nameChineseMenuItem(bool chineseShown) {
+    (void)program_.form18().WriteShowChinexe.setCaption(chineseShown ? u"隐藏中文" : u"显示中文");
+}
+
 void Form13::WriteShowChinexe_Click() {
-    forms::Menu& item = program_.form18().WriteShowChinexe;
-    const bool show = item.Caption() != u"隐藏中文";
-    (void)item.setCaption(show ? u"隐藏中文" : u"显示中文");
+    const bool show = program_.form18().WriteShowChinexe.Caption() != u"隐藏中文";
+    nameChineseMenuItem(show);
     (void)Check3.setValue(show ? forms::vbChecked : forms::vbUnchecked);
     (void)Label4.setVisible(show);
     (void)Label11(12).setVisible(!show);

@@ -5,8 +5,8 @@
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/stepping_keys.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -60,7 +60,7 @@ ExerciseWindow::~ExerciseWindow() = default;
 
 void ExerciseWindow::startEngine(const exercise::TwinRules& rules, const TwinRoles& own) {
     engine_ = std::make_unique<exercise::ExerciseEngine>(
-        program_, *this, rules,
+        program_.session(), *this, rules,
         exercise::ExerciseRoles{
             .words = Label1,
             .underlines = Line1,
@@ -223,7 +223,7 @@ void ExerciseWindow::loadPosition(rt::TextView resumeSlot) {
     exercise::ExerciseEngine& e = engine();
     const rt::Text& kewen = program_.form6().kewen;
     const float s = e.ScreenScale;
-    const int resume = resumeSentence(resumeSlot);
+    const int resume = common::storedPosition(resumeSlot);
     e.RecordEnd = positionBeforeSentence(kewen, resume);
     (void)Label7.setCaption(rt::CStr(resume - 1));
     e.SenCount = common::sentenceCount(kewen);

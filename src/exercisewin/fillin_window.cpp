@@ -2,10 +2,10 @@
 
 #include "common/windowservices/window_design.h"
 #include "exercisewin/exercise_design.h"
-#include "login/main_window.h"
-#include "login/tips_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "tips/tips_window.h"
 
 namespace tavrimo {
 

@@ -3,7 +3,7 @@
 // the marked ones, and the sticky-hint boxes.
 #include "exercisewin/fillin_window.h"
 #include "exercisewin/sentence_steps.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 

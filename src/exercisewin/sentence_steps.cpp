@@ -63,12 +63,6 @@ int sentenceNumberAt(rt::TextView lesson, int start) {
     return static_cast<int>(std::count(lesson.begin(), lesson.begin() + upTo, u'*'));
 }
 
-int resumeSentence(rt::TextView slot) {
-    if (!rt::IsNumeric(slot)) return 1;
-    const auto n = rt::CLng(rt::Val(slot));
-    return n && *n >= 1 ? *n : 1;
-}
-
 int positionBeforeSentence(rt::TextView lesson, int n) {
     int seen = 0;
     for (size_t i = 0; i < lesson.size(); ++i)

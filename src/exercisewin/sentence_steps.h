@@ -33,9 +33,6 @@ rt::Text recordBetween(rt::TextView lesson, RecordSpan span);
 // The sentence number of the record that opens at `start`: the "*" up to and including it.
 int sentenceNumberAt(rt::TextView lesson, int start);
 
-// The sentence to resume at, from a stored slot: a whole number from 1 (a text that is no number, or one
-// below 1, resumes at 1).
-int resumeSentence(rt::TextView slot);
 // Where the stepping stands before it lands on sentence n: the position of the n-th "*"; past the last
 // "*" of the text, the end of the text (the next step then meets the end of the lesson).
 int positionBeforeSentence(rt::TextView lesson, int n);

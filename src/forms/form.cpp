@@ -521,6 +521,8 @@ Result<forms::Value> Form::getVariable(TextView name) const {
                 return colorValue(*p);
             else if constexpr (std::is_same_v<T, int64_t>)
                 return forms::Value(static_cast<long long>(*p));
+            else if constexpr (std::is_same_v<T, TextAccessor>)
+                return forms::Value(p->get());
             else
                 return forms::Value(*p);
         },
@@ -543,6 +545,9 @@ Status Form::setVariable(TextView name, const forms::Value& value) {
             } else if constexpr (std::is_same_v<T, Text>) {
                 *p = value.toText();
                 return {};
+            } else if constexpr (std::is_same_v<T, TextAccessor>) {
+                p->set(value.toText());
+                return {};
             } else if constexpr (std::is_same_v<T, forms::Value>) {
                 *p = value;
                 return {};
@@ -560,6 +565,11 @@ Status Form::setVariable(TextView name, const forms::Value& value) {
             }
         },
         it->second.ref);
+}
+
+void Form::variable(TextView name, std::function<Text()> get, std::function<void(Text)> set) {
+    textAccessors_.push_back(TextAccessor{std::move(get), std::move(set)});
+    addVariable(name, VarRef{&textAccessors_.back()});
 }
 
 void Form::procedure(TextView name, std::function<void()> fn) {

@@ -36,6 +36,7 @@
 #include "forms/control_array.h"
 #include "forms/controls.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -199,6 +200,9 @@ protected:
     virtual void design() {}
 
     template <class T> void variable(TextView name, T& member) { addVariable(name, VarRef{&member}); }
+    // A text variable held by an object of the window's own, read and assigned through it (so that the
+    // object sees every assignment, as it would a call of its own).
+    void variable(TextView name, std::function<Text()> get, std::function<void(Text)> set);
     void procedure(TextView name, std::function<void()> fn);
 
     void resetState() override;
@@ -210,8 +214,12 @@ private:
     friend class Application;
     friend class Input;
 
-    using VarRef =
-        std::variant<bool*, int16_t*, int32_t*, int64_t*, uint32_t*, float*, double*, Text*, forms::Value*>;
+    struct TextAccessor {
+        std::function<Text()> get;
+        std::function<void(Text)> set;
+    };
+    using VarRef = std::variant<bool*, int16_t*, int32_t*, int64_t*, uint32_t*, float*, double*, Text*,
+                                forms::Value*, TextAccessor*>;
 
     void registerMember(Control* control);
     void registerArray(ControlArrayBase* array);
@@ -266,6 +274,7 @@ private:
     };
     std::unordered_map<Text, Variable> variables_;
     std::vector<Text> variableOrder_;
+    std::deque<TextAccessor> textAccessors_; // stable addresses for the VarRefs that point at them
     std::unordered_map<Text, std::pair<Text, std::function<void()>>> procedures_;
 
     struct State {

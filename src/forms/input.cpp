@@ -65,6 +65,12 @@ bool usable(const Control& c) {
     return c.alive() && c.form().isLoaded();
 }
 
+// A control that is disabled (itself, a container or its window) takes no mouse event, also one it
+// was pressed before it was disabled.
+bool takesMouseNow(const Control& c) {
+    return usable(c) && c.enabledInWindow();
+}
+
 } // namespace
 
 void Input::forget(Control* c) {
@@ -105,7 +111,7 @@ void Input::doubleClick(Control& target, int button, int shift, float x, float y
 void Input::press(Control& target, int button, int shift, float x, float y, bool isDouble) {
     app_.boundary(
         [&] {
-            if (app_.ended() || !usable(target)) return;
+            if (app_.ended() || !takesMouseNow(target)) return;
             captured_ = &target;
             pressed_ = &target;
             consumed_ = false;
@@ -154,7 +160,7 @@ void Input::mouseUp(Control& target, int button, int shift, float x, float y) {
             captured_ = nullptr;
             pressed_ = nullptr;
             pressIsDouble_ = false;
-            if (!usable(*t)) return;
+            if (!takesMouseNow(*t)) return;
             if (t->kind() != ControlKind::ComboBox) {
                 EventArgs a;
                 a.button = button;
@@ -163,7 +169,7 @@ void Input::mouseUp(Control& target, int button, int shift, float x, float y) {
                 a.y = ty;
                 t->raise(Event::MouseUp, a);
             }
-            if (!wasPressed || wasDouble || !usable(*t)) return;
+            if (!wasPressed || wasDouble || !takesMouseNow(*t)) return;
             if (pointInside(*t, tx, ty)) clickAction(*t, button);
         },
         "mouse release");
@@ -176,7 +182,7 @@ void Input::mouseMove(Control& target, int button, int shift, float x, float y) 
             Control* t = captured_ ? captured_ : &target;
             float tx = x, ty = y;
             if (t != &target && usable(target)) convertPoint(target, *t, tx, ty);
-            if (!usable(*t) || t->kind() == ControlKind::ComboBox) return;
+            if (!takesMouseNow(*t) || t->kind() == ControlKind::ComboBox) return;
             EventArgs a;
             a.button = button;
             a.shift = shift;

@@ -18,8 +18,8 @@ constexpr const char16_t* kEnglish = u"Times New Roman";
 } // namespace
 
 Form2::Form2(Program& program)
-    : Form(program.app(), u"Form2"), WordCard(this, program, dictionary::kFullTextCard, ScreenScale),
-      program_(program) {
+    : Form(program.app(), u"Form2"),
+      WordCard(this, program.session(), dictionary::kFullTextCard, ScreenScale), program_(program) {
     wire();
     WordCard.publish([this](auto name, auto& member) { variable(name, member); },
                      [this](auto name, auto fn) { procedure(name, fn); });

@@ -1,12 +1,12 @@
 // Form2: opening (fonts, scale, placement, side texts, settings, the page), closing with the hand-back of
 // the lesson text, ExitAll, the maximise toggle and the keys.
 #include "common/stored_values.h"
+#include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/study_chrome.h"
 #include "fulltext/fulltext_window.h"
-#include "login/holder_files.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "pagelayout/page_controls.h"
 #include "pagelayout/page_layout.h"
 #include "program/program.h"
@@ -119,7 +119,7 @@ void Form2::LoadSideTexts() {
         const char16_t* file;
     } sides[] = {{&RichTextBox3, u"\\Picture\\ntshru.dll"}, {&RichTextBox4, u"\\Picture\\pjlon.dll"}};
     for (const auto& side : sides) {
-        if (auto loaded = login::loadHolder(*side.holder, program_.folder().resolve(side.file)); !loaded)
+        if (auto loaded = common::loadHolder(*side.holder, program_.folder().resolve(side.file)); !loaded)
             program_.app().log("side text not read: " + loaded.error());
         if (auto body = pagelayout::sectionBody(side.holder->Text(), number))
             (void)side.holder->setText(*body);

@@ -1,8 +1,8 @@
 // Form2: the sentence cycle (PlayNextSentence and the repeat timer), the number icons, the page clicks,
 // the press of a word, and the A-B repeat.
 #include "fulltext/fulltext_window.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "pagelayout/page_controls.h"
 #include "pagelayout/page_layout.h"
 #include "pagelayout/page_text.h"

@@ -4,13 +4,13 @@
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/study_chrome.h"
 #include "fulltext/fulltext_window.h"
-#include "login/dialog_host.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/tips_window.h"
+#include "mainwindow/dialog_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "pagelayout/page_layout.h"
 #include "program/program.h"
 #include "runtime/convert.h"
+#include "tips/tips_window.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "common/tokens.h"
 #include "dictionary/card_layout.h"
 #include "fulltext/fulltext_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "pagelayout/page_layout.h"
 #include "program/program.h"
 #include "runtime/convert.h"

@@ -1,13 +1,13 @@
 #include "login/login_window.h"
 
 #include "common/windowservices/drag_window.h"
+#include "common/windowservices/holder_files.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/window_design.h"
-#include "login/holder_files.h"
-#include "login/main_window.h"
 #include "login/password_digest.h"
 #include "login/user_table.h"
 #include "login/user_tree.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 
@@ -141,9 +141,9 @@ void Form4::Form_Load() {
     s = common::ScaleToDpi(*this);
 
     const sys::ProgramFolder& folder = program_.folder();
-    (void)login::loadHolder(RichTextBox6, folder.resolve(kFlagFile));
-    (void)login::loadHolder(RichTextBox2, folder.resolve(kIndexFile));
-    (void)login::loadHolder(RichTextBox1, folder.resolve(kTableFile));
+    (void)common::loadHolder(RichTextBox6, folder.resolve(kFlagFile));
+    (void)common::loadHolder(RichTextBox2, folder.resolve(kIndexFile));
+    (void)common::loadHolder(RichTextBox1, folder.resolve(kTableFile));
 
     for (rt::Text& name : login::userNames(RichTextBox1.Text()))
         (void)Combo1.AddItem(std::move(name));
@@ -161,7 +161,10 @@ void Form4::Form_Load() {
 }
 
 void Form4::Command1_Click() {
-    const rt::Text name = Combo1.Text();
+    // Blanks at the end of a name are not seen in the list and make no other user: the name is taken
+    // without them, and the user box, from which every per-user path is built, holds it so.
+    const rt::Text name = rt::RTrim(Combo1.Text());
+    if (name != Combo1.Text()) Combo1.setText(name);
     const rt::Text table = RichTextBox1.Text();
     const int position = login::findUser(table, name);
 
@@ -211,7 +214,7 @@ void Form4::CreateUser(const rt::Text& name, const rt::Text& password) {
     // creation may take over, so a failed table write creates nothing.
     const rt::Text oldTable = RichTextBox1.Text();
     RichTextBox1.setText(login::appendUser(oldTable, name, *digest));
-    if (auto saved = login::saveHolder(RichTextBox1, folder.resolve(kTableFile, sys::Access::Write));
+    if (auto saved = common::saveHolder(RichTextBox1, folder.resolve(kTableFile, sys::Access::Write));
         !saved) {
         program_.app().log("user table not written: " + saved.error());
         RichTextBox1.setText(oldTable);
@@ -235,7 +238,7 @@ void Form4::CreateUser(const rt::Text& name, const rt::Text& password) {
 
 void Form4::SaveIndex() {
     if (auto saved =
-            login::saveHolder(RichTextBox2, program_.folder().resolve(kIndexFile, sys::Access::Write));
+            common::saveHolder(RichTextBox2, program_.folder().resolve(kIndexFile, sys::Access::Write));
         !saved) {
         program_.app().log("last-user index not written: " + saved.error());
         MsgBox(u"无法写入上次登录的用户（UserIndex.sim）。", forms::vbExclamation, u"提示");

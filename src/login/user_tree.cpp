@@ -1,7 +1,7 @@
 #include "login/user_tree.h"
 
+#include "common/course.h"
 #include "common/lesson_text.h"
-#include "login/startup_choices.h"
 #include "runtime/convert.h"
 
 #include <filesystem>
@@ -83,7 +83,7 @@ UserTreeReport createUserTree(const sys::ProgramFolder& folder, rt::TextView nam
         const rt::Text bookFolder = u"book\\" + rt::CStr(book);
         maker.makeFolder(bookFolder);
         for (int lesson = 1; lesson <= kLastLesson[book]; ++lesson) {
-            if (!isLessonOfBook(book, lesson)) continue;
+            if (!common::isLessonOfBook(book, lesson)) continue;
             maker.copy(common::pristineLessonPath(book, lesson),
                        bookFolder + u"\\" + rt::CStr(lesson) + u".knt");
         }
@@ -91,6 +91,20 @@ UserTreeReport createUserTree(const sys::ProgramFolder& folder, rt::TextView nam
     maker.copy(u"\\set.ini", u"set.ini");
     maker.copy(u"\\review.sim", u"review.sim");
     return maker.take();
+}
+
+sys::Result restoreMissingLesson(const sys::ProgramFolder& folder, rt::TextView name, int book, int lesson) {
+    if (!common::isLessonOfBook(book, lesson)) return sys::Result::success();
+    const rt::Text rest = u"book\\" + rt::CStr(book) + u"\\" + rt::CStr(lesson) + u".knt";
+    auto target = folder.userPath(name, rest, sys::Access::Write);
+    if (!target) return sys::Result::failure(target.error());
+    if (presentOnDisk(*target)) return sys::Result::success();
+    auto source = folder.resolve(common::pristineLessonPath(book, lesson));
+    if (!source || !fs::is_regular_file(*source))
+        return sys::Result::failure("the course has no copy of book " + std::to_string(book) + ", lesson " +
+                                    std::to_string(lesson));
+    if (auto made = sys::makeFolders(target->parent_path()); !made) return made;
+    return sys::copyFile(*source, *target);
 }
 
 } // namespace tavrimo::login

@@ -32,4 +32,10 @@ struct UserTreeReport {
 // existing file is never overwritten (the caller has checked that the folder is free).
 UserTreeReport createUserTree(const sys::ProgramFolder& folder, rt::TextView name);
 
+// A lesson file of the user's tree that is missing (a power loss while the user was made, a file removed
+// by hand) is copied again from the course's pristine \book\<b>\<i>.knt, atomically, its book folder
+// made as needed. Nothing is done when the file is there (whatever it holds) or the lesson is none of
+// the course; a failure says why (no pristine copy, a refused path, a copy the disk refused).
+sys::Result restoreMissingLesson(const sys::ProgramFolder& folder, rt::TextView name, int book, int lesson);
+
 } // namespace tavrimo::login

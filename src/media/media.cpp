@@ -220,9 +220,21 @@ PlayerControl* Media::findPlayer(std::string_view name) const {
     // The newest control of a name wins: a window that made its player again replaces the old one.
     const auto& players = core_->players;
     for (auto it = players.rbegin(); it != players.rend(); ++it)
-        if ((*it)->name() == name)
-            return *it;
+        if ((*it)->name() == name) return *it;
     return nullptr;
+}
+
+void PlayerControl::setSegmentEnd(std::optional<double> seconds) {
+    if (seconds && !std::isfinite(*seconds)) seconds.reset();
+    auto& core = media_.core();
+    core.sync();
+    std::lock_guard lock(core.mixer.mutex());
+    voice_->setEndMark(seconds);
+}
+
+std::optional<double> PlayerControl::segmentEnd() const {
+    std::lock_guard lock(media_.core().mixer.mutex());
+    return voice_->endMark();
 }
 
 void PlayerControl::logCall(const std::string& text) const {

@@ -136,6 +136,15 @@ public:
     // The playing speed (1.0 unless the control offers another).
     virtual double playbackRate() const { return 1.0; }
 
+    // The end of the segment the program plays next, in seconds from the start of the file (nullopt:
+    // none); kept, across files too, until it is set again. A play that starts before it falls silent
+    // exactly there (a fade of a millisecond ends at the mark), so nothing past the sentence is heard while
+    // the program's end watcher takes its time; the position and the state go on as without it, so the
+    // watcher still sees the position pass and halts the player as before. A play that starts at or past
+    // the mark is heard as usual.
+    void setSegmentEnd(std::optional<double> seconds);
+    std::optional<double> segmentEnd() const;
+
 protected:
     PlayerControl(Media& media, std::string name);
     void logCall(const std::string& text) const;

@@ -3,21 +3,30 @@
 #include <SoundTouch.h>
 #include <algorithm>
 #include <cmath>
+#include <soxr.h>
 
 namespace media::detail {
 
 namespace {
 
-// Source frames handed to the stretcher at a time: small enough that one device block never waits for a
-// long stretch of processing.
-constexpr std::int64_t kFeedFrames = 1024;
+// Source frames taken into the stretcher and the resampler at a time: small enough that one device block
+// never waits for a long stretch of processing.
+constexpr std::int64_t kFeedFrames = 512;
 
-// Catmull-Rom interpolation between b and c at t in [0, 1).
-float cubic(float a, float b, float c, float d, float t) {
-    return b + 0.5f * t * (c - a + t * (2.0f * a - 5.0f * b + 4.0f * c - d + t * (3.0f * (b - c) + d - a)));
-}
+// Feeds of the source that one device block may take: a few at the stretcher's start-up, at most one
+// after that. A way that gives nothing (it could not be set up) leaves the rest of the block silent
+// rather than hold up the device.
+constexpr int kMaxFeedsPerBlock = 32;
+
+// Output frames over which a play fades out as it reaches its end mark (1 ms at 48 kHz): no click, and
+// nothing of the source past the mark.
+constexpr double kFadeFrames = 48;
 
 } // namespace
+
+void Voice::SoxrDeleter::operator()(soxr* resampler) const {
+    soxr_delete(resampler);
+}
 
 Voice::Voice(int mixRate) : mixRate_(mixRate) {}
 
@@ -27,6 +36,7 @@ void Voice::setPcm(std::shared_ptr<const Pcm> pcm) {
     pcm_ = std::move(pcm);
     state_ = State::Stopped;
     atEnd_ = false;
+    configureResampler();
     configureStretch();
     reanchor(0);
 }
@@ -50,8 +60,19 @@ void Voice::reanchor(double frame) {
     anchor_ = frame;
     rendered_ = 0;
     feed_ = static_cast<std::int64_t>(std::floor(frame));
-    flushed_ = false;
+    skip_ = std::llround((frame - static_cast<double>(feed_)) / increment());
+    pending_.clear();
+    pendingRead_ = 0;
     if (stretch_) stretch_->clear();
+    if (resampler_) soxr_clear(resampler_.get());
+}
+
+// A play falls silent at the end mark when it starts before it.
+void Voice::armSilence() {
+    silenceAt_.reset();
+    if (!endMark_) return;
+    const double mark = *endMark_ * sourceRate();
+    if (anchor_ < mark) silenceAt_ = mark;
 }
 
 void Voice::play() {
@@ -63,6 +84,7 @@ void Voice::play() {
         return;
     }
     reanchor(pos);
+    armSilence();
     state_ = State::Playing;
     atEnd_ = false;
 }
@@ -82,7 +104,16 @@ void Voice::stop() {
 void Voice::seek(double frame) {
     frame = std::clamp(frame, 0.0, static_cast<double>(length()));
     reanchor(frame);
+    if (state_ == State::Playing) armSilence();
     atEnd_ = false;
+}
+
+void Voice::setEndMark(std::optional<double> seconds) {
+    endMark_ = seconds;
+    silenceAt_.reset();
+    if (state_ != State::Playing || !endMark_) return;
+    const double mark = *endMark_ * sourceRate();
+    if (position() < mark) silenceAt_ = mark;
 }
 
 void Voice::setTempo(double tempo) {
@@ -93,36 +124,109 @@ void Voice::setTempo(double tempo) {
     reanchor(pos);
 }
 
+void Voice::configureResampler() {
+    const int rate = pcm_ ? pcm_->sampleRate : 0;
+    const int channels = pcm_ ? pcm_->channels : 0;
+    if (rate == mixRate_ || !pcm_) {
+        resampler_.reset();
+        resamplerRate_ = resamplerChannels_ = 0;
+        return;
+    }
+    if (resampler_ && rate == resamplerRate_ && channels == resamplerChannels_) return;
+    // High quality: the band is kept flat to 91 % of the source's upper limit, and what lies above it is
+    // 120 dB down; linear phase, so speech keeps its shape.
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_error_t error = nullptr;
+    resampler_.reset(
+        soxr_create(rate, mixRate_, static_cast<unsigned>(channels), &error, &io, &quality, nullptr));
+    if (error) resampler_.reset();
+    resamplerRate_ = resampler_ ? rate : 0;
+    resamplerChannels_ = resampler_ ? channels : 0;
+}
+
 void Voice::configureStretch() {
     if (tempo_ == 1.0 || !pcm_) {
         stretch_.reset();
         return;
     }
     stretch_ = std::make_unique<soundtouch::SoundTouch>();
+    // The stretcher works on the source as recorded, so its windows are the milliseconds they are meant
+    // to be whatever the file's rate.
     stretch_->setSampleRate(static_cast<unsigned>(pcm_->sampleRate));
     stretch_->setChannels(static_cast<unsigned>(pcm_->channels));
     // Speech settings: a full search for the best overlap (quick seek off keeps vowels clean), short
     // sequences so syllables are not doubled, a narrow seek window and a short overlap.
     stretch_->setSetting(SETTING_USE_QUICKSEEK, 0);
-    stretch_->setSetting(SETTING_USE_AA_FILTER, 1);
     stretch_->setSetting(SETTING_SEQUENCE_MS, 40);
     stretch_->setSetting(SETTING_SEEKWINDOW_MS, 15);
     stretch_->setSetting(SETTING_OVERLAP_MS, 8);
-    // The rate converts the source's sample rate to the mixer's; the tempo changes the speed only.
-    stretch_->setRate(static_cast<double>(pcm_->sampleRate) / mixRate_);
     stretch_->setTempo(tempo_);
 }
 
-float Voice::sampleAt(std::int64_t frame, int channel) const {
-    frame = std::clamp<std::int64_t>(frame, 0, length() - 1);
-    const int ch = pcm_->channels == 2 ? channel : 0;
-    return static_cast<float>(pcm_->samples[static_cast<std::size_t>(frame * pcm_->channels + ch)]) /
-           32768.0f;
-}
+// Takes the next kFeedFrames frames of the source through the stretcher and the resampler into pending_.
+void Voice::produce() {
+    const int channels = pcm_->channels;
+    std::int64_t limit = length();
+    if (silenceAt_) limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)));
+    source_.resize(static_cast<std::size_t>(kFeedFrames * channels));
+    for (std::int64_t k = 0; k < kFeedFrames; ++k) {
+        const std::int64_t frame = feed_ + k;
+        for (int c = 0; c < channels; ++c) {
+            source_[static_cast<std::size_t>(k * channels + c)] =
+                frame < limit ? pcm_->samples[static_cast<std::size_t>(frame * channels + c)] / 32768.0f
+                              : 0.0f;
+        }
+    }
+    feed_ += kFeedFrames;
 
-void Voice::addFrame(float* out, float left, float right) const {
-    out[0] += left * gain_;
-    out[1] += right * gain_;
+    const float* data = source_.data();
+    std::size_t count = kFeedFrames;
+    auto stretch = [&] {
+        stretch_->putSamples(data, static_cast<unsigned>(count));
+        stretched_.clear();
+        float block[1024];
+        const unsigned room = static_cast<unsigned>(1024 / channels);
+        for (unsigned got; (got = stretch_->receiveSamples(block, room)) > 0;)
+            stretched_.insert(stretched_.end(), block, block + got * channels);
+        data = stretched_.data();
+        count = stretched_.size() / static_cast<std::size_t>(channels);
+    };
+    auto resample = [&] {
+        const double ratio = static_cast<double>(mixRate_) / pcm_->sampleRate;
+        std::size_t taken = 0, made = 0;
+        // No input at all would tell the resampler that the stream has ended: it is never given none.
+        while (taken < count) {
+            const auto room =
+                static_cast<std::size_t>(std::ceil(static_cast<double>(count - taken) * ratio)) + 1024;
+            resampled_.resize((made + room) * static_cast<std::size_t>(channels));
+            std::size_t used = 0, out = 0;
+            soxr_process(resampler_.get(), data + taken * static_cast<std::size_t>(channels), count - taken,
+                         &used, resampled_.data() + made * static_cast<std::size_t>(channels), room, &out);
+            taken += used;
+            made += out;
+            if (used == 0 && out == 0) break;
+        }
+        data = resampled_.data();
+        count = made;
+    };
+    if (stretch_) stretch();
+    if (resampler_) {
+        resample();
+    } else if (pcm_->sampleRate != mixRate_) {
+        count = 0; // no way to the mix rate: silent rather than at the wrong pitch
+    }
+
+    std::size_t first = 0;
+    if (skip_ > 0) {
+        first = static_cast<std::size_t>(std::min<std::int64_t>(skip_, static_cast<std::int64_t>(count)));
+        skip_ -= static_cast<std::int64_t>(first);
+    }
+    if (pendingRead_ > 0 && pendingRead_ == pending_.size()) {
+        pending_.clear();
+        pendingRead_ = 0;
+    }
+    pending_.insert(pending_.end(), data + first * channels, data + count * channels);
 }
 
 void Voice::reachEnd() {
@@ -134,88 +238,32 @@ void Voice::reachEnd() {
 
 void Voice::render(float* out, int frames) {
     if (state_ != State::Playing || !pcm_) return;
-    if (stretch_) {
-        renderStretched(out, frames);
-    } else {
-        renderDirect(out, frames);
-    }
-}
-
-void Voice::renderDirect(float* out, int frames) {
-    const std::int64_t len = length();
-    const double inc = increment();
-    if (inc == 1.0 && anchor_ == std::floor(anchor_)) {
-        // Same rate as the mixer: frames are copied as they are.
-        const std::int64_t start = static_cast<std::int64_t>(anchor_) + rendered_;
-        const std::int64_t n = std::clamp<std::int64_t>(len - start, 0, frames);
-        for (std::int64_t k = 0; k < n; ++k) {
-            addFrame(out + 2 * k, sampleAt(start + k, 0), sampleAt(start + k, 1));
-        }
-        rendered_ += n;
-        if (start + n >= len) reachEnd();
-        return;
-    }
-    for (int i = 0; i < frames; ++i) {
-        const double p = anchor_ + advanced(rendered_);
-        if (p >= static_cast<double>(len)) break;
-        const auto i0 = static_cast<std::int64_t>(std::floor(p));
-        const auto t = static_cast<float>(p - static_cast<double>(i0));
-        float lr[2];
-        for (int ch = 0; ch < 2; ++ch) {
-            lr[ch] =
-                cubic(sampleAt(i0 - 1, ch), sampleAt(i0, ch), sampleAt(i0 + 1, ch), sampleAt(i0 + 2, ch), t);
-        }
-        addFrame(out + 2 * i, lr[0], lr[1]);
-        ++rendered_;
-    }
-    if (position() >= static_cast<double>(len)) reachEnd();
-}
-
-void Voice::renderStretched(float* out, int frames) {
-    const std::int64_t len = length();
+    const auto len = static_cast<double>(length());
     const int channels = pcm_->channels;
-    if (buffer_.size() < static_cast<std::size_t>(std::max<std::int64_t>(frames, kFeedFrames) * channels)) {
-        buffer_.resize(static_cast<std::size_t>(std::max<std::int64_t>(frames, kFeedFrames) * channels));
-    }
-    int done = 0;
-    while (done < frames) {
-        if (position() >= static_cast<double>(len)) {
+    const auto frameSize = static_cast<std::size_t>(channels);
+    const double fade = kFadeFrames * increment();
+    int feeds = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = anchor_ + advanced(rendered_);
+        if (pos >= len) {
             reachEnd();
             return;
         }
-        const unsigned got = stretch_->receiveSamples(buffer_.data(), static_cast<unsigned>(frames - done));
-        if (got > 0) {
-            for (unsigned k = 0; k < got; ++k) {
-                const float* frame = buffer_.data() + static_cast<std::size_t>(k) * channels;
-                addFrame(out + 2 * done, frame[0], frame[channels - 1]);
-                ++done;
-                ++rendered_;
-                if (position() >= static_cast<double>(len)) {
-                    reachEnd();
-                    return;
-                }
-            }
-            continue;
+        while (pending_.size() - pendingRead_ < frameSize && feeds < kMaxFeedsPerBlock) {
+            produce();
+            ++feeds;
         }
-        if (feed_ < len) {
-            const std::int64_t n = std::min(kFeedFrames, len - feed_);
-            const std::int16_t* src = pcm_->samples.data() + feed_ * channels;
-            for (std::int64_t k = 0; k < n * channels; ++k)
-                buffer_[static_cast<std::size_t>(k)] = src[k] / 32768.0f;
-            stretch_->putSamples(buffer_.data(), static_cast<unsigned>(n));
-            feed_ += n;
-            continue;
+        if (pending_.size() - pendingRead_ >= frameSize) {
+            const float* frame = pending_.data() + pendingRead_;
+            pendingRead_ += frameSize;
+            float gain = gain_;
+            if (silenceAt_) gain *= static_cast<float>(std::clamp((*silenceAt_ - pos) / fade, 0.0, 1.0));
+            out[2 * i] += frame[0] * gain;
+            out[2 * i + 1] += frame[channels - 1] * gain;
         }
-        if (!flushed_) {
-            stretch_->flush();
-            flushed_ = true;
-            continue;
-        }
-        // The stretcher is drained: silence until the position reaches the end.
-        ++done;
         ++rendered_;
     }
-    if (position() >= static_cast<double>(len)) reachEnd();
+    if (position() >= len) reachEnd();
 }
 
 } // namespace media::detail

@@ -5,6 +5,10 @@
 // frame rendered, so at tempo 0.5 it moves at half speed. It never passes the end of the source: playing
 // runs to the end and stops there with the position equal to the length.
 //
+// What is heard follows the position: the source is slowed down by a time stretcher (SoundTouch, pitch
+// kept) and brought to the mix rate by a band-limited resampler (libsoxr), both fed from the anchor on, so
+// nothing before the place a play starts from is ever heard.
+//
 // Not thread-safe by itself: the mixer's mutex guards every call.
 #pragma once
 
@@ -12,7 +16,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+struct soxr;
 
 namespace soundtouch {
 class SoundTouch;
@@ -59,19 +66,30 @@ public:
     void setTempo(double tempo);
     double tempo() const { return tempo_; }
 
+    // The end of the segment being played, in seconds of the source (nullopt: none); kept across files,
+    // plays and seeks until it is set again. A play that starts before the mark falls silent exactly there
+    // (a fade of about a millisecond ends at it): nothing of the source past the mark is heard, while the
+    // position and the state go on as without it, so a watcher still sees the position pass. A play that
+    // starts at or past the mark is heard as usual.
+    void setEndMark(std::optional<double> seconds);
+    std::optional<double> endMark() const { return endMark_; }
+
     // Adds `frames` frames of stereo output into `out` when playing; stops at the end of the source.
     void render(float* out, int frames);
 
 private:
+    struct SoxrDeleter {
+        void operator()(soxr* resampler) const;
+    };
+
     void reanchor(double frame);
+    void armSilence();
     double increment() const; // source frames per output frame
     double advanced(std::int64_t outputFrames) const;
-    void renderDirect(float* out, int frames);
-    void renderStretched(float* out, int frames);
-    void addFrame(float* out, float left, float right) const;
-    float sampleAt(std::int64_t frame, int channel) const;
     void reachEnd();
     void configureStretch();
+    void configureResampler();
+    void produce();
 
     int mixRate_;
     std::shared_ptr<const Pcm> pcm_;
@@ -82,11 +100,20 @@ private:
     std::int64_t rendered_ = 0; // output frames rendered since then
     float gain_ = 1.0f;
     double tempo_ = 1.0;
+    std::optional<double> endMark_;
+    std::optional<double> silenceAt_; // the end mark that the current play falls silent at
 
+    // The way from the source to the mix: source frames from feed_ on (zeros past the end or the mark in
+    // force), stretched when the tempo is not 1, resampled when the rates differ; pending_ holds what came
+    // out and has not been mixed yet, from pendingRead_ on.
     std::unique_ptr<soundtouch::SoundTouch> stretch_;
-    std::int64_t feed_ = 0; // next source frame to hand to the stretcher
-    bool flushed_ = false;
-    std::vector<float> buffer_;
+    std::unique_ptr<soxr, SoxrDeleter> resampler_;
+    int resamplerRate_ = 0;
+    int resamplerChannels_ = 0;
+    std::int64_t feed_ = 0;
+    std::int64_t skip_ = 0; // output frames still to drop: the part of a source frame before the anchor
+    std::vector<float> source_, stretched_, resampled_, pending_;
+    std::size_t pendingRead_ = 0;
 };
 
 } // namespace media::detail

@@ -7,8 +7,8 @@
 #include "common/tokens.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "mini/play_settings_dialog.h"
 #include "program/program.h"
 #include "runtime/convert.h"
@@ -230,9 +230,10 @@ void Form3::Form_Load() {
     (void)setTopmost(true);
     (void)setVisible(true);
 
-    // 11 to 13. The resume sentence (a whole number from 1 to the number of sentences) and the count.
+    // 11 to 13. The resume sentence and the count. A position past the last sentence stands after it, so
+    // that the forward step below finds itself past the end (the next lesson, or sentence 1 again).
     const int count = common::recordCount(main.kewen);
-    const int resume = mini::resumeSentence(main.Label11(2).Caption(), count);
+    const int resume = std::min(common::storedPosition(main.Label11(2).Caption()), count + 1);
     (void)Label3.setCaption(rt::CStr(count));
     (void)Label2.setCaption(rt::CStr(resume - 1));
 

@@ -1,8 +1,8 @@
 // The strip menu's look and speed items: colours, fonts, the default look, translucency, the Chinese
 // line and the speed; and the re-layout of the sentence on show after a font change.
-#include "login/dialog_host.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/dialog_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"
 #include "program/program.h"

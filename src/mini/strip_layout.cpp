@@ -125,14 +125,6 @@ std::optional<int> chineseLineCount(float oneLineWidth, const StripScreen& scree
     return *whole + 1;
 }
 
-int resumeSentence(rt::TextView stored, int count) {
-    if (count < 1 || !rt::IsNumeric(stored)) return 1;
-    const double n = rt::RoundHalfEven(rt::Val(stored));
-    if (!(n >= 1)) return 1;
-    if (n >= count) return count;
-    return static_cast<int>(n);
-}
-
 double playsPerSentence(rt::TextView plays) {
     return rt::Val(plays);
 }

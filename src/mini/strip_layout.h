@@ -88,10 +88,6 @@ std::optional<int> chineseLineCount(float oneLineWidth, const StripScreen& scree
 
 // ---- Settings slots
 
-// The sentence to resume at: the stored number as a whole number, at least 1 and at most `count` (a
-// text that is no number is 1); 1 for a lesson without sentences.
-int resumeSentence(rt::TextView stored, int count);
-
 // The plays per sentence as a number (a text that is no number is 0).
 double playsPerSentence(rt::TextView plays);
 

@@ -219,12 +219,15 @@ private:
 
     void finishSentenceLines(bool cut) {
         cut_ = cut;
-        if (page_.chinese.empty()) {
-            close(run_[run_.last()].box.bottom() + 90 * s_);
-        } else {
+        float bottom = run_[run_.last()].box.bottom();
+        if (!page_.chinese.empty()) {
+            // A page cut short in a sentence ends below that sentence's last line, not at the Chinese
+            // line of the sentence before it.
             const size_t k = page_.chinese.size() - 1;
-            close(page_.chinese[k].top + chineseSize(k).height + 90 * s_);
+            const float chineseBottom = page_.chinese[k].top + chineseSize(k).height;
+            bottom = cut ? std::max(bottom, chineseBottom) : chineseBottom;
         }
+        close(bottom + 90 * s_);
         const int last = run_.last();
         if (in_.mode == kModeRevealChinese)
             for (int i = 1; i <= last; ++i)

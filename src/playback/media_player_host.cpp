@@ -1,6 +1,6 @@
 #include "playback/media_player_host.h"
 
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 
 namespace tavrimo {

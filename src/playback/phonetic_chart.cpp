@@ -1,7 +1,7 @@
 #include "playback/phonetic_chart.h"
 
 #include "common/windowservices/scale_to_dpi.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "playback/lesson_audio.h"
 #include "program/program.h"
 

@@ -1,8 +1,8 @@
 #include "playback/playback.h"
 
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/playback_hooks.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
+#include "mainwindow/playback_hooks.h"
 #include "playback/lesson_audio.h"
 #include "playback/media_player_host.h"
 #include "playback/real_player_host.h"
@@ -68,6 +68,15 @@ void showRealPlayerHost(Program& program) {
 void setMediaPlayerRate(Program& program, double rate) {
     Form14& host = program.form14();
     if (host.isLoaded() && host.WindowsMediaPlayer1) host.WindowsMediaPlayer1->settings.setRate(rate);
+}
+
+void markSegmentEnd(Program& program, double end) {
+    Form14& mediaPlayerHost = program.form14();
+    if (mediaPlayerHost.isLoaded() && mediaPlayerHost.WindowsMediaPlayer1)
+        mediaPlayerHost.WindowsMediaPlayer1->setSegmentEnd(end);
+    if (program.form6().MMControl1) program.form6().MMControl1->setSegmentEnd(end);
+    Form16& realPlayerHost = program.form16();
+    if (realPlayerHost.isLoaded() && realPlayerHost.RealAudio1) realPlayerHost.RealAudio1->setSegmentEnd(end);
 }
 
 // The study windows are reached by name: a watcher needs none of their headers, and a window the program

@@ -39,6 +39,11 @@ void showRealPlayerHost(Program& program);
 // Sets the media player's lesson-player rate where that player exists (1.0 normal, 0.5 slow).
 void setMediaPlayerRate(Program& program, double rate);
 
+// Gives the end of the current segment (seconds) to every lesson player there is, so that a play of
+// the segment falls silent exactly at its end while the engine's watcher still halts the player on its
+// own schedule (media::PlayerControl::setSegmentEnd). Called by Form6::SetSegment.
+void markSegmentEnd(Program& program, double end);
+
 // What every watcher does at an end report besides halting its player and counting: the sentence
 // window's read flag goes down.
 void clearReadFlag(Program& program);

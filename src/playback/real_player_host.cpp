@@ -1,6 +1,6 @@
 #include "playback/real_player_host.h"
 
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "playback/playback.h"
 #include "program/program.h"
 

@@ -5,13 +5,13 @@
 #include "exercisewin/dictation_window.h"
 #include "exercisewin/fillin_window.h"
 #include "fulltext/fulltext_window.h"
-#include "login/dialog_host.h"
+#include "lessonchoice/review_window.h"
+#include "lessonchoice/selection_window.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/review_window.h"
-#include "login/selection_window.h"
-#include "login/tips_window.h"
+#include "mainwindow/dialog_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_session.h"
+#include "mainwindow/menu_host.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"
 #include "playback/media_player_host.h"
@@ -19,6 +19,7 @@
 #include "playback/playback.h"
 #include "playback/real_player_host.h"
 #include "sentence/sentence_window.h"
+#include "tips/tips_window.h"
 #include "translation/translation_window.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
             return holder.save(path).ok();
         },
     });
+
+    session_ = std::make_unique<MainWindowSession>(*this);
 
     // Every window of the program, the login window first. The hosts of the menus and the common
     // dialog come before the study windows, which wire the menu items they pop as they are made.

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "forms/forms.h"
-#include "login/playback_hooks.h"
+#include "mainwindow/playback_hooks.h"
 #include "media/media.h"
 #include "system/system.h"
 
@@ -33,6 +33,7 @@ class Form16;
 class Form17;
 class Form18;
 class Form19;
+class StudySession;
 
 class Program {
 public:
@@ -53,6 +54,10 @@ public:
 
     // The lesson-audio engines as the main window reaches them.
     PlaybackHooks& playback() { return playback_; }
+
+    // What the components hosted by the study windows reach of the program (the main window's study
+    // state and lesson sound).
+    StudySession& session() { return *session_; }
 
     // The windows (each exists for the whole run; touching one of its controls loads it).
     Form1& form1() { return *form1_; }
@@ -79,6 +84,7 @@ private:
     media::Media& media_;
     sys::ProgramFolder folder_;
     PlaybackHooks playback_;
+    std::unique_ptr<StudySession> session_;
 
     std::unique_ptr<Form4> form4_;
     std::unique_ptr<Form6> form6_;

@@ -1,7 +1,5 @@
 #include "sentence/sentence_rules.h"
 
-#include "login/startup_choices.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,11 +26,6 @@ rt::Text letters(rt::TextView text) {
 }
 
 } // namespace
-
-int storedSentence(rt::TextView stored) {
-    const auto n = login::storedWholeNumber(stored);
-    return n && *n >= 1 ? *n : 1;
-}
 
 int separatorPosition(rt::TextView lesson, int n) {
     if (n < 1) return 0;

@@ -24,10 +24,6 @@ inline constexpr char16_t kNewWordMark = u'☆';
 
 // ---- Sentences of the lesson text ("*" R1 "*" R2 ... "*")
 
-// The sentence to open at for a stored position (settings slot "句子"): a whole number in plain
-// decimal of at least 1; anything else (empty, "0", negative, a fraction, letters) is 1.
-int storedSentence(rt::TextView stored);
-
 // Position (1-based) of the n-th "*" of the lesson text; 0 when it has fewer.
 int separatorPosition(rt::TextView lesson, int n);
 

@@ -2,11 +2,11 @@
 
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/window_design.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/tips_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "sentence/sentence_rules.h"
+#include "tips/tips_window.h"
 
 #include <tuple>
 
@@ -32,7 +32,7 @@ void designPanel(forms::PictureBox& panel, float left, float top, float width, f
 } // namespace
 
 Form1::Form1(Program& program)
-    : Form(program.app(), u"Form1"), WordCard(this, program, dictionary::kSentenceCard, s),
+    : Form(program.app(), u"Form1"), WordCard(this, program.session(), dictionary::kSentenceCard, s),
       program_(program) {
     wire();
     wireMenus();
@@ -143,7 +143,7 @@ void Form1::design() {
     const common::ButtonDesign buttons[] = {
         {&Command7.design(0), 11580, 80, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&Command7.design(1), 11130, 80, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},
-        {&Command13, 10075, 1440, 255, 255, u"≡"},
+        {&Command13, 10075, 1440, 255, 255, u"", u"\\skin\\buttons\\settings.png"},
         {&Command12, 10560, 1455, 240, 240, u"", u"\\skin\\buttons\\help.png"},
     };
     common::designButtons(*this, buttons);
@@ -240,7 +240,9 @@ void Form1::designSentenceArea() {
     Label18.setForeColor(kGrey);
     Label18.setMousePointer(forms::vbIbeam);
 
+    // The cover's picture is tinted, so that the light-grey mask on it reads.
     designPanel(Picture7, 1500, 5400, 5940, 1815);
+    if (auto picture = LoadPicture(u"\\skin\\Form1.Picture7.png")) Picture7.setPicture(picture.value);
     forms::Label& mask = Label10.design(26);
     mask.setContainer(Picture7);
     mask.Move(0, 70);
@@ -319,6 +321,7 @@ void Form1::designCounters() {
     Command17.Move(9750, 4760, 450, 450);
     Command17.setMousePointer(forms::vbCustom);
     Command17.setCaption(u"");
+    if (auto picture = LoadPicture(u"\\skin\\buttons\\ab.png")) Command17.setPicture(picture.value);
     designCaption(Label10.design(8), 9360, 4875, u"A-B");
     designPanel(Picture9, 9780, 5235, 1500, 300);
     Picture9.setVisible(false);

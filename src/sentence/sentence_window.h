@@ -9,11 +9,10 @@
 // sentence_window_tools.cpp (A-B repeat, recording, spelling box). The rules that need no window are in
 // sentence_rules.h.
 //
-// The word card and the word click (the press and release on a word label) belong to the dictionary:
-// the card is the member WordCard (its controls are this window's Picture1, Label16, Label5, Label9,
-// WordChineseLabel, Label14, Label15, WordClickPicture, LookLabel, Text6, Shape1) and the click's
-// handlers are in dictionary/sentence_word_click.cpp; they use Label1, Label3, Option1, CtrlDown,
-// SenShow, SenEnglish, SaveSen, isMarked/setMarked and s.
+// The word card is the dictionary's component, hosted as the member WordCard (its controls are this
+// window's Picture1, Label16, Label5, Label9, WordChineseLabel, Label14, Label15, WordClickPicture,
+// LookLabel, Text6, Shape1); the word click that opens it (the press and release on a word label) is in
+// sentence_window_words.cpp.
 #pragma once
 
 #include "dictionary/word_card.h"
@@ -252,7 +251,7 @@ private:
     void Picture2_MouseDown();
     void showSpellingResult();
 
-    // dictionary/sentence_word_click.cpp: the press and release on a token label.
+    // sentence_window_words.cpp: the press and release on a token label.
     void wireWordClick();
     void Label1_MouseDown();
     void Label1_MouseUp(int index, int button);
@@ -264,6 +263,9 @@ private:
     bool loading_ = false;
     // Marked (new-word) flags of the word labels, indexed like Label1.
     std::vector<bool> marked_;
+    // Every token of the sentence has its label: a sentence with more tokens than a control array holds
+    // is laid out cut short, and its labels must never be written back as the sentence.
+    bool laidOutWhole_ = true;
     Program& program_;
 };
 

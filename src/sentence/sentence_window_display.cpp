@@ -1,9 +1,9 @@
 // The display switches, the new-word colour and the fonts; recall mode's whole-sentence toggle and the
 // reveal of the Chinese line.
 #include "common/stored_values.h"
-#include "login/dialog_host.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/dialog_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_rules.h"

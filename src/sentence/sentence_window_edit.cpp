@@ -1,6 +1,6 @@
 // Writing the current sentence back: SaveSen, the edit panel and the note.
 #include "common/lesson_text.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_window.h"

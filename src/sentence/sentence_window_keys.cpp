@@ -1,7 +1,7 @@
 // The keys of the sentence window (seen before the control with the focus, which still gets them) and
 // the menus it pops.
 #include "common/windowservices/study_chrome.h"
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "sentence/sentence_rules.h"
 #include "sentence/sentence_window.h"

@@ -2,7 +2,7 @@
 #include "common/lesson_text.h"
 #include "common/stored_values.h"
 #include "common/tokens.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_rules.h"
@@ -113,9 +113,13 @@ void Form1::layOutTokens() {
 
     std::vector<sentence::FlowToken> flow;
     flow.reserve(tokens.size());
+    laidOutWhole_ = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
-        if (Label1.Load(index).failed()) break;
+        if (Label1.Load(index).failed()) {
+            app().log("sentence window: the sentence has more tokens than labels; laid out cut short");
+            break;
+        }
         forms::Label& label = Label1(index);
         rt::Text caption(tokens[i].text);
         const bool hasMark = !tokens[i].isWord && caption.front() == kNewWordMark;
@@ -127,6 +131,7 @@ void Form1::layOutTokens() {
         flow.push_back(
             {label.Width(), label.Height(), tokens[i].isWord, caption.find(u'|') != rt::Text::npos});
     }
+    laidOutWhole_ = flow.size() == tokens.size();
 
     sentence::FlowRules rules;
     rules.templateLeft = templ.Left();

@@ -4,8 +4,8 @@
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/study_chrome.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_rules.h"
@@ -82,7 +82,7 @@ void Form1::Form_Load() {
     // 11. The sentence to resume at: the step below moves from the "*" in front of it onto it. A
     // position past the last sentence stands on the last "*", so the step finds itself past the end.
     const int count = common::sentenceCount(main.kewen);
-    const int k = std::min(sentence::storedSentence(slot(7).Caption()), count + 1);
+    const int k = std::min(common::storedPosition(slot(7).Caption()), count + 1);
     SenEndPos = sentence::separatorPosition(main.kewen, k);
     (void)Label7.setCaption(rt::CStr(k - 1));
 

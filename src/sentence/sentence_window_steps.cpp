@@ -1,6 +1,6 @@
 // Stepping through the lesson, reading the sentence aloud, the repeats and the plays and pause spinners.
 #include "common/stored_values.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_rules.h"

@@ -1,7 +1,7 @@
 // The A-B repeat, the voice recorder of the compare panel and the spelling box.
 #include "common/windowservices/drag_window.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "playback/media_player_host.h"
 #include "playback/real_player_host.h"
 #include "program/program.h"

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -61,6 +64,50 @@ Expected<fs::path> replacementTarget(const fs::path& path) {
     if (ec)
         return Expected<fs::path>::failure("cannot follow the link " + path.string() + ": " + ec.message());
     return target;
+}
+
+// The process number in a name of the temporary-file pattern ".NAME.tmp-PID-N" (NAME not empty, PID and
+// N decimal digits); nullopt for any other name.
+std::optional<long> temporaryOwner(const std::string& name) {
+    auto digitsBetween = [&](size_t from, size_t to) {
+        if (from >= to || to - from > 18) return false;
+        for (size_t i = from; i < to; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        return true;
+    };
+    if (name.size() < 2 || name[0] != '.') return std::nullopt;
+    const size_t lastDash = name.rfind('-');
+    if (lastDash == std::string::npos || !digitsBetween(lastDash + 1, name.size())) return std::nullopt;
+    static constexpr std::string_view kMarker = ".tmp-";
+    const size_t marker = name.rfind(kMarker, lastDash);
+    if (marker == std::string::npos || marker < 2) return std::nullopt;
+    const size_t pidStart = marker + kMarker.size();
+    if (!digitsBetween(pidStart, lastDash)) return std::nullopt;
+    return std::stol(name.substr(pidStart, lastDash - pidStart));
+}
+
+// Whether no process numbered pid runs on this machine. A process of another user (EPERM) runs; our own
+// number is never stale, since a write of another thread of ours may be under way.
+bool processGone(long pid) {
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+    if (pid > std::numeric_limits<pid_t>::max()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that writes of ended processes left in the folder (a crash or a power
+// loss between creating the temporary file and renaming it). Only regular files of our own name
+// pattern whose process no longer runs are removed; a live process may be writing its own.
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto owner = temporaryOwner(name);
+        if (!owner || !processGone(*owner)) continue;
+        std::error_code statError;
+        if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
 void syncFolder(const fs::path& folder) {
@@ -144,6 +191,7 @@ Result writeFileAtomically(const fs::path& path, const std::function<void(const 
     if (int error = fd.close(); error != 0) return fail("cannot close", error);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace", errno);
     syncFolder(target.parent_path());
+    removeStaleTemporaries(target.parent_path());
     return Result::success();
 }
 

@@ -20,9 +20,13 @@ bool isControl(char16_t c) {
     return c < 0x20 || c == 0x7F;
 }
 
+// The longest name a folder or file can have on the file systems we run on, in bytes of UTF-8.
+constexpr size_t kLongestName = 255;
+
 // Why a component cannot be part of a path inside the program folder; empty when it can.
 std::string componentProblem(rt::TextView c) {
     if (c == u"." || c == u"..") return "a \".\" or \"..\" component";
+    if (rt::toUtf8(c).size() > kLongestName) return "a name longer than 255 bytes";
     for (char16_t ch : c) {
         if (ch == u'/') return "a \"/\" inside a component";
         if (ch == u':') return "a \":\" (drive letter or stream name)";

@@ -151,6 +151,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // effort: the new content is in place by then). A file that existed keeps its permission bits; a new
 // one gets the usual ones (0666 less the umask). When path is a symbolic link, the file it names is
 // replaced (a dangling link is an error). A failure is reported and removes the temporary file.
+// The temporary file is named ".NAME.tmp-PID-N"; after a successful write, the files of that pattern
+// that processes no longer running left in the folder (a crash, a power loss) are removed.
 Result writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Takes the bytes of a file in pieces; false once the write has failed (the rest may be left unmade).

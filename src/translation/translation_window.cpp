@@ -2,7 +2,7 @@
 #include "translation/translation_window.h"
 
 #include "common/windowservices/page_window_design.h"
-#include "login/menu_host.h"
+#include "mainwindow/menu_host.h"
 #include "program/program.h"
 
 namespace tavrimo {
@@ -19,8 +19,8 @@ constexpr const char16_t* kEnglish = u"Times New Roman";
 } // namespace
 
 Form15::Form15(Program& program)
-    : Form(program.app(), u"Form15"), WordCard(this, program, dictionary::kTranslationCard, ScreenScale),
-      program_(program) {
+    : Form(program.app(), u"Form15"),
+      WordCard(this, program.session(), dictionary::kTranslationCard, ScreenScale), program_(program) {
     wire();
 
     variable(u"CurrentMode", CurrentMode);
@@ -117,9 +117,9 @@ void Form15::designPage() {
 }
 
 void Form15::designChrome() {
-    const common::ButtonDesign buttons[] = {{&Command13, 11190, 1215, 255, 255, u"▼"}};
+    const common::ButtonDesign buttons[] = {
+        {&Command13, 11190, 1215, 255, 255, u"", u"\\skin\\buttons\\settings.png"}};
     common::designButtons(*this, buttons);
-    useFont(Command13, u"宋体", 6);
 
     designCaption(Label10.design(2), 780, 1605, u"[点出中文]");
     designCaption(Label10.design(3), 1830, 1605, u" 点出英文 ");

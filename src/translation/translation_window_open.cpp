@@ -3,8 +3,8 @@
 #include "common/stored_values.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/study_chrome.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "pagelayout/page_controls.h"
 #include "pagelayout/translation_page.h"
 #include "program/program.h"
@@ -69,6 +69,8 @@ void Form15::PlaceWindow() {
     }
     chrome.rightAnchored = {{&Command7(0), 420}, {&Command7(1), 870}, {&Label19, 1110}, {&Command13, 790}};
     common::placeMaximised(chrome, ScreenScale);
+    // The reset link now stands on the top edge, whose copies were just stacked over everything.
+    (void)Label19.ZOrder(0);
 }
 
 // Slots 1 to 6 of the full-text block, in slot order. A value that does not fit leaves its holder as it

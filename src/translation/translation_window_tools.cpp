@@ -3,8 +3,8 @@
 // opens it, scrolling, the box's drag, the automatic-advance flag and the focus of the key sink.
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/study_chrome.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "pagelayout/page_layout.h"
 #include "pagelayout/page_text.h"
 #include "program/program.h"

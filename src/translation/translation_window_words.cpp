@@ -2,8 +2,8 @@
 // the word card, the note in mode 3, the hover play of mode 5), the number icons and the page clicks.
 #include "common/tokens.h"
 #include "dictionary/card_layout.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "pagelayout/page_controls.h"
 #include "pagelayout/page_layout.h"
 #include "program/program.h"

@@ -1,18 +1,15 @@
-// The word card on a window of its own: filling, the phrase taking the card, the same-word shortcut, the
-// meaning editor and its save of dkl.ocb, and the links. The sentence window's click rules are tested
-// by the scenario files.
-#include "common/text_holder.h"
+// The word card on a window of its own, with a fake study session in place of the program: filling, the
+// phrase taking the card, the same-word shortcut, the meaning editor and its save, and the links. The
+// main window's save of dkl.ocb is tested with the main window; the sentence window's click rules by
+// the scenario files.
 #include "common/tokens.h"
 #include "dictionary/word_card.h"
 #include "forms/headless/headless.h"
-#include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/temp_folder.h"
 #include "media/media.h"
-#include "playback/media_player_host.h"
-#include "playback/phonetic_chart.h"
-#include "program/program.h"
+#include "support/fake_session.h"
+#include "support/temp_folder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,8 +20,8 @@ using namespace tavrimo::dictionary;
 // A window that shows a text as word labels and hosts a card, as the study windows do.
 class CardHost : public forms::Form {
 public:
-    CardHost(tavrimo::Program& program)
-        : Form(program.app(), u"CardHost"), card(this, program, kSentenceCard, s) {
+    CardHost(forms::Application& app, tavrimo::StudySession& session)
+        : Form(app, u"CardHost"), card(this, session, kSentenceCard, s) {
         card.publish([this](auto name, auto& member) { variable(name, member); },
                      [this](auto name, auto fn) { procedure(name, fn); });
     }
@@ -61,20 +58,13 @@ private:
 
 class WordCardTest : public ::testing::Test {
 protected:
-    WordCardTest() : shell_(folder_.path()), shellScope_(shell_) {
-        media_ = media::createVirtualMedia(backend_.clock());
-        program_ = std::make_unique<tavrimo::Program>(backend_, *media_, sys::ProgramFolder(folder_.path()));
-        input_ = std::make_unique<forms::headless::InputDriver>(program_->app());
-        program_->start();
-        click(program_->form4().Command1); // the default user logs in
-        host_ = std::make_unique<CardHost>(*program_);
-        program_->app().invoke([&] { (void)host_->Show(); });
-        program_->form6().ciku = kDictionary;
-    }
-    ~WordCardTest() override {
-        host_.reset();
-        input_.reset();
-        program_.reset();
+    WordCardTest()
+        : folder_(false), shell_(folder_.path()), shellScope_(shell_), app_(backend_),
+          media_(media::createVirtualMedia(backend_.clock())),
+          session_(*media_, sys::ProgramFolder(folder_.path())), input_(app_) {
+        session_.ciku.load(rt::Text(kDictionary));
+        host_ = std::make_unique<CardHost>(app_, session_);
+        app_.invoke([&] { (void)host_->Show(); });
     }
 
     static constexpr std::u16string_view kDictionary =
@@ -82,12 +72,12 @@ protected:
         u"$not[nQt]adv.不$not at all[]一点也不$quick[kwIk]adj.快的$go by[]过去$news[nju:z]n.新闻$";
 
     void click(forms::Control& c) {
-        const auto outcome = input_->click(c);
+        const auto outcome = input_.click(c);
         ASSERT_TRUE(outcome) << outcome.problem;
     }
     // Fills the card for the first label whose caption is word in the text.
     void fill(std::u16string_view text, std::u16string_view word) {
-        program_->app().invoke([&] {
+        app_.invoke([&] {
             host_->layOut(text);
             const int i = host_->indexOf(word);
             ASSERT_GT(i, 0);
@@ -96,29 +86,23 @@ protected:
         });
     }
     WordCard& card() { return host_->card; }
-    rt::Text wordAudio() {
-        auto* player = program_->form14().WindowsMediaPlayer2.get();
-        return player ? player->URL() : u"<none>";
-    }
-    rt::Text dictionaryFile() {
-        common::TextHolder holder;
-        return holder.load(folder_.path() / "dkl.ocb") ? holder.text() : u"<missing>";
-    }
+    rt::Text wordAudio() { return session_.shortSounds.empty() ? u"<none>" : session_.shortSounds.back(); }
     // Opens the editor on the first meaning part, types text over the meaning and closes the card.
     void editMeaning(std::u16string_view text) {
         click(card().WordChineseLabel(1));
         ASSERT_TRUE(card().Editor.Visible());
-        ASSERT_TRUE(input_->type(card().Editor, text));
-        program_->app().invoke([&] { card().hide(); });
+        ASSERT_TRUE(input_.type(card().Editor, text));
+        app_.invoke([&] { card().hide(); });
     }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     sys::RecordingShellOpener shell_;
     sys::ScopedShellOpener shellScope_;
     forms::headless::HeadlessBackend backend_;
+    forms::Application app_;
     std::unique_ptr<media::Media> media_;
-    std::unique_ptr<tavrimo::Program> program_;
-    std::unique_ptr<forms::headless::InputDriver> input_;
+    testsupport::FakeSession session_;
+    forms::headless::InputDriver input_;
     std::unique_ptr<CardHost> host_;
 };
 
@@ -166,7 +150,7 @@ TEST_F(WordCardTest, NotesCaseAndTheNotFoundCard) {
 }
 
 TEST_F(WordCardTest, APhraseTakesTheCardOfAMissingWord) {
-    program_->form6().ciku = u"$Not at all[]一点也不$";
+    session_.ciku.assign(u"$Not at all[]一点也不$");
     fill(u"Not at all.", u"Not");
     EXPECT_EQ(card().Headword.Caption(), u"Not at all");
     EXPECT_EQ(card().Phonetic.Caption(), u"");
@@ -182,7 +166,7 @@ TEST_F(WordCardTest, APhraseTakesTheCardOfAMissingWord) {
     EXPECT_FALSE(card().Editor.Visible());
 
     // A row that applies to the missing word gives the phrase's card a note.
-    program_->form6().ciku = u"$looking forward[]期待$";
+    session_.ciku.assign(u"$looking forward[]期待$");
     fill(u"I am looking forward to it.", u"looking");
     EXPECT_EQ(card().Headword.Caption(), u"looking forward");
     EXPECT_TRUE(card().WordClickPicture.Visible());
@@ -202,7 +186,7 @@ TEST_F(WordCardTest, AThreeWordPhraseFromACapitalIsShownAsTheDictionaryWritesIt)
 }
 
 TEST_F(WordCardTest, MeaningPartsAreMadeOnceAndHiddenWhenAShorterMeaningFollows) {
-    program_->form6().ciku = u"$long[]一二三四五六七八九十$short[]短$empty[x]$";
+    session_.ciku.assign(u"$long[]一二三四五六七八九十$short[]短$empty[x]$");
     fill(u"long short empty", u"long");
     EXPECT_EQ(card().MeaningPartCount, 10);
     EXPECT_EQ(card().WordChineseLabel(10).Top(), 1020); // the tenth character starts the second line
@@ -227,7 +211,7 @@ TEST_F(WordCardTest, MeaningPartsAreMadeOnceAndHiddenWhenAShorterMeaningFollows)
 TEST_F(WordCardTest, TheSameWordAgainKeepsItsCardWithoutALookup) {
     fill(u"not at all.", u"not");
     EXPECT_EQ(card().Label14.Caption(), u"not at all");
-    program_->form6().ciku.clear();
+    session_.ciku.clear();
     fill(u"Is it not?", u"not"); // nothing follows that makes a phrase, but the card keeps its texts
     EXPECT_EQ(card().Headword.Caption(), u"not");
     EXPECT_EQ(card().Label14.Caption(), u"not at all");
@@ -237,16 +221,16 @@ TEST_F(WordCardTest, TheSameWordAgainKeepsItsCardWithoutALookup) {
 }
 
 TEST_F(WordCardTest, TheEditorRewritesTheRecordAndSavesOnlyAChange) {
-    fs::remove(folder_.path() / "dkl.ocb");
     fill(u"My name.", u"name");
     editMeaning(u"n.名字");
     EXPECT_FALSE(card().Editor.Visible());
-    EXPECT_EQ(dictionaryFile(), u"<missing>"); // nothing changed, nothing written
+    EXPECT_EQ(session_.saves, 0); // nothing changed, nothing written
 
     fill(u"My name.", u"name");
     editMeaning(u"名字；姓名$[x]");
-    EXPECT_NE(program_->form6().ciku.find(u"$name[neim]名字；姓名＄［x］$the["), rt::Text::npos);
-    EXPECT_EQ(dictionaryFile(), program_->form6().ciku);
+    EXPECT_NE(session_.ciku.text().find(u"$name[neim]名字；姓名＄［x］$the["), rt::Text::npos);
+    EXPECT_EQ(session_.saves, 1);
+    EXPECT_FALSE(session_.ciku.unsaved());
     EXPECT_EQ(card().Meaning.Caption(), u"名字；姓名＄［x］");
     EXPECT_TRUE(backend_.messageBoxes().empty());
 
@@ -255,30 +239,22 @@ TEST_F(WordCardTest, TheEditorRewritesTheRecordAndSavesOnlyAChange) {
 }
 
 TEST_F(WordCardTest, AFailedSaveIsReportedAndTheChangeKept) {
-    fs::remove(folder_.path() / "dkl.ocb");
-    fs::create_directories(folder_.path() / "dkl.ocb" / "in the way");
+    session_.saveFails = true;
     fill(u"Look.", u"Look");
     editMeaning(u"v.瞧");
     ASSERT_EQ(backend_.messageBoxes().size(), 1u);
     EXPECT_EQ(backend_.messageBoxes()[0].title, u"提示");
-    EXPECT_NE(program_->form6().ciku.find(u"$look[lUk]v.瞧$"), rt::Text::npos);
-}
-
-TEST_F(WordCardTest, ADictionaryThatWasNotReadIsNeverWritten) {
-    program_->form6().dictionaryLoaded = false;
-    const rt::Text before = dictionaryFile();
-    fill(u"Look.", u"Look");
-    editMeaning(u"v.瞧");
-    EXPECT_EQ(dictionaryFile(), before);
-    EXPECT_EQ(backend_.messageBoxes().size(), 1u);
+    EXPECT_NE(session_.ciku.text().find(u"$look[lUk]v.瞧$"), rt::Text::npos);
+    EXPECT_TRUE(session_.ciku.unsaved()); // left for the close to write
 }
 
 TEST_F(WordCardTest, TheLinksOpenTheDictionaryPageTheChartAndTheHelpPage) {
+    std::ofstream(folder_.path() / "word.htm") << "<html></html>";
     fill(u"not at all.", u"not");
     click(card().Headword);
     click(card().Label14);
     click(card().Phonetic);
-    EXPECT_TRUE(program_->form19().Visible());
+    EXPECT_TRUE(session_.chartShown);
     fill(u"He looked.", u"looked");
     click(card().LookLabel);
     ASSERT_EQ(shell_.requests().size(), 3u);

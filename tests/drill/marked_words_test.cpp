@@ -40,18 +40,6 @@ TEST(MarkedWords, TheResumeWalkStopsAtTheNthMarkAndNeverStartsAgain) {
     EXPECT_EQ(markNumber(kLesson, 0), 0);
 }
 
-TEST(MarkedWords, AStoredPositionIsAWholeNumberFromOne) {
-    struct Case {
-        std::u16string_view stored;
-        int position;
-    } cases[] = {
-        {u"3", 3},  {u" 2 ", 2}, {u"2.0", 2}, {u"12", 12},           {u"", 1}, {u"abc", 1}, {u"0", 1},
-        {u"-4", 1}, {u"2.5", 1}, {u"3x", 1},  {u"1e30", 2147483647},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(storedWordPosition(c.stored), c.position) << rt::toUtf8(c.stored);
-}
-
 TEST(MarkedWords, TheMarkedWordIsTheRunOfLettersBeforeTheMark) {
     EXPECT_EQ(wordBeforeMark(kLesson, 5), u"Big");
     EXPECT_EQ(wordBeforeMark(u"well-known☆", 11), u"known");

@@ -78,8 +78,15 @@ TEST(Scoring, TheLessonScoreIsTheMeanOfTheNewestScoresWithTheFractionDropped) {
     EXPECT_EQ(lessonAverage(u"*", 0), std::nullopt); // no sentence: nothing to divide by
     // A record without a history field counts 0; a text without its closing "*" still ends.
     EXPECT_EQ(lessonAverage(u"*A.#甲*B.#乙#100", 2), 50);
-    // A damaged history that reads as a huge number gives the largest score, never an overflow.
-    EXPECT_EQ(lessonAverage(u"*A.#甲#7E9*", 1), INT_MAX);
+    // A damaged history counts each newest score held to 0..100: never a lesson score above 100.
+    EXPECT_EQ(lessonAverage(u"*A.#甲#7E9*", 1), 100);
+    EXPECT_EQ(lessonAverage(u"*A.#甲#999*B.#乙#-50*C.#丙#250*D.#丁#090*", 4), 72); // (100+0+100+90)/4
+}
+
+TEST(Scoring, ADamagedHistoryDrawsScoresHeldToZeroToOneHundred) {
+    using V = std::vector<std::u16string>;
+    EXPECT_EQ(curveValues(u"999085-50250"), (V{u"100", u"85", u"100"}));
+    EXPECT_EQ(curveValues(u"7E9"), V{u"100"});
 }
 
 } // namespace

@@ -48,13 +48,7 @@ TEST(SentenceSteps, ATextWithoutItsClosingStarEndsItsLastRecordAtItsEnd) {
     EXPECT_EQ(common::sentenceCount(u""), 0);
 }
 
-TEST(SentenceSteps, AStoredResumeSentenceIsAWholeNumberFromOne) {
-    struct Case {
-        std::u16string_view slot;
-        int sentence;
-    } cases[] = {{u"3", 3}, {u"", 1}, {u"x", 1}, {u"0", 1}, {u"-4", 1}, {u"2.6", 3}, {u" 2 ", 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ(resumeSentence(c.slot), c.sentence) << std::string(c.slot.begin(), c.slot.end());
+TEST(SentenceSteps, TheSteppingStandsBeforeTheResumeSentence) {
     // Before sentence n the stepping stands on its opening "*"; past the last, at the end of the text.
     EXPECT_EQ(positionBeforeSentence(kLesson, 3), 18);
     EXPECT_EQ(positionBeforeSentence(kLesson, 5), 36);

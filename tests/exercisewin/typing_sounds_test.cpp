@@ -3,10 +3,10 @@
 // sound call), as the media log shows them.
 #include "exercisewin/fillin_window.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -42,7 +42,7 @@ protected:
         return out;
     }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     HeadlessBackend backend_;
     std::unique_ptr<media::Media> media_;
     std::unique_ptr<tavrimo::Program> program_;

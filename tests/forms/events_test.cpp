@@ -251,6 +251,33 @@ TEST_F(ProgramTest, PressingAListSelectsTheRowUnderThePointer) {
     EXPECT_EQ(w.List1.Text(), u"beta");
 }
 
+TEST_F(ProgramTest, AControlDisabledWhilePressedRaisesNoMouseEventAfterwards) {
+    using Action = headless::InputDriver::MouseAction;
+    // A label: the press is seen; after it is disabled, neither a move, the release nor a click.
+    ASSERT_TRUE(input.mouse(Action::Down, w.Label1, vbLeftButton, 0, 10, 10));
+    w.Label1.setEnabled(false);
+    ASSERT_TRUE(input.mouse(Action::Move, w.Label1, vbLeftButton, 0, 12, 12));
+    ASSERT_TRUE(input.mouse(Action::Up, w.Label1, vbLeftButton, 0, 12, 12));
+    EXPECT_EQ(take(), "Label1.MouseDown 1 0;");
+
+    // A button disabled by its own press, or by its window's, gives no click on the release.
+    for (Control* disabled : std::initializer_list<Control*>{&w.Command1, &w}) {
+        w.Command1.setEnabled(true);
+        w.setEnabled(true);
+        ASSERT_TRUE(input.mouse(Action::Down, w.Command1, vbLeftButton, 0, 100, 100));
+        disabled->setEnabled(false);
+        ASSERT_TRUE(input.mouse(Action::Up, w.Command1, vbLeftButton, 0, 100, 100));
+        EXPECT_EQ(w.count, 0);
+        (void)take();
+    }
+
+    // Enabled again, the next press and release click as ever.
+    w.setEnabled(true);
+    w.Command1.setEnabled(true);
+    ASSERT_TRUE(input.click(w.Command1));
+    EXPECT_EQ(w.count, 1);
+}
+
 TEST_F(ProgramTest, DraggingTheWindowSwallowsTheReleaseWithAnyButton) {
     for (int button : {vbLeftButton, vbRightButton, vbMiddleButton}) {
         ASSERT_TRUE(input.clickWith(w, button, 0));

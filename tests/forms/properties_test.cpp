@@ -114,6 +114,30 @@ TEST_F(ByName, VariablesConvertAsAnAssignmentWould) {
     EXPECT_FALSE(win.isLoaded());
 }
 
+// A window whose text variable lives in an object of its own, which must see every assignment.
+class HeldTextWindow : public Form {
+public:
+    explicit HeldTextWindow(Application& app) : Form(app, u"Held") {
+        variable(
+            u"ciku", [this] { return held; },
+            [this](rt::Text text) {
+                held = std::move(text);
+                ++assignments;
+            });
+    }
+    rt::Text held = u"$a[]$";
+    int assignments = 0;
+};
+
+TEST_F(ByName, ATextVariableHeldByAnObjectIsReadAndAssignedThroughIt) {
+    HeldTextWindow win(app);
+    EXPECT_EQ(win.getVariable(u"CIKU").value.toText(), u"$a[]$");
+    ASSERT_TRUE(win.setVariable(u"ciku", Value(7)));
+    EXPECT_EQ(win.held, u"7");
+    EXPECT_EQ(win.assignments, 1);
+    EXPECT_FALSE(win.isLoaded());
+}
+
 TEST_F(ByName, TextBoxSelectionAndTypingRules) {
     PropWindow win(app);
     win.Show();

@@ -8,8 +8,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -18,11 +25,14 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -483,6 +493,36 @@ TEST(QtEditBoxes, ALongLineInAShownBoxEditsBothWays) {
     EXPECT_LE(longestBlock(box), 2 * 4096 + 1);
 }
 
+// A box sized from labels (the meaning editor over a block of one-character labels, as many lines high
+// as the block) shows every line it was sized for: its lines are exactly as high as a label's line, so
+// the caret at the end of the last line needs no scrolling and the first line stays in view.
+TEST(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    const forms::Font font{u"新宋体", 9.0f};
+    const float line = backend.measureText(font, u"名", 0).height;
+    EditBoxWindow window{app, line};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(plain);
+    for (const int lines : {2, 3}) {
+        std::u16string text = u"v.是（be 的第三";
+        for (int k = 1; k < lines; ++k)
+            text += u"\r\n人称单数现在式）";
+        window.Plain.setHeight(lines * line);
+        window.Plain.setText(text);
+        window.Plain.SetFocus();
+        window.Plain.setSelStart(0);
+        window.Plain.setSelLength(static_cast<int>(text.size()));
+        QApplication::processEvents();
+        EXPECT_EQ(plain->verticalScrollBar()->value(), 0) << lines << " lines";
+        EXPECT_LE(plain->cursorRect().bottom(), plain->viewport()->height()) << lines << " lines";
+        EXPECT_EQ(backend.measureText(font, text, 0).height, lines * line);
+    }
+}
+
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
     struct Case {
         const char* name;
@@ -553,6 +593,31 @@ TEST_F(QtBackendTest, AClickOnAPaintedLabelReachesTheLabelInTwips) {
         "Word(5) MouseDown 1 0 75 45", "Word(5) MouseUp 1 0 75 45", "Word(5) Click",
         "Word(5) MouseDown 2 3 15 15", "Word(5) MouseUp 2 3 15 15", "Word(5) Click",
     };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(QtBackendTest, ADisabledControlRaisesNoMouseEvents) {
+    window.Picture1.onMouseDown([this](int, int, float, float) { log.push_back("Picture1 MouseDown"); });
+    window.Picture1.onMouseUp([this](int, int, float, float) { log.push_back("Picture1 MouseUp"); });
+    window.Picture1.onClick([this] { log.push_back("Picture1 Click"); });
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500); // pixel 100, 100
+    QWidget* picture = backend.widgetOf(window.Picture1);
+    ASSERT_NE(picture, nullptr);
+
+    // Disabled while pressed: the release raises nothing.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    window.Picture1.setEnabled(false);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    window.Word(5).setEnabled(false);
+    QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, QPoint(105, 103));
+    // Disabled before the press: the picture box takes none of it; the window under it does, as its hit
+    // test passes over disabled controls.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    const std::vector<std::string> expected = {"Picture1 MouseDown", "Word(5) MouseDown 1 0 75 45",
+                                               "Window MouseDown 1 0 5250 3750",
+                                               "Window MouseUp 1 0 5250 3750", "Window Click"};
     EXPECT_EQ(log, expected);
 }
 
@@ -742,6 +807,39 @@ TEST_F(QtBackendTest, KeysReachTheWindowFirstWithKeyPreview) {
     EXPECT_EQ(utf8(window.Text1.Text()), "A");
 }
 
+TEST_F(QtBackendTest, OneKeyIsOneEventWhenNoWidgetHoldsQtsFocus) {
+    // The text box in the picture box keeps its window's focus while another window, one without any
+    // widget that takes the focus, is active: Qt hands the key to that box and, since a line edit leaves
+    // PageDown alone, on to the picture box and the window, all of them watched.
+    window.setKeyPreview(true);
+    int pageDowns = 0;
+    window.onKeyDown([&](int& code, int) {
+        if (code == forms::vbKeyPageDown) ++pageDowns;
+    });
+    QWidget* w = show();
+    ASSERT_TRUE(window.Text2.SetFocus());
+    backend.syncFocus();
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(w->focusWidget(), box);
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(pageDowns, 1);
+
+    // With Qt's focus in the window the key is one event too.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    backend.syncFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(pageDowns, 2);
+}
+
 TEST_F(QtBackendTest, TypingIntoATextBoxIsTheModelsEdit) {
     int changes = 0;
     window.Text1.onChange([&] { ++changes; });
@@ -882,7 +980,76 @@ TEST_F(QtBackendTest, APopupMenuShowsTheVisibleItemsAndRunsTheChosenOne) {
     EXPECT_EQ(checkedClicks, 1);
 }
 
+// The colour and font dialogs are Qt's own: under a Chinese locale their captions and buttons come from
+// Qt's Chinese translations, as the rest of the program speaks Chinese.
+TEST(QtTranslations, TheStandardDialogsSpeakTheLanguageOfTheLocale) {
+    using forms::qt::QtBackend;
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_zh_CN.qm")))
+        GTEST_SKIP() << "Qt's translations are not installed (scripts/install-deps installs them)";
+    const auto textsOf = [](QWidget& dialog) {
+        QStringList texts;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            texts << button->text();
+        return texts;
+    };
+    {
+        const std::unique_ptr<QTranslator> chinese =
+            QtBackend::translateQtTexts(QLocale(QLocale::Chinese, QLocale::China));
+        ASSERT_TRUE(chinese);
+        QColorDialog color;
+        const QStringList colorTexts = textsOf(color);
+        EXPECT_TRUE(colorTexts.contains(QStringLiteral("基本颜色(&B)")))
+            << colorTexts.join('|').toStdString();
+        EXPECT_TRUE(colorTexts.contains(QStringLiteral("确定"))) << colorTexts.join('|').toStdString();
+        EXPECT_TRUE(colorTexts.contains(QStringLiteral("取消"))) << colorTexts.join('|').toStdString();
+        QFontDialog font;
+        const QStringList fontTexts = textsOf(font);
+        EXPECT_TRUE(fontTexts.contains(QStringLiteral("确定"))) << fontTexts.join('|').toStdString();
+        EXPECT_FALSE(fontTexts.contains(QStringLiteral("Font st&yle"))) << fontTexts.join('|').toStdString();
+    }
+    // Where Qt has no translation the dialogs keep its own English texts.
+    EXPECT_FALSE(QtBackend::translateQtTexts(QLocale::c()));
+    QColorDialog english;
+    EXPECT_TRUE(textsOf(english).contains(QStringLiteral("&Basic colors")));
+}
+
 // ---------------------------------------------------------------------------- text and fonts
+
+// The font dialog opens on the face that draws the stored font and on that face's own style, so that
+// OK without a change gives the font back as it was (a regular font does not come back oblique).
+TEST_F(QtBackendTest, TheFontDialogOpensOnTheStoredFontsOwnStyle) {
+    show();
+    const struct {
+        forms::FontChoice stored;
+    } cases[] = {
+        {{u"Arial", 12.0f}},
+        {{u"Times New Roman", 14.25f}},
+        {{u"Times New Roman", 10.5f, true}},
+        {{u"Arial", 9.0f, false, true}},
+        {{u"Arial", 9.0f, true, true}},
+        {{u"新宋体", 9.0f}},
+    };
+    for (const auto& c : cases) {
+        QFont shown;
+        whenReady([&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return false;
+            shown = dialog->currentFont();
+            dialog->reject();
+            return true;
+        });
+        EXPECT_FALSE(backend.fontDialog(c.stored)) << "cancelled";
+        const forms::Font stored{c.stored.name, c.stored.size, c.stored.bold, c.stored.italic};
+        const QFontInfo drawn(backend.fonts().font(stored));
+        EXPECT_EQ(shown.family().toStdString(), drawn.family().toStdString()) << utf8(c.stored.name);
+        EXPECT_EQ(shown.styleName().toStdString(), drawn.styleName().toStdString()) << utf8(c.stored.name);
+        EXPECT_EQ(shown.italic(), c.stored.italic) << utf8(c.stored.name);
+        EXPECT_EQ(shown.pointSize(), std::lround(c.stored.size)) << utf8(c.stored.name);
+    }
+}
 
 TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     show();
@@ -900,6 +1067,40 @@ TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     EXPECT_EQ(backend.measureText(word.font(), u"one\r\ntwo", 0).height, 2 * one.height);
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).width, 0);
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
+}
+
+// A sentence is laid out as one label per word and separator, and a label that later takes two words
+// (a phrase) must end where the separate labels ended, or the page shows through between it and the
+// label after it. So a text is exactly as wide, in whole pixels, as its pieces side by side.
+TEST(QtFonts, ATextIsAsWideAsItsPiecesSideBySide) {
+    using forms::qt::FontBook;
+    const struct {
+        forms::Font font;
+        std::vector<const char16_t*> pieces;
+    } cases[] = {
+        {forms::Font{u"Arial", 18.0f}, {u"Good", u" ", u"morning", u", ", u"Anna", u"!"}},
+        {forms::Font{u"Times New Roman", 18.0f}, {u"Good", u" ", u"morning", u", ", u"Anna", u"!"}},
+        {forms::Font{u"Times New Roman", 14.25f}, {u"AV", u" ", u"take", u" ", u"care", u" ", u"of", u"."}},
+        {forms::Font{u"Arial", 9.75f}, {u"I", u"'", u"m", u" ", u"fine", u", ", u"thank", u" ", u"you"}},
+        {forms::Font{u"新宋体", 9.0f}, {u"名字", u"；", u"n.", u" ", u"book", u"姓名"}},
+    };
+    for (const int dpi : {96, 120}) {
+        FontBook book(dpi);
+        for (const auto& c : cases) {
+            const QFont& q = book.font(c.font);
+            const auto pixels = [&](const std::u16string& text) {
+                return std::ceil(FontBook::layout(q, FontBook::displayText(c.font, text), 0).widthPx - 1e-6);
+            };
+            std::u16string whole;
+            double sum = 0;
+            for (const char16_t* piece : c.pieces) {
+                whole += piece;
+                sum += pixels(piece);
+                EXPECT_EQ(pixels(whole), sum)
+                    << utf8(c.font.name) << " at " << dpi << " dpi: " << utf8(whole);
+            }
+        }
+    }
 }
 
 TEST(QtFonts, DesignFontsHaveLinuxStandIns) {

@@ -2,12 +2,12 @@
 #include "common/text_holder.h"
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/menu_host.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_host.h"
 #include "media/media.h"
 #include "mini/mini_player.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(holder.save(file(rest)).ok());
     }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     sys::RecordingShellOpener shell_;
     sys::ScopedShellOpener shellScope_;
     std::unique_ptr<HeadlessBackend> backend_;
@@ -104,7 +104,7 @@ TEST_F(ProgramTest, TheDefaultUserLogsInAndTheMainWindowShowsTheLesson) {
     EXPECT_EQ(form6().Label5.Caption(), u"1");
     EXPECT_EQ(form6().kewen, dataText(kDefaultUser + "/book/1/1.knt"));
     EXPECT_EQ(form6().kewen.rfind(u"*Good morning, Anna!#", 0), 0u);
-    EXPECT_EQ(form6().ciku, dataText("dkl.ocb"));
+    EXPECT_EQ(form6().ciku.text(), dataText("dkl.ocb"));
     EXPECT_EQ(form6().wws, dataText("ab.scc"));
     EXPECT_EQ(form6().RichTextBox1.Text(), u"");
     EXPECT_EQ(form6().pim.toText(), u"3");
@@ -157,6 +157,8 @@ TEST_F(ProgramTest, RefusedNamesCreateNothing) {
     fs::create_directories(file("user/Ghost/book"));
     start();
     const rt::Text tableBefore = dataText("user/UserInfo.sim");
+    const rt::Text longLatin(300, u'a');
+    const rt::Text longChinese(100, u'学');
     const struct {
         const char16_t* name;
         const char16_t* message;
@@ -168,6 +170,9 @@ TEST_F(ProgramTest, RefusedNamesCreateNothing) {
         {u"x/y", u"用户名不能包含“\\”或“/”。"},
         {u"Ghost", u"用户文件夹“Ghost”已经存在，不能用这个名字创建新用户，请换一个用户名。"},
         {u"c:d", u"这个用户名不能用作文件夹名称，请换一个用户名。"},
+        // Longer than a folder name can be (255 bytes of UTF-8).
+        {longLatin.c_str(), u"这个用户名不能用作文件夹名称，请换一个用户名。"},
+        {longChinese.c_str(), u"这个用户名不能用作文件夹名称，请换一个用户名。"},
     };
     for (const auto& c : cases) {
         backend_->messageBoxes().clear();
@@ -222,6 +227,34 @@ TEST_F(ProgramTest, ClosingTheWindowOtherwiseSavesOnlyTheLesson) {
     EXPECT_TRUE(program().app().ended());
     EXPECT_EQ(sys::readFile(file(kDefaultUser + "/set.ini")).value(), settingsBefore);
     EXPECT_NE(dataText(kDefaultUser + "/book/1/1.knt").find(u"*more#x#"), rt::Text::npos);
+}
+
+TEST_F(ProgramTest, TheDictionaryIsWrittenWholeAndOnlyWhenItWasRead) {
+    start();
+    click(u"Form4.Command1");
+    const rt::Text& ciku = form6().ciku.text();
+    const size_t at = ciku.find(u"$look[");
+    ASSERT_NE(at, rt::Text::npos);
+    const rt::Text record = ciku.substr(at + 1, ciku.find(u'$', at + 1) - at - 1);
+    ASSERT_TRUE(form6().ciku.changeEntry(record, record + u"；瞧"));
+    EXPECT_TRUE(form6().ciku.unsaved());
+    program().app().invoke([&] { EXPECT_TRUE(form6().saveDictionaryFile().ok()); });
+    EXPECT_EQ(dataText("dkl.ocb"), form6().ciku.text());
+    EXPECT_FALSE(form6().ciku.unsaved());
+    EXPECT_EQ(form6().RichTextBox2.Text(), u""); // the holder keeps the text only for the save
+
+    // A file that cannot be replaced keeps the edit waiting to be written.
+    fs::remove(file("dkl.ocb"));
+    fs::create_directories(file("dkl.ocb/in the way"));
+    ASSERT_TRUE(form6().ciku.changeEntry(record + u"；瞧", record));
+    program().app().invoke([&] { EXPECT_FALSE(form6().saveDictionaryFile().ok()); });
+    EXPECT_TRUE(form6().ciku.unsaved());
+
+    // A dictionary that was not read at start-up is never written over the learner's file.
+    fs::remove_all(file("dkl.ocb"));
+    form6().ciku.forgetLoaded();
+    program().app().invoke([&] { EXPECT_FALSE(form6().saveDictionaryFile().ok()); });
+    EXPECT_FALSE(fs::exists(file("dkl.ocb")));
 }
 
 TEST_F(ProgramTest, AFailedSettingsWriteIsReportedAndTheLessonStillSaved) {

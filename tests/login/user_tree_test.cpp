@@ -1,5 +1,5 @@
-#include "login/temp_folder.h"
 #include "login/user_tree.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ int entries(const fs::path& folder) {
 }
 
 TEST(UserTreeTest, ANewUserGetsTheTemplatesThatExist) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     ASSERT_EQ(userFolderState(program, u"Tom"), UserFolderState::Free);
 
@@ -39,7 +39,7 @@ TEST(UserTreeTest, ANewUserGetsTheTemplatesThatExist) {
 }
 
 TEST(UserTreeTest, NamesDifferingInLetterCaseAreTwoFolders) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     (void)createUserTree(program, u"Tom");
     EXPECT_EQ(userFolderState(program, u"tom"), UserFolderState::Free);
@@ -49,14 +49,25 @@ TEST(UserTreeTest, NamesDifferingInLetterCaseAreTwoFolders) {
 }
 
 TEST(UserTreeTest, NamesThatWouldLeaveTheUserFolderAreRefused) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     for (const rt::Text name : {u"..", u".", u"a/b", u"a\\b", u"c:x", u""})
         EXPECT_EQ(userFolderState(program, name), UserFolderState::Refused) << rt::toUtf8(name);
 }
 
+TEST(UserTreeTest, ANameIsAFolderNameUpTo255BytesOfUtf8) {
+    testsupport::TempFolder folder;
+    const sys::ProgramFolder program(folder.path());
+    EXPECT_EQ(userFolderState(program, rt::Text(255, u'a')), UserFolderState::Free);
+    EXPECT_EQ(userFolderState(program, rt::Text(256, u'a')), UserFolderState::Refused);
+    EXPECT_EQ(userFolderState(program, rt::Text(85, u'学')), UserFolderState::Free); // 255 bytes
+    EXPECT_EQ(userFolderState(program, rt::Text(86, u'学')), UserFolderState::Refused);
+    const UserTreeReport made = createUserTree(program, rt::Text(85, u'学'));
+    EXPECT_TRUE(made.failures.empty());
+}
+
 TEST(UserTreeTest, AnExistingFileIsNeverOverwritten) {
-    logintest::TempFolder folder;
+    testsupport::TempFolder folder;
     const sys::ProgramFolder program(folder.path());
     const fs::path kept = folder.path() / "user" / "Ann" / "book" / "1" / "1.knt";
     fs::create_directories(kept.parent_path());
@@ -64,6 +75,26 @@ TEST(UserTreeTest, AnExistingFileIsNeverOverwritten) {
     const UserTreeReport report = createUserTree(program, u"Ann");
     EXPECT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(sys::readFile(kept), "my notes");
+}
+
+TEST(UserTreeTest, AMissingLessonFileIsCopiedAgainAndAPresentOneIsKept) {
+    testsupport::TempFolder folder;
+    const sys::ProgramFolder program(folder.path());
+    const fs::path lessons = folder.path() / "user" / "默认用户" / "book";
+    const fs::path pristine = folder.path() / "book" / "2" / "3.knt";
+
+    fs::remove_all(lessons / "2"); // the whole book folder went with the power
+    ASSERT_TRUE(restoreMissingLesson(program, u"默认用户", 2, 3).ok());
+    EXPECT_EQ(sys::readFile(lessons / "2" / "3.knt"), sys::readFile(pristine));
+
+    ASSERT_TRUE(sys::writeFileAtomically(lessons / "2" / "3.knt", "the learner's own").ok());
+    ASSERT_TRUE(restoreMissingLesson(program, u"默认用户", 2, 3).ok());
+    EXPECT_EQ(*sys::readFile(lessons / "2" / "3.knt"), "the learner's own");
+
+    EXPECT_TRUE(restoreMissingLesson(program, u"默认用户", 1, 2).ok()); // no lesson of the course
+    EXPECT_FALSE(fs::exists(lessons / "1" / "2.knt"));
+    EXPECT_FALSE(restoreMissingLesson(program, u"默认用户", 4, 40).ok()); // the course has no copy
+    EXPECT_FALSE(fs::exists(lessons / "4" / "40.knt"));
 }
 
 } // namespace

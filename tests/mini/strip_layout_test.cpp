@@ -140,20 +140,6 @@ TEST(StripLayout, ALongChineseLineWrapsInWholeLines) {
         EXPECT_EQ(tavrimo::mini::chineseLineCount(c.width, screen), c.lines) << c.width;
 }
 
-TEST(StripSlots, TheResumeSentenceIsAWholeNumberWithinTheLesson) {
-    struct Case {
-        std::u16string_view stored;
-        int count;
-        int sentence;
-    } cases[] = {
-        {u"3", 8, 3}, {u"1", 8, 1},   {u"", 8, 1},    {u"abc", 8, 1}, {u"0", 8, 1},   {u"-2", 8, 1},
-        {u"9", 8, 8}, {u"1e9", 8, 8}, {u"2.6", 8, 3}, {u"2.5", 8, 2}, {u" 4 ", 8, 4}, {u"5", 0, 1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(tavrimo::mini::resumeSentence(c.stored, c.count), c.sentence)
-            << rt::toUtf8(c.stored) << " of " << c.count;
-}
-
 TEST(StripSlots, ThePauseIsHeldTo0To60SecondsPlus10Milliseconds) {
     struct Case {
         std::u16string_view pause;

@@ -2,12 +2,12 @@
 // the window moves the mouse makes, and the scroll bars' arrows and tracks.
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "mini/mini_player.h"
 #include "mini/play_settings_dialog.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
 
     tavrimo::Form3& strip() { return program_->form3(); }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     std::unique_ptr<HeadlessBackend> backend_;
     std::unique_ptr<media::Media> media_;
     std::unique_ptr<tavrimo::Program> program_;

@@ -1,11 +1,11 @@
 // The media player engine's availability is tested each time "默认" is chosen, until its control has
 // once been made in the run. The scenario files cannot change availability within a run; these tests do.
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
-#include "login/temp_folder.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "playback/media_player_host.h"
 #include "program/program.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
     tavrimo::Form6& form6() { return program_->form6(); }
     tavrimo::Form14& form14() { return program_->form14(); }
 
-    logintest::TempFolder folder_;
+    testsupport::TempFolder folder_;
     sys::RecordingShellOpener shell_;
     sys::ScopedShellOpener shellScope_;
     std::unique_ptr<forms::headless::HeadlessBackend> backend_;

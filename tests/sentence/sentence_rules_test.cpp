@@ -22,16 +22,6 @@ TEST(SentenceRules, TheSentencesAreTheStarsLessOneAndTheWalkEndsOnAnyText) {
     EXPECT_EQ(textBetween(u"*ab*c*", 6, 6), u"");
 }
 
-TEST(SentenceRules, AStoredSentenceIsAWholeNumberOfAtLeastOneElseOne) {
-    const struct {
-        const char16_t* stored;
-        int sentence;
-    } cases[] = {{u"3", 3},  {u" 12 ", 12}, {u"1", 1},   {u"", 1},  {u"0", 1},
-                 {u"-2", 1}, {u"2.5", 1},   {u"abc", 1}, {u"7x", 1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(storedSentence(c.stored), c.sentence) << rt::toUtf8(c.stored);
-}
-
 class FlowTest : public ::testing::Test {
 protected:
     FlowTest() {

@@ -1,7 +1,9 @@
 #include "system/system.h"
 #include "temp_folder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -74,6 +76,40 @@ TEST(AtomicWrite, ALinkKeepsPointingAtTheReplacedFile) {
     ASSERT_TRUE(writeFileAtomically(tmp / "link.txt", "new"));
     EXPECT_TRUE(fs::is_symlink(tmp / "link.txt"));
     EXPECT_EQ(readFile(real), "new");
+}
+
+TEST(AtomicWrite, AWriteRemovesTheTemporaryFilesOfEndedProcessesOnly) {
+    TempFolder tmp;
+    // A number above the largest process number of the machine names a process that cannot run.
+    const std::string ended = std::to_string(std::numeric_limits<pid_t>::max());
+    const std::string parent = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    for (const std::string& name : std::vector<std::string>{
+             ".set.ini.tmp-" + ended + "-0", ".1.knt.tmp-" + ended + "-12", ".set.ini.tmp-" + parent + "-3",
+             ".set.ini.tmp-" + self + "-99", "set.ini.tmp-" + ended + "-0", ".set.ini.tmp-" + ended + "-x",
+             ".set.ini.tmp-" + ended, ".tmp-" + ended + "-0", std::string("notes.txt")})
+        std::ofstream(tmp / name) << "left"; // not through the writer, which would tidy them away
+    fs::create_directory(tmp / (".dir.tmp-" + ended + "-1"));
+    fs::create_symlink("notes.txt", tmp / (".link.tmp-" + ended + "-2"));
+
+    // A failed write removes nothing.
+    EXPECT_FALSE(writeFileAtomically(tmp / "missing/set.ini", "x"));
+    EXPECT_EQ(entries(tmp.path()).size(), 11u);
+
+    ASSERT_TRUE(writeFileAtomically(tmp / "set.ini", "new"));
+    const std::vector<std::string> expected = {".dir.tmp-" + ended + "-1",
+                                               ".link.tmp-" + ended + "-2",
+                                               ".set.ini.tmp-" + ended + "-x",
+                                               ".set.ini.tmp-" + ended,
+                                               ".set.ini.tmp-" + parent + "-3",
+                                               ".set.ini.tmp-" + self + "-99",
+                                               ".tmp-" + ended + "-0",
+                                               "notes.txt",
+                                               "set.ini",
+                                               "set.ini.tmp-" + ended + "-0"};
+    auto sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(entries(tmp.path()), sorted);
 }
 
 TEST(Files, ReadCopyAndMakeFolders) {

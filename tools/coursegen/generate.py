@@ -80,11 +80,25 @@ EFFECTS = {
                                  "fade", "0", "0", "0.12", "gain", "-6"],
 }
 
-# Window backgrounds (pixels = design twips / 15) and panel backgrounds, as skin/<name>.png.
-WINDOWS = {"Form1": (800, 600), "Form2": (800, 600), "Form6": (800, 600), "Form7": (800, 600),
-           "Form8": (799, 599), "Form11": (800, 600), "Form12": (800, 600), "Form13": (799, 599),
-           "Form15": (800, 600), "Form4": (401, 245), "Form9": (356, 222), "Form10": (334, 222)}
-LIST_PANEL = {"Form7": (76, 84, 724, 550), "Form11": (70, 96, 728, 550)}
+# Window skins (pixels = design twips / 15) as skin/<name>.png, with the panels that group each window's
+# controls (x0, y0, x1, y1, style; see art.PANEL_STYLES), and panel backgrounds as skin/<name>.png.
+WINDOWS = {"Form1": (800, 600), "Form6": (800, 600), "Form7": (800, 600), "Form8": (799, 599),
+           "Form11": (800, 600), "Form12": (800, 600), "Form13": (799, 599), "Form4": (401, 245),
+           "Form9": (356, 222), "Form10": (334, 222)}
+# The sentence window and the exercise windows lay their sentence on a well (white words, light-grey
+# boxes for hidden ones) and group their counters on a card; the drill shows the word's white texts on a
+# dark panel and its sentence, copy box and spinners on a card.
+COUNTER_CARD = (534, 358, 684, 482, "card")
+WINDOW_PANELS = {
+    "Form7": [(76, 84, 724, 550, "card")],
+    "Form11": [(70, 96, 728, 550, "card")],
+    "Form1": [(90, 150, 690, 310, "well"), COUNTER_CARD],
+    "Form8": [(85, 150, 690, 310, "well"), COUNTER_CARD],
+    "Form13": [(85, 150, 690, 310, "well"), COUNTER_CARD],
+    "Form12": [(92, 144, 684, 276, "dark"), (84, 330, 692, 498, "card")],
+}
+# The full-text and translation windows: a skin and the frame pieces of a maximised window.
+PAGE_WINDOWS = {"Form2": (800, 600), "Form15": (800, 600)}
 PANELS = {"Form6.Picture2": (222, 238), "Form1.Picture8": (521, 350), "Form1.Picture5": (356, 222),
           "Form13.Picture3": (406, 270), "Form13.Picture1": (384, 182), "Form2.Picture5": (155, 134)}
 
@@ -304,11 +318,17 @@ def generate(out: Output, tool: str, work: Path, jobs: int) -> list[str]:
     art.page_icon("number", 38, 20, out.path("skin/buttons/number.png"))
     art.page_icon("note", 28, 21, out.path("skin/buttons/note.png"))
     art.page_icon("thumb", 16, 37, out.path("skin/buttons/thumb.png"))
-    art.page_icon("track", 17, 16, out.path("skin/buttons/track.png"))
+    # Tall enough for the track at its picture's own size (a window scaled for its screen) on a tall screen.
+    art.page_icon("track", 17, 2400, out.path("skin/buttons/track.png"))
+    art.button_icon("settings", 17, out.path("skin/buttons/settings.png"))
+    art.button_icon("repeat", 30, out.path("skin/buttons/ab.png"))
     for name, (w, h) in WINDOWS.items():
-        art.window_background(w, h, out.path(f"skin/{name}.png"), panel=LIST_PANEL.get(name))
+        art.window_background(w, h, out.path(f"skin/{name}.png"), panels=WINDOW_PANELS.get(name, ()))
+    for name, (w, h) in PAGE_WINDOWS.items():
+        art.page_window_skin(name, w, h, out.path(f"skin/{name}.png").parent)
     for name, (w, h) in PANELS.items():
         art.panel_background(w, h, out.path(f"skin/{name}.png"))
+    art.cover_panel(396, 121, out.path("skin/Form1.Picture7.png"))
     art.phonetic_chart(out.path("skin/Form19.png"))
 
     # Local help pages.

@@ -441,7 +441,9 @@ private:
         const std::string& what = w[1];
         if (what == "msgbox") {
             if (w.size() != 3 && w.size() != 4) fail("expect msgbox takes TEXT [TITLE]");
-            auto* box = running().backend().takeUncheckedMessageBox();
+            // A message box shown before the program ended can still be checked.
+            if (!session_ || !session_->started()) fail("the program has not been started");
+            auto* box = session_->backend().takeUncheckedMessageBox();
             if (!box) failExpect("a message box \"" + w[2] + "\"", "none");
             if (utf8(box->prompt) != w[2])
                 failExpect("message box \"" + w[2] + "\"", "\"" + utf8(box->prompt) + "\"");

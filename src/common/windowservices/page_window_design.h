@@ -176,8 +176,12 @@ void designPageWindow(Window& w, const PageWindowPlaces& p, const PageWindowPart
         {&w.Image12, 10710, 7695, 1275, 1290},
         {&w.Image13, 10980, 0, 1005, 2295},
     };
-    for (const auto& f : frame)
+    // Each piece shows "\skin\<window name>.<piece name>.png" at the picture's own size.
+    for (const auto& f : frame) {
         f.piece->Move(f.left, f.top, f.width, f.height);
+        if (auto picture = w.LoadPicture(u"\\skin\\" + w.Name() + u"." + f.piece->Name() + u".png"))
+            f.piece->setPicture(picture.value);
+    }
     const ButtonDesign buttons[] = {
         {&w.Command7.design(0), 11580, p.titleButtonsTop, 285, 285, u"", u"\\skin\\buttons\\close.png"},
         {&w.Command7.design(1), 11130, p.titleButtonsTop, 285, 285, u"", u"\\skin\\buttons\\minimize.png"},

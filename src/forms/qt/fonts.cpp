@@ -121,15 +121,24 @@ const QFont& FontBook::font(const Font& f) {
     q.setUnderline(f.underline);
     q.setStrikeOut(f.strikethrough);
     q.setStyleStrategy(QFont::PreferAntialias);
+    // Whole-pixel advances and no kerning, as the classic font system draws text: a text is then exactly
+    // as wide as its pieces side by side, so a label that joins the words of several labels (a phrase)
+    // ends where they ended, and measuring agrees with painting to the pixel.
+    q.setHintingPreference(QFont::PreferFullHinting);
+    q.setKerning(false);
     return cache_.emplace(std::move(key), q).first->second;
+}
+
+int FontBook::lineHeightPx(const QFont& font) {
+    const QFontMetricsF fm(font);
+    return static_cast<int>(std::ceil(fm.ascent() + fm.descent() + std::max(0.0, fm.leading()) - 1e-6));
 }
 
 FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double wrapPx) {
     const QFontMetricsF fm(font);
-    const QFontMetrics fmi(font);
     Layout out;
-    out.lineHeightPx = fmi.height();
-    out.ascentPx = fmi.ascent();
+    out.lineHeightPx = lineHeightPx(font);
+    out.ascentPx = QFontMetrics(font).ascent();
 
     auto addLine = [&](const QString& line) {
         out.lines.push_back(line);

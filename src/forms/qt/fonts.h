@@ -34,6 +34,11 @@ public:
     // Song faces (宋体, 新宋体) a blank takes half the room of a Chinese character, as it does there.
     static QString displayText(const Font& font, TextView text);
 
+    // The height of one line of text: its ascent and descent together, rounded up to whole pixels, as
+    // Qt's own text layout (the edit boxes) steps its lines, so that a box as high as N lines of labels
+    // shows N lines of its text.
+    static int lineHeightPx(const QFont& font);
+
     // A text broken into lines: at CR LF, CR and LF, and when wrapPx > 0 also where a line would pass
     // wrapPx (at blanks, between Chinese characters, inside a word longer than the width).
     struct Layout {

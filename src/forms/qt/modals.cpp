@@ -10,11 +10,15 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWindow>
 #include <unordered_map>
 
@@ -107,6 +111,16 @@ void fillMenu(QMenu& qmenu, Menu& menu, std::unordered_map<QAction*, Menu*>& ite
 
 } // namespace
 
+std::unique_ptr<QTranslator> QtBackend::translateQtTexts(const QLocale& locale) {
+    auto translator = std::make_unique<QTranslator>();
+    // "qtbase_zh_CN.qm", or the language's general file when there is none for the country.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    if (!QCoreApplication::installTranslator(translator.get())) return nullptr;
+    return translator;
+}
+
 QWidget* QtBackend::dialogParent(Form* owner) const {
     if (owner && owner->isLoaded()) {
         if (QWidget* w = widgetOf(*owner); w && w->isVisible()) return w;
@@ -178,6 +192,11 @@ std::optional<FontChoice> QtBackend::fontDialog(const FontChoice& initial) {
     start.setItalic(initial.italic);
     start.setUnderline(initial.underline);
     start.setStrikeOut(initial.strikethrough);
+    // The dialog lists the installed faces by their own family and style names and takes the first
+    // style of the list when the font names none it has: preset it with the face that draws the font.
+    const QFontInfo drawn(start);
+    start.setFamilies({drawn.family()});
+    start.setStyleName(drawn.styleName());
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, start, dialogParent(nullptr));
     afterNestedLoop();

@@ -9,9 +9,11 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 
@@ -33,8 +35,8 @@ public:
             return mouse(*view, watched, static_cast<QMouseEvent*>(event));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            // Keys go to the focus widget first; what it leaves Qt hands to its parents, which belong to
-            // the same window and must not report the key a second time.
+            // Keys go to one widget first; what it leaves Qt hands to its parents, which belong to the
+            // same window and must not report the key a second time.
             if (!isKeyTarget(watched)) return true;
             return backend_.keyEvent(*view, watched, static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
@@ -56,9 +58,21 @@ public:
     }
 
 private:
-    static bool isKeyTarget(QObject* watched) {
-        QWidget* focus = QApplication::focusWidget();
-        return !focus || focus == watched;
+    // Whether `watched` is the one widget that reports a key: the nearest watched widget at or above the
+    // widget Qt hands the key to first (the keyboard grabber, else the focus widget of the key's window,
+    // else that window). That is so also while no widget holds Qt's focus (another window without a
+    // focus widget is active): the key still goes to the remembered focus widget of its window and, left
+    // alone there, on to each of its parents.
+    bool isKeyTarget(QObject* watched) const {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        QWidget* window = widget->window();
+        QWidget* first = QWidget::keyboardGrabber();
+        if (!first || first->window() != window)
+            first = window->focusWidget() ? window->focusWidget() : window;
+        for (QWidget* w = first; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (backend_.viewOf(w)) return w == widget;
+        return false;
     }
 
     bool mouse(ControlView& view, QObject* watched, QMouseEvent* e) {
@@ -111,6 +125,7 @@ private:
 
 QtBackend::QtBackend() : filter_(new InputFilter(*this)) {
     QApplication::setQuitOnLastWindowClosed(false);
+    qtTexts_ = translateQtTexts(QLocale::system());
     clock_.setRunner([this](const std::function<void()>& fn) { deliver(fn); });
     refreshScreen();
     if (QScreen* s = QGuiApplication::primaryScreen())

@@ -8,8 +8,9 @@
 //   under the pointer (Form::hitTest inside surfaces), in twips; keys become virtual-key codes and key
 //   ascii; text typed into boxes is edited by the model; input-method text arrives as key ascii of the
 //   composed characters.
-// - The clock is QtClock; modals are Qt dialogs run in a nested event loop; text is measured with the
-//   real fonts (FontBook), with Linux faces standing in for the design's fonts.
+// - The clock is QtClock; modals are Qt dialogs run in a nested event loop, speaking the language of the
+//   locale the program runs in where Qt has translations for it; text is measured with the real fonts
+//   (FontBook), with Linux faces standing in for the design's fonts.
 // A QApplication must exist before the backend is made and outlive it.
 #pragma once
 
@@ -22,8 +23,11 @@
 #include <QPoint>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
+class QLocale;
+class QTranslator;
 class QInputMethodEvent;
 class QWidget;
 
@@ -52,6 +56,11 @@ public:
     void moveWithMouse(Control& target) override;
     int run(Application& app) override;
     void quit() override;
+
+    // Qt's own texts (the captions and buttons of the colour and font dialogs) in the language of
+    // `locale`, from the translations installed with Qt: installed on the application while the
+    // translator lives. Null when Qt has none for that language; its texts then stay English.
+    static std::unique_ptr<QTranslator> translateQtTexts(const QLocale& locale);
 
     // ---- For the views, the application and tests
     QtClock& qtClock() { return clock_; }
@@ -101,6 +110,7 @@ private:
     bool ended_ = false;
     std::exception_ptr pending_;
     QPoint lastPressGlobal_; // where the press that a move follows began
+    std::unique_ptr<QTranslator> qtTexts_;
 };
 
 } // namespace forms::qt

@@ -247,7 +247,7 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
             p.setPen(fore);
             p.drawText(QPointF(x, baseline), s);
         };
-        const int lineHeight = QFontMetrics(font_).height();
+        const int lineHeight = FontBook::lineHeightPx(font_);
         if (singleLine_ && advance_ <= r.width() + 0.5 && lineHeight <= r.height()) {
             drawLine(text_, advance_, r.top() + ascent_);
         } else {

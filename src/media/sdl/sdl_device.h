@@ -10,8 +10,9 @@
 namespace media {
 
 // Output on SDL's own audio thread: 48 kHz stereo float in blocks of 240 frames (5 ms), so a player halted
-// by a 10 ms watcher renders at most about 15 ms past the mark. Falls back to SDL's dummy driver (which
-// renders into nothing at the pace of the clock) when no sound card can be opened.
+// by a 10 ms watcher renders at most about 15 ms past the mark (in silence when it was given the mark).
+// Falls back to SDL's dummy driver (which renders into nothing at the pace of the clock) when no sound card
+// can be opened.
 class SdlOutput final : public AudioDevice {
 public:
     static constexpr int kSampleRate = 48000;

@@ -11,9 +11,10 @@
 #include "dictionary/word_card.h"
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
+#include "program/study_session.h"
 #include "shared/card_host.h"
 #include "shared/sample_folder.h"
 
@@ -73,7 +74,7 @@ void BM_CardFill(benchmark::State& state, const char16_t* sentence, int first, i
     auto media = media::createVirtualMedia(backend.clock());
     auto program = std::make_unique<tavrimo::Program>(backend, *media, sys::ProgramFolder(folder.path()));
     program->start();
-    program->form6().ciku = syntheticDictionary();
+    program->form6().ciku.assign(syntheticDictionary());
     auto host = std::make_unique<CardHost>(*program);
     program->app().invoke([&] {
         (void)host->Show();

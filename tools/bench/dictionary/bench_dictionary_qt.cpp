@@ -9,12 +9,12 @@
 
 #include "common/text_holder.h"
 #include "dictionary/dictionary.h"
-#include "dictionary/dictionary_file.h"
 #include "forms/forms.h"
 #include "forms/qt/qt_backend.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
+#include "program/study_session.h"
 #include "shared/generated_dictionary.h"
 #include "shared/sample_folder.h"
 
@@ -92,14 +92,15 @@ void BM_QtMeaningEdit(benchmark::State& state) {
     program.start();
     tavrimo::Form6& main = program.form6();
     tavrimo::dictionary::LookupState lookup;
-    tavrimo::dictionary::FindWord(main.ciku, u"zoo", lookup);
+    tavrimo::dictionary::FindWord(main.ciku.text(), u"zoo", lookup);
     const forms::Text record = lookup.EntryText;
     const forms::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
     bool flip = false;
     for (auto _ : state) {
         program.app().invoke([&] {
-            if (!tavrimo::dictionary::ChangeEntry(program, main, flip ? edited : record,
-                                                  flip ? record : edited))
+            tavrimo::StudySession& session = program.session();
+            if (!session.dictionary().changeEntry(flip ? edited : record, flip ? record : edited) ||
+                !session.saveDictionary().ok())
                 state.SkipWithError("not changed");
         });
         QApplication::processEvents();

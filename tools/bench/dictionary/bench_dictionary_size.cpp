@@ -6,11 +6,11 @@
 
 #include "common/text_holder.h"
 #include "dictionary/dictionary.h"
-#include "dictionary/dictionary_file.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
+#include "program/study_session.h"
 #include "shared/card_host.h"
 #include "shared/generated_dictionary.h"
 #include "shared/sample_folder.h"
@@ -111,7 +111,7 @@ void BM_StartupWithDictionary(benchmark::State& state) {
 
         state.PauseTiming();
         if (!program->form6().Visible()) state.SkipWithError("the main window is not shown");
-        if (state.range(0) > 0 && program->form6().ciku.size() != dictionaryOf(state.range(0)).size())
+        if (state.range(0) > 0 && program->form6().ciku.text().size() != dictionaryOf(state.range(0)).size())
             state.SkipWithError("the dictionary is not the generated one");
         program.reset();
         media.reset();
@@ -185,6 +185,12 @@ BENCHMARK(BM_WordCard)->Arg(2)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // ---- A meaning edit
 
+// The word card's change of a meaning: the record replaced in the dictionary, which is written at once.
+bool changeMeaning(tavrimo::Program& program, rt::TextView oldRecord, rt::TextView newRecord) {
+    tavrimo::StudySession& session = program.session();
+    return session.dictionary().changeEntry(oldRecord, newRecord) && session.saveDictionary().ok();
+}
+
 // One meaning edit per iteration, back and forth between two meanings of "zoo": the replacement in the
 // dictionary and its atomic save to dkl.ocb.
 void BM_MeaningEdit(benchmark::State& state) {
@@ -193,13 +199,13 @@ void BM_MeaningEdit(benchmark::State& state) {
     tavrimo::Program& program = *started.program;
     tavrimo::Form6& main = program.form6();
     LookupState lookup;
-    FindWord(main.ciku, u"zoo", lookup);
+    FindWord(main.ciku.text(), u"zoo", lookup);
     const rt::Text record = lookup.EntryText;
     const rt::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
     bool flip = false;
     for (auto _ : state) {
         program.app().invoke([&] {
-            if (!ChangeEntry(program, main, flip ? edited : record, flip ? record : edited))
+            if (!changeMeaning(program, flip ? edited : record, flip ? record : edited))
                 state.SkipWithError("not changed");
         });
         flip = !flip;
@@ -220,13 +226,13 @@ void BM_MeaningEditThenCard(benchmark::State& state) {
         host->layOut(u"The walked look after the zoo.");
     });
     LookupState lookup;
-    FindWord(main.ciku, u"zoo", lookup);
+    FindWord(main.ciku.text(), u"zoo", lookup);
     const rt::Text record = lookup.EntryText;
     const rt::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
     bool flip = false;
     for (auto _ : state) {
         program.app().invoke([&] {
-            (void)ChangeEntry(program, main, flip ? edited : record, flip ? record : edited);
+            (void)changeMeaning(program, flip ? edited : record, flip ? record : edited);
             host->card.FillWordCard(host->Label1(11).Caption(), 11, host->Label1);
         });
         flip = !flip;

@@ -8,7 +8,7 @@
 #include "exercise/cloze.h"
 #include "exercisewin/fillin_window.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
 #include "shared/sample_folder.h"

@@ -5,7 +5,7 @@
 // not timed. Target: under 100 ms.
 
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
 #include "shared/sample_folder.h"

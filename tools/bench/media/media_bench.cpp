@@ -1,11 +1,18 @@
 // Benchmarks of the sound layer.
 //
-// Overshoot: a segment plays from its start mark and a 10 ms watcher (as the program's end watcher)
-// pauses the player once its position passes the end mark; the overshoot is the audio rendered past the
-// mark, in ms (target: at most 15). Measured on the virtual device (exact, clock-driven) and on SDL's dummy
-// driver in real time.
+// Segment end: a segment plays from its start mark, the player having been given its end mark, and a
+// 10 ms watcher (as the program's end watchers) halts the player once its position passes the end mark.
+// Two figures: the overshoot, how far the position has run past the mark when the watcher halts the
+// player (the watcher's steps), and the heard past-end, how long the output stays audible (above -60
+// dBFS) past the mark (target: at most one 5 ms mixer block). Per control (media player at normal and half
+// speed, MCI, RealPlayer) on the virtual device (exact, clock-driven), with an 11,025 Hz voiced recording
+// that never falls silent; the overshoot also on SDL's dummy driver in real time (which cannot be heard).
+//
+// Slow speed: the processor time that playing takes, at normal and half speed, for 11,025 and 44,100 Hz
+// recordings.
 #include "media/media.h"
 #include "media/virtual/virtual_device.h"
+#include "shared/voiced_sound.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -14,7 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <random>
@@ -75,42 +82,17 @@ private:
     std::map<std::pair<Micros, CallbackId>, std::function<void()>> queue_;
 };
 
-// A 16-bit mono WAV with a voiced, speech-like signal (a gliding harmonic tone, syllable-shaped).
-fs::path writeSpeechLike(const std::string& name, double seconds, int rate) {
-    const fs::path path = fs::temp_directory_path() / name;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    double phase = 0;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double pitch = 120 + 40 * std::sin(2 * std::numbers::pi * 0.7 * t);
-        phase += 2 * std::numbers::pi * pitch / rate;
-        const double envelope = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 4 * t);
-        double v = 0;
-        for (int h = 1; h <= 8; ++h)
-            v += std::sin(h * phase) / h;
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * envelope * v)));
+// The voiced lesson recording at a rate, written once.
+const fs::path& lessonFile(int rate = 44100) {
+    static std::map<int, fs::path> files;
+    auto it = files.find(rate);
+    if (it == files.end()) {
+        const fs::path path =
+            fs::temp_directory_path() / ("tavrimo-bench-lesson-" + std::to_string(rate) + ".wav");
+        bench::writeVoicedWav(path, 120, rate);
+        it = files.emplace(rate, path).first;
     }
-    return path;
-}
-
-const fs::path& lessonFile() {
-    static const fs::path path = writeSpeechLike("tavrimo-bench-lesson.wav", 120, 44100);
-    return path;
+    return it->second;
 }
 
 rt::Text programPath(const fs::path& p) {
@@ -120,19 +102,85 @@ rt::Text programPath(const fs::path& p) {
 struct Overshoot {
     double worstMs = 0;
     double sumMs = 0;
+    double heardWorstMs = 0;
+    double heardSumMs = 0;
+    int heardOverTarget = 0;
     int segments = 0;
+
+    void add(const Overshoot& o) {
+        worstMs = std::max(worstMs, o.worstMs);
+        sumMs += o.sumMs;
+        heardWorstMs = std::max(heardWorstMs, o.heardWorstMs);
+        heardSumMs += o.heardSumMs;
+        heardOverTarget += o.heardOverTarget;
+        segments += o.segments;
+    }
 };
 
-// Plays `count` segments of 150 to 450 ms at random places of the lesson with the watcher's recipe.
-std::unique_ptr<media::MediaPlayerControl> lessonPlayer(media::Media& media) {
+std::unique_ptr<media::MediaPlayerControl> lessonPlayer(media::Media& media, int rate = 44100) {
     auto player = media::MediaPlayerControl::create(media);
     player->settings.setAutoStart(false);
-    player->setURL(programPath(lessonFile()));
+    player->setURL(programPath(lessonFile(rate)));
     return player;
 }
 
-Overshoot measureOvershoot(media::MediaPlayerControl* player, BenchClock& clock, int count,
-                           std::uint32_t seed) {
+// A lesson player as the program's segment recipe drives it, in seconds whatever the control's unit.
+struct LessonPlayer {
+    std::unique_ptr<media::PlayerControl> control;
+    std::function<void(double)> playFrom;
+    std::function<void()> halt;
+    std::function<double()> seconds;
+};
+
+enum class Control { MediaPlayer, Mci, RealAudio };
+
+LessonPlayer makeLessonPlayer(media::Media& media, Control kind, double tempo, int rate) {
+    LessonPlayer p;
+    const rt::Text file = programPath(lessonFile(rate));
+    if (kind == Control::MediaPlayer) {
+        auto c = lessonPlayer(media, rate);
+        c->settings.setRate(tempo);
+        auto* raw = c.get();
+        p.playFrom = [raw](double s) {
+            raw->controls.pause();
+            raw->controls.setCurrentPosition(s);
+            raw->controls.play();
+        };
+        p.halt = [raw] { raw->controls.pause(); };
+        p.seconds = [raw] { return raw->controls.currentPosition(); };
+        p.control = std::move(c);
+    } else if (kind == Control::Mci) {
+        auto c = media::MciControl::create(media);
+        c->setFileName(file);
+        c->setCommand(u"open");
+        auto* raw = c.get();
+        p.playFrom = [raw](double s) {
+            raw->setCommand(u"stop");
+            raw->setFrom(static_cast<std::int32_t>(s * 1000));
+            raw->setCommand(u"play");
+        };
+        p.halt = [raw] { raw->setCommand(u"stop"); };
+        p.seconds = [raw] { return raw->Position() / 1000.0; };
+        p.control = std::move(c);
+    } else {
+        auto c = media::RealAudioControl::create(media);
+        c->setSource(file);
+        auto* raw = c.get();
+        p.playFrom = [raw](double s) {
+            raw->DoPlay();
+            raw->SetPosition(static_cast<std::int32_t>(s * 1000));
+        };
+        p.halt = [raw] { raw->DoStop(); };
+        p.seconds = [raw] { return raw->GetPosition() / 1000.0; };
+        p.control = std::move(c);
+    }
+    return p;
+}
+
+// Plays `count` segments of 150 to 450 ms at random places of the lesson with the watcher's recipe. With
+// an output to listen to, also how long each is heard past its end.
+Overshoot measureOvershoot(LessonPlayer& player, BenchClock& clock, int count, std::uint32_t seed,
+                           double tempo, media::VirtualOutput* output = nullptr) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> startAt(1.0, 100.0), span(0.15, 0.45);
     Overshoot result;
@@ -140,56 +188,89 @@ Overshoot measureOvershoot(media::MediaPlayerControl* player, BenchClock& clock,
         const double kv1 = startAt(rng);
         const double kv2 = kv1 + span(rng);
         bool ended = false;
+        double haltedAt = kv2;
         forms::Clock::CallbackId watcher = 0;
         std::function<void()> poll = [&] {
-            if (player->controls.currentPosition() > kv2) {
-                player->controls.pause();
+            if (const double now = player.seconds(); now > kv2) {
+                haltedAt = now;
+                player.halt();
                 ended = true;
                 return;
             }
             watcher = clock.schedule(10'000, poll);
         };
-        player->controls.pause();
-        player->controls.setCurrentPosition(kv1);
-        player->controls.play();
+        player.control->setSegmentEnd(kv2);
+        std::int64_t firstFrame = 0;
+        if (output) {
+            output->catchUp();
+            output->clearRendered();
+            firstFrame = output->framesRendered();
+        }
+        player.playFrom(kv1);
+        const double start = player.seconds();
         watcher = clock.schedule(10'000, poll);
-        clock.runUntil([&] { return ended; }, 2'000'000);
+        clock.runUntil([&] { return ended; }, 4'000'000);
         clock.cancel(watcher);
-        const double overshootMs = (player->controls.currentPosition() - kv2) * 1000.0;
+        const double overshootMs = (haltedAt - kv2) * 1000.0;
         result.worstMs = std::max(result.worstMs, overshootMs);
         result.sumMs += overshootMs;
+        if (output) {
+            clock.schedule(20'000, [] {});
+            clock.runUntil([] { return false; }, 20'000);
+            output->catchUp();
+            const double mark =
+                static_cast<double>(firstFrame) + (kv2 - start) / tempo * output->sampleRate();
+            const double heard =
+                bench::heardPastMs(output->rendered(), firstFrame, mark, output->sampleRate());
+            result.heardWorstMs = std::max(result.heardWorstMs, heard);
+            result.heardSumMs += heard;
+            if (heard > 5.0) ++result.heardOverTarget;
+        }
         ++result.segments;
     }
     return result;
 }
 
-void report(benchmark::State& state, const Overshoot& o) {
+void report(benchmark::State& state, const Overshoot& o, bool heard) {
     state.counters["overshoot_ms"] = o.worstMs;
     state.counters["overshoot_mean_ms"] = o.segments ? o.sumMs / o.segments : 0;
+    if (heard) {
+        state.counters["heard_past_end_ms"] = o.heardWorstMs;
+        state.counters["heard_past_end_mean_ms"] = o.segments ? o.heardSumMs / o.segments : 0;
+        state.counters["heard_over_5ms"] = o.heardOverTarget;
+    }
     state.counters["segments"] = o.segments;
 }
 
-void BM_Overshoot_Virtual(benchmark::State& state) {
+// Control (0 media player, 1 MCI, 2 RealPlayer) and speed in per cent.
+void BM_SegmentEnd_Virtual(benchmark::State& state) {
+    const auto kind = static_cast<Control>(state.range(0));
+    const double tempo = static_cast<double>(state.range(1)) / 100.0;
     BenchClock clock(false);
-    auto media = media::createVirtualMedia(clock);
-    auto player = lessonPlayer(*media);
+    auto device = std::make_unique<media::VirtualOutput>(clock);
+    media::VirtualOutput* output = device.get();
+    output->keepRendered(true);
+    media::Media media(clock, std::move(device));
+    LessonPlayer player = makeLessonPlayer(media, kind, tempo, 11025);
     Overshoot total;
     std::uint32_t seed = 1;
-    for (auto _ : state) {
-        const Overshoot o = measureOvershoot(player.get(), clock, 200, seed++);
-        total.worstMs = std::max(total.worstMs, o.worstMs);
-        total.sumMs += o.sumMs;
-        total.segments += o.segments;
-    }
-    report(state, total);
+    for (auto _ : state)
+        total.add(measureOvershoot(player, clock, 200, seed++, tempo, output));
+    report(state, total, true);
 }
-BENCHMARK(BM_Overshoot_Virtual)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SegmentEnd_Virtual)
+    ->ArgNames({"control", "speed"})
+    ->Args({0, 100})
+    ->Args({0, 50})
+    ->Args({1, 100})
+    ->Args({2, 100})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SlowSpeedCpu(benchmark::State& state) {
     const double rate = static_cast<double>(state.range(0)) / 100.0;
     BenchClock clock(false);
     auto media = media::createVirtualMedia(clock);
-    auto player = lessonPlayer(*media);
+    auto player = lessonPlayer(*media, static_cast<int>(state.range(1)));
     player->settings.setRate(rate);
     constexpr double kAudioSeconds = 10;
     double seconds = 0;
@@ -210,7 +291,11 @@ void BM_SlowSpeedCpu(benchmark::State& state) {
     state.counters["cpu_percent"] =
         100.0 * seconds / (kAudioSeconds * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_SlowSpeedCpu)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlowSpeedCpu)
+    ->ArgNames({"speed", "rate"})
+    ->ArgsProduct({{100, 50}, {11025, 44100}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PlayToFirstFrame_Virtual(benchmark::State& state) {
     BenchClock clock(false);
@@ -243,16 +328,12 @@ void BM_Overshoot_SdlDummy(benchmark::State& state) {
     BenchClock clock(true);
     auto media = sdlDummyMedia(clock, state);
     if (!media) return;
-    auto player = lessonPlayer(*media);
+    LessonPlayer player = makeLessonPlayer(*media, Control::MediaPlayer, 1.0, 11025);
     Overshoot total;
     std::uint32_t seed = 1;
-    for (auto _ : state) {
-        const Overshoot o = measureOvershoot(player.get(), clock, 25, seed++);
-        total.worstMs = std::max(total.worstMs, o.worstMs);
-        total.sumMs += o.sumMs;
-        total.segments += o.segments;
-    }
-    report(state, total);
+    for (auto _ : state)
+        total.add(measureOvershoot(player, clock, 25, seed++, 1.0));
+    report(state, total, false);
 }
 BENCHMARK(BM_Overshoot_SdlDummy)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 

@@ -10,7 +10,7 @@
 // core_percent (the share of one core the strip takes while it plays). Target: core_percent under 1.
 #include "forms/headless/headless.h"
 #include "login/login_window.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "mini/mini_player.h"
 #include "program/program.h"

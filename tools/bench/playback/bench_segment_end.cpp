@@ -1,25 +1,33 @@
 // How far past its end mark a sentence is heard, through the program's own segment playback: the main
-// window's PlaySegment starts the lesson player at the sentence's start mark and the engine's end watcher
-// (Form6.Timer1 for the media player, Form6.Timer7 for MCI, the position change of Form16.RealAudio1 for
-// RealPlayer) halts it once its position has passed the end mark. The overshoot is the audio played past
-// the mark: the clock time from the play to the halt, less the segment's length.
+// window's SetSegment gives the players the sentence's marks, PlaySegment starts the lesson player at the
+// start mark, and the engine's end watcher (Form6.Timer1 for the media player, Form6.Timer7 for MCI, the
+// position change of Form16.RealAudio1 for RealPlayer) halts it once its position has passed the end mark.
 //
 // On the headless backend with the virtual sound device (exact, clock-driven), over 100 sentences of the
-// sample course's lessons (British marks, each lesson's own recording), once per engine. Counters:
-// overshoot_max_ms, overshoot_mean_ms and over_target (sentences past the 15 ms target); wall time is
-// per run of 100 sentences. Target: every sentence within 15 ms.
+// sample course's lessons (British marks), once per engine at normal speed and with the media player at
+// slow speed too (the only engine that has it). The lessons' recordings are replaced by a voiced sound that
+// never falls silent, at 11,025, 22,050, 44,100 and 48,000 Hz in turn, so that anything played past a mark
+// is heard. Counters:
+// - heard_past_end_max_ms, heard_past_end_mean_ms: how long the output stays audible (above -60 dBFS)
+//   past the end mark; heard_over_target: sentences heard more than one mixer block (5 ms) past it;
+// - overshoot_max_ms, overshoot_mean_ms: the clock time from the play to the watcher's halt, less the
+//   segment's length (the watcher's own steps, which the silence at the mark leaves as they are).
+// Wall time is per run of 100 sentences. Target: no sentence heard more than 5 ms past its end.
 #include "common/lesson_text.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
+#include "media/virtual/virtual_device.h"
 #include "playback/real_player_host.h"
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "shared/sample_folder.h"
+#include "shared/voiced_sound.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSentences = 100;
-constexpr double kTargetMs = 15;
+constexpr double kHeardTargetMs = 5;
+constexpr int kRates[] = {11025, 22050, 44100, 48000};
 
 using bench::SampleFolder;
 
@@ -99,20 +108,45 @@ void openLesson(tavrimo::Program& program, const Segment& segment) {
     }
 }
 
+// Replaces the British recording of every lesson that holds a chosen sentence by the voiced sound, a
+// second longer than its last end mark, the lessons taking the rates in turn. The rate of each lesson.
+std::map<std::pair<int, int>, int> writeRecordings(const fs::path& folder,
+                                                   const std::vector<Segment>& segments) {
+    std::map<std::pair<int, int>, double> lastEnd;
+    for (const Segment& s : segments)
+        lastEnd[{s.book, s.lesson}] = std::max(lastEnd[{s.book, s.lesson}], s.end);
+    std::map<std::pair<int, int>, int> rates;
+    int k = 0;
+    for (const auto& [lesson, end] : lastEnd) {
+        const int rate = kRates[static_cast<std::size_t>(k++) % std::size(kRates)];
+        bench::writeVoicedWav(folder / "sound" / std::to_string(lesson.first) /
+                                  (std::to_string(lesson.second) + ".mp3"),
+                              end + 1, rate);
+        rates[lesson] = rate;
+    }
+    return rates;
+}
+
 void BM_SegmentEndOvershoot(benchmark::State& state) {
     const Engine engine = static_cast<Engine>(state.range(0));
+    const double tempo = static_cast<double>(state.range(1)) / 100.0;
     const EngineFacts facts = factsOf(engine);
     SampleFolder folder("tavrimo-bench-playback-");
-    (void)sys::writeProfileString(u"发音方式", u"播放器", rt::fromUtf8(facts.storedValue),
-                                  folder.path() / "user" / "默认用户" / "set.ini");
+    const fs::path settings = folder.path() / "user" / "默认用户" / "set.ini";
+    (void)sys::writeProfileString(u"发音方式", u"播放器", rt::fromUtf8(facts.storedValue), settings);
+    (void)sys::writeProfileString(u"发音方式", u"速度", tempo == 1.0 ? u"1" : u"2", settings);
     const std::vector<Segment> segments = sampleSegments(folder.path());
     if (segments.size() != kSentences) {
         state.SkipWithError("the sample course holds no sentences");
         return;
     }
+    (void)writeRecordings(folder.path(), segments);
 
     auto backend = std::make_unique<forms::headless::HeadlessBackend>();
-    auto media = media::createVirtualMedia(backend->clock());
+    auto device = std::make_unique<media::VirtualOutput>(backend->clock());
+    media::VirtualOutput& output = *device;
+    output.keepRendered(true);
+    auto media = std::make_unique<media::Media>(backend->clock(), std::move(device));
     auto program = std::make_unique<tavrimo::Program>(*backend, *media, sys::ProgramFolder(folder.path()));
     program->start();
     tavrimo::Form6& main = program->form6();
@@ -122,31 +156,35 @@ void BM_SegmentEndOvershoot(benchmark::State& state) {
     }
     forms::headless::VirtualClock& clock = backend->virtualClock();
 
-    double worst = 0;
-    double total = 0;
-    int overTarget = 0;
-    int unreported = 0;
+    double worst = 0, total = 0, heardWorst = 0, heardTotal = 0;
+    int overTarget = 0, unreported = 0;
     for (auto _ : state) {
-        worst = 0;
-        total = 0;
-        overTarget = 0;
-        unreported = 0;
+        worst = total = heardWorst = heardTotal = 0;
+        overTarget = unreported = 0;
         std::pair<int, int> open{0, 0};
         for (const Segment& segment : segments) {
             if (open != std::pair{segment.book, segment.lesson}) {
                 program->app().invoke([&] { openLesson(*program, segment); });
                 open = {segment.book, segment.lesson};
             }
-            main.kv1 = main.rv1 = forms::Value(segment.start);
-            main.kv2 = main.rv2 = forms::Value(segment.end);
-            main.PlayNum = main.rPlayNum = forms::Value(0);
+            program->app().invoke([&] {
+                main.SetSegment(segment.start, segment.end);
+                main.ResetPlayCounts();
+            });
             media->clearLog();
+            output.catchUp();
+            output.clearRendered();
+            const std::int64_t firstFrame = output.framesRendered();
             const forms::Micros played = clock.now();
             program->app().invoke([&] { main.PlaySegment(); });
+            // Where the play began: the start mark as the player took it (to its own unit).
+            const double startSeconds = main.LessonPlayerSeconds().value_or(segment.start);
             forms::Value& counter = engine == Engine::RealPlayer ? main.rPlayNum : main.PlayNum;
             const forms::Micros limit = played + 60'000'000;
             while (counter.toNumber().value_or(0) == 0 && clock.now() < limit)
                 clock.advance(10'000);
+            clock.advance(20'000); // anything still to come out after the halt
+            output.catchUp();
 
             forms::Micros halted = -1;
             for (const media::LogEntry& entry : media->log())
@@ -156,29 +194,39 @@ void BM_SegmentEndOvershoot(benchmark::State& state) {
                 continue;
             }
             const double heardMs = static_cast<double>(halted - played) / 1000.0;
-            const double overshoot = heardMs - (segment.end - segment.start) * 1000.0;
+            const double overshoot = heardMs - (segment.end - segment.start) / tempo * 1000.0;
             worst = std::max(worst, overshoot);
             total += overshoot;
-            if (overshoot > kTargetMs) ++overTarget;
+            const double markFrame =
+                static_cast<double>(firstFrame) + (segment.end - startSeconds) / tempo * output.sampleRate();
+            const double heardPast =
+                bench::heardPastMs(output.rendered(), firstFrame, markFrame, output.sampleRate());
+            heardWorst = std::max(heardWorst, heardPast);
+            heardTotal += heardPast;
+            if (heardPast > kHeardTargetMs) ++overTarget;
         }
     }
     const int reported = kSentences - unreported;
     state.counters["sentences"] = kSentences;
     state.counters["unreported"] = unreported;
+    state.counters["heard_past_end_max_ms"] = heardWorst;
+    state.counters["heard_past_end_mean_ms"] = reported > 0 ? heardTotal / reported : 0;
+    state.counters["heard_over_target"] = overTarget;
     state.counters["overshoot_max_ms"] = worst;
     state.counters["overshoot_mean_ms"] = reported > 0 ? total / reported : 0;
-    state.counters["over_target"] = overTarget;
     if (unreported > 0) state.SkipWithError("a sentence's end was never reported");
 
     program.reset();
     media.reset();
     backend.reset();
 }
+// Engine (1 media player, 3 MCI, 2 RealPlayer) and speed in per cent: slow speed is the media player's.
 BENCHMARK(BM_SegmentEndOvershoot)
-    ->ArgName("engine")
-    ->Arg(static_cast<int>(Engine::MediaPlayer))
-    ->Arg(static_cast<int>(Engine::Mci))
-    ->Arg(static_cast<int>(Engine::RealPlayer))
+    ->ArgNames({"engine", "speed"})
+    ->Args({static_cast<int>(Engine::MediaPlayer), 100})
+    ->Args({static_cast<int>(Engine::MediaPlayer), 50})
+    ->Args({static_cast<int>(Engine::Mci), 100})
+    ->Args({static_cast<int>(Engine::RealPlayer), 100})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -7,7 +7,7 @@
 // Building the program, logging in and closing the window are not timed.
 #include "common/lesson_text.h"
 #include "forms/headless/headless.h"
-#include "login/main_window.h"
+#include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "program/program.h"
 #include "runtime/convert.h"

@@ -5,13 +5,15 @@
 #include "dictionary/word_card.h"
 #include "forms/forms.h"
 #include "program/program.h"
+#include "program/study_session.h"
 
 namespace bench {
 
 class CardHost : public forms::Form {
 public:
     explicit CardHost(tavrimo::Program& program)
-        : Form(program.app(), u"CardHost"), card(this, program, tavrimo::dictionary::kSentenceCard, s) {}
+        : Form(program.app(), u"CardHost"),
+          card(this, program.session(), tavrimo::dictionary::kSentenceCard, s) {}
     forms::ControlArray<forms::Label> Label1{this, u"Label1"};
     float s = 1;
     tavrimo::dictionary::WordCard card;

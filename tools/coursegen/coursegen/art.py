@@ -3,6 +3,7 @@ phonetic chart. Everything is drawn from primitives; no outside artwork is used.
 
 from __future__ import annotations
 
+import math
 import subprocess
 from pathlib import Path
 
@@ -213,7 +214,8 @@ def tab(selected: bool, out: Path) -> None:
 # --- Button pictures ---------------------------------------------------------------------------------
 
 def button_icon(kind: str, size: int, out: Path) -> None:
-    """A small flat picture for a borderless window's buttons: close, minimise, help, or a user figure."""
+    """A small flat picture for a borderless window's buttons: close, minimise, help, a user figure, the
+    settings menu (a cog) or the A-B repeat (a loop)."""
     s = size - 1
     m = max(3, size // 4)
     cmds = [f"fill #dfe8f2 stroke #7f98b3 stroke-width 1 roundrectangle 0,0 {s},{s} 3,3"]
@@ -230,6 +232,44 @@ def button_icon(kind: str, size: int, out: Path) -> None:
         cmds.append(f"fill #4f7fc4 stroke none circle {c:.1f},{size * 0.36:.1f} {c:.1f},{size * 0.16:.1f}")
         cmds.append(f"fill #4f7fc4 stroke none ellipse {c:.1f},{size * 0.92:.1f} {size * 0.34:.1f},"
                     f"{size * 0.3:.1f} 180,360")
+    elif kind == "settings":
+        # A cog: eight teeth round a ring.
+        c = s / 2
+        teeth = []
+        for k in range(8):
+            a = math.radians(k * 45)
+            ux, uy = math.cos(a), math.sin(a)
+            vx, vy = -uy, ux
+            r0, r1, half = size * 0.24, size * 0.40, size * 0.085
+            pts = [(c + ux * r0 + vx * half, c + uy * r0 + vy * half),
+                   (c + ux * r1 + vx * half, c + uy * r1 + vy * half),
+                   (c + ux * r1 - vx * half, c + uy * r1 - vy * half),
+                   (c + ux * r0 - vx * half, c + uy * r0 - vy * half)]
+            teeth.append("polygon " + " ".join(f"{x:.2f},{y:.2f}" for x, y in pts))
+        cmds.append("fill #30507a stroke none " + " ".join(teeth))
+        cmds.append(f"fill #30507a stroke none circle {c:.2f},{c:.2f} {c + size * 0.29:.2f},{c:.2f}")
+        cmds.append(f"fill #dfe8f2 stroke none circle {c:.2f},{c:.2f} {c + size * 0.12:.2f},{c:.2f}")
+    elif kind == "repeat":
+        # Two arrows chasing each other round a loop: play a stretch again and again.
+        c = s / 2
+        r = size * 0.28
+        w = max(2, round(size / 12))
+        head = size * 0.13
+        cmds.append(f"fill none stroke #30507a stroke-width {w} arc {c - r:.1f},{c - r:.1f} {c + r:.1f},"
+                    f"{c + r:.1f} 200,340")
+        cmds.append(f"fill none stroke #30507a stroke-width {w} arc {c - r:.1f},{c - r:.1f} {c + r:.1f},"
+                    f"{c + r:.1f} 20,160")
+        for a, sign in ((340, 1), (160, 1)):
+            t = math.radians(a)
+            x, y = c + r * math.cos(t), c + r * math.sin(t)
+            # the tangent in the arc's direction (increasing angle)
+            tx, ty = -math.sin(t), math.cos(t)
+            nx, ny = math.cos(t), math.sin(t)
+            tip = (x + tx * head, y + ty * head)
+            b1 = (x + nx * head * 0.9, y + ny * head * 0.9)
+            b2 = (x - nx * head * 0.9, y - ny * head * 0.9)
+            cmds.append("fill #30507a stroke none polygon " +
+                        " ".join(f"{px:.2f},{py:.2f}" for px, py in (tip, b1, b2)))
     else:
         raise ValueError(kind)
     convert(["-size", f"{size}x{size}", "xc:none", *_draw(cmds), *PNG_OPTS], out)
@@ -261,15 +301,34 @@ def page_icon(kind: str, w: int, h: int, out: Path) -> None:
 
 # --- Window backgrounds -----------------------------------------------------------------------------
 
-def window_background(w: int, h: int, out: Path, title_band: int = 34, panel: tuple | None = None) -> None:
-    """A light skin: a soft title band, a pale body and an optional inner panel (x0, y0, x1, y1)."""
-    cmds = [f"fill #b9cde2 rectangle 0,{title_band} {w},{title_band + 1}",
-            f"fill none stroke #8ea6bf stroke-width 1 rectangle 0,0 {w - 1},{h - 1}"]
-    if panel:
-        x0, y0, x1, y1 = panel
-        cmds.append(f"fill #f8fafc stroke #c3d0de stroke-width 1 roundrectangle {x0},{y0} {x1},{y1} 8,8")
+# The house look of the borderless windows: a soft title band with a rule under it, a pale body and a thin
+# outline; panels group what belongs together.
+TITLE_BAND = 34
+TITLE_TOP, TITLE_BOTTOM, TITLE_RULE = "#d3e1ef", "#c4d5e7", "#b9cde2"
+OUTLINE = "#8ea6bf"
+# Panel styles (fill, edge, corner radius): "card" a light sheet; "well" the tinted ground of a sentence
+# whose words stand on white or hide as light-grey boxes; "dark" the ground of white texts.
+PANEL_STYLES = {
+    "card": ("#f8fafc", "#c3d0de", 8),
+    "well": ("#a9bcd2", "#8ea6bf", 8),
+    "dark": ("#3a5578", "#2c4360", 10),
+}
+
+
+def _panels(panels) -> list[str]:
+    cmds = []
+    for x0, y0, x1, y1, style in panels:
+        fill, edge, r = PANEL_STYLES[style]
+        cmds.append(f"fill {fill} stroke {edge} stroke-width 1 roundrectangle {x0},{y0} {x1},{y1} {r},{r}")
+    return cmds
+
+
+def window_background(w: int, h: int, out: Path, title_band: int = TITLE_BAND, panels=()) -> None:
+    """A light skin: the title band, a pale body, and panels (x0, y0, x1, y1, style) in pixels."""
+    cmds = [f"fill {TITLE_RULE} rectangle 0,{title_band} {w},{title_band + 1}",
+            f"fill none stroke {OUTLINE} stroke-width 1 rectangle 0,0 {w - 1},{h - 1}", *_panels(panels)]
     convert(["-size", f"{w}x{h}", "gradient:#eef3f8-#dbe4ee",
-             "(", "-size", f"{w}x{title_band}", "gradient:#d3e1ef-#c4d5e7", ")",
+             "(", "-size", f"{w}x{title_band}", f"gradient:{TITLE_TOP}-{TITLE_BOTTOM}", ")",
              "-geometry", "+0+0", "-composite", *_draw(cmds), "+dither", "-colors", "64", *PNG_OPTS], out)
 
 
@@ -277,6 +336,60 @@ def panel_background(w: int, h: int, out: Path) -> None:
     convert(["-size", f"{w}x{h}", "gradient:#f4f7fb-#e3eaf2",
              "-draw", f"fill none stroke #9fb2c6 stroke-width 1 rectangle 0,0 {w - 1},{h - 1}",
              "+dither", "-colors", "32", *PNG_OPTS], out)
+
+
+def cover_panel(w: int, h: int, out: Path) -> None:
+    """The sheet laid over a hidden Chinese line: the well's tint, so that light-grey marks on it read."""
+    fill, edge, _ = PANEL_STYLES["well"]
+    convert(["-size", f"{w}x{h}", f"xc:{fill}",
+             "-draw", f"fill none stroke {edge} stroke-width 1 rectangle 0,0 {w - 1},{h - 1}", *PNG_OPTS], out)
+
+
+# --- The page windows' frame -------------------------------------------------------------------------
+
+# The full-text and translation windows cover the screen when maximised: the skin then shows only at its
+# size in the top-left corner, and pieces of the frame are repeated along the edges and set in the corners
+# (each piece keeps its picture's size). Every piece is therefore cut from one frame drawn for a large
+# window: the title band runs the whole width, each side keeps the same look all the way down, and a
+# piece shows the same pixels wherever it lands, whichever piece lies over another.
+FRAME_BODY = "#e3eaf2"
+
+
+def page_frame(w: int, h: int) -> list[str]:
+    """convert arguments that draw the frame of a page window w x h pixels."""
+    return ["-size", f"{w}x{h}", f"xc:{FRAME_BODY}",
+            "(", "-size", f"{w}x{TITLE_BAND}", f"gradient:{TITLE_TOP}-{TITLE_BOTTOM}", ")",
+            "-geometry", "+0+0", "-composite",
+            "-draw", f"fill {TITLE_RULE} rectangle 0,{TITLE_BAND} {w - 1},{TITLE_BAND}",
+            "-draw", f"fill none stroke {OUTLINE} stroke-width 1 rectangle 0,0 {w - 1},{h - 1}"]
+
+
+# The frame pieces of a page window by control: the edge or corner they sit on and their size in pixels.
+# The two lower corners reach higher than the edges' last pieces can leave a gap (the last piece down a
+# side is pulled to a fixed distance from the bottom, up to 23 pixels below the one before it).
+FRAME_PIECES = {
+    "Image6": ("top", 41, 130),
+    "Image7": ("left", 42, 111),
+    "Image9": ("bottom", 140, 70),
+    "Image10": ("right", 48, 175),
+    "Image11": ("bottom-left", 88, 168),
+    "Image12": ("bottom-right", 85, 232),
+    "Image13": ("top-right", 67, 153),
+}
+
+
+def page_window_skin(name: str, w: int, h: int, folder: Path) -> None:
+    """<name>.png, the skin w x h, and <name>.<control>.png, the frame pieces, into folder."""
+    convert([*page_frame(w, h), *PNG_OPTS], folder / f"{name}.png")
+    big_w, big_h = 1600, 1200
+    for control, (edge, pw, ph) in FRAME_PIECES.items():
+        # The right side's pieces are cut one column short of the outline: the top edge's pieces lie over
+        # the right side's first ones and show no outline there, so the right side has none at all.
+        x = {"left": 0, "bottom-left": 0, "right": big_w - 1 - pw, "bottom-right": big_w - 1 - pw,
+             "top-right": big_w - 1 - pw}.get(edge, big_w // 2)
+        y = {"top": 0, "top-right": 0, "left": big_h // 2, "right": big_h // 2}.get(edge, big_h - ph)
+        convert([*page_frame(big_w, big_h), "-crop", f"{pw}x{ph}+{x}+{y}", "+repage", *PNG_OPTS],
+                folder / f"{name}.{control}.png")
 
 
 # --- Phonetic chart ---------------------------------------------------------------------------------

@@ -1,0 +1,29 @@
+#include "common/windowservices/holder_files.h"
+
+#include "common/text_holder.h"
+
+namespace common {
+
+std::optional<rt::Text> readDataFile(const sys::Expected<std::filesystem::path>& path) {
+    if (!path) return std::nullopt;
+    common::TextHolder file;
+    if (!file.load(*path)) return std::nullopt;
+    return file.text();
+}
+
+sys::Result loadHolder(forms::RichTextBox& holder, const sys::Expected<std::filesystem::path>& path) {
+    if (!path) return sys::Result::failure(path.error());
+    common::TextHolder file;
+    if (auto loaded = file.load(*path); !loaded) return loaded;
+    (void)holder.setText(file.text());
+    return sys::Result::success();
+}
+
+sys::Result saveHolder(const forms::RichTextBox& holder, const sys::Expected<std::filesystem::path>& path) {
+    if (!path) return sys::Result::failure(path.error());
+    common::TextHolder file;
+    file.setText(holder.Text());
+    return file.save(*path);
+}
+
+} // namespace common

@@ -1,0 +1,132 @@
+// The sound of a sentence stops at its end mark on every engine and at both speeds, while the end
+// watchers go on as before: the player halts at the watcher's next look past the mark and the count rises.
+#include "forms/headless/headless.h"
+#include "mainwindow/main_window.h"
+#include "media/media.h"
+#include "media/virtual/virtual_device.h"
+#include "program/program.h"
+#include "support/temp_folder.h"
+#include "system/system.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace {
+
+// A 16-bit mono WAV of a loud 300 Hz tone, written where the program looks for a lesson's recording.
+void writeTone(const std::filesystem::path& path, int rate, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(16000 * std::sin(2 * std::numbers::pi * 300 * i / rate))));
+}
+
+struct EngineCase {
+    const char16_t* engine; // the stored engine value: 1 media player, 3 MCI, 2 RealPlayer
+    const char16_t* speed;  // 1 normal, 2 slow
+    const char* lessonPlayer;
+    const char* name;
+};
+
+class SegmentEndTest : public ::testing::TestWithParam<EngineCase> {
+protected:
+    ~SegmentEndTest() override {
+        program_.reset();
+        media_.reset();
+        backend_.reset();
+    }
+
+    void start(const EngineCase& c) {
+        const auto settings = folder_.path() / "user" / "默认用户" / "set.ini";
+        ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"播放器", c.engine, settings));
+        ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"速度", c.speed, settings));
+        writeTone(folder_.path() / "sound" / "1" / "1.mp3", 11025, 20);
+        backend_ = std::make_unique<forms::headless::HeadlessBackend>();
+        auto output = std::make_unique<media::VirtualOutput>(backend_->clock());
+        output_ = output.get();
+        output_->keepRendered(true);
+        media_ = std::make_unique<media::Media>(backend_->clock(), std::move(output));
+        program_ = std::make_unique<tavrimo::Program>(*backend_, *media_, sys::ProgramFolder(folder_.path()));
+        program_->start();
+        forms::headless::InputDriver input(program_->app());
+        forms::Control* login = input.find(u"Form4.Command1");
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(input.click(*login));
+        ASSERT_TRUE(program_->form6().Visible());
+    }
+
+    testsupport::TempFolder folder_;
+    std::unique_ptr<forms::headless::HeadlessBackend> backend_;
+    media::VirtualOutput* output_ = nullptr;
+    std::unique_ptr<media::Media> media_;
+    std::unique_ptr<tavrimo::Program> program_;
+};
+
+TEST_P(SegmentEndTest, TheSentenceFallsSilentAtItsEndAndTheWatcherStillEndsIt) {
+    const EngineCase c = GetParam();
+    start(c);
+    tavrimo::Form6& main = program_->form6();
+    const bool realPlayer = c.engine == std::u16string_view(u"2");
+    const double tempo = c.speed == std::u16string_view(u"2") ? 0.5 : 1.0;
+    forms::headless::VirtualClock& clock = backend_->virtualClock();
+
+    program_->app().invoke([&] {
+        main.SetSegment(2.0, 2.5);
+        main.ResetPlayCounts();
+    });
+    clock.advance(5'000);
+    output_->catchUp();
+    const std::int64_t played = output_->framesRendered();
+    const forms::Micros playedAt = clock.now();
+    media_->clearLog();
+    program_->app().invoke([&] { main.PlaySegment(); });
+    forms::Value& count = realPlayer ? main.rPlayNum : main.PlayNum;
+    for (int tick = 0; tick < 200 && count.toNumber().value_or(0) == 0; ++tick)
+        clock.advance(10'000);
+    ASSERT_EQ(count.toNumber().value_or(0), 1);
+    // The watcher halted the player once it saw the position past the mark, as it always has.
+    forms::Micros halted = -1;
+    for (const media::LogEntry& entry : media_->log())
+        if (entry.source == c.lessonPlayer && (entry.text == "pause" || entry.text == "stop"))
+            halted = entry.time;
+    EXPECT_GT(halted, playedAt + static_cast<forms::Micros>(500'000 / tempo));
+    clock.advance(50'000);
+    output_->catchUp();
+
+    const std::vector<float>& out = output_->rendered();
+    const auto markFrame = played + static_cast<std::int64_t>(std::llround(0.5 / tempo * 48000));
+    float before = 0, after = 0;
+    for (std::int64_t f = played + 4800; f < markFrame - 96; ++f)
+        before = std::max(before, std::fabs(out[static_cast<std::size_t>(2 * f)]));
+    for (std::int64_t f = markFrame; f < static_cast<std::int64_t>(out.size() / 2); ++f)
+        after = std::max(after, std::fabs(out[static_cast<std::size_t>(2 * f)]));
+    EXPECT_GT(before, 0.4f);
+    EXPECT_EQ(after, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEngine, SegmentEndTest,
+    ::testing::Values(EngineCase{u"1", u"1", "Form14.WindowsMediaPlayer1", "MediaPlayer"},
+                      EngineCase{u"1", u"2", "Form14.WindowsMediaPlayer1", "MediaPlayerSlow"},
+                      EngineCase{u"3", u"1", "Form6.MMControl1", "Mci"},
+                      EngineCase{u"2", u"1", "Form16.RealAudio1", "RealPlayer"}),
+    [](const ::testing::TestParamInfo<EngineCase>& c) { return std::string(c.param.name); });
+
+} // namespace
