@@ -6,8 +6,8 @@
 // Two neighbouring records share the "$" between them. A headword holds no "$" and no "["; a phonetic
 // holds no "]"; a meaning holds no "$" (a "[" or "]" in it is ordinary text). A phrase is a record whose
 // headword holds two or three words with the separators between them (as a rule one blank). Every
-// search answers as a scan from the text's first character would (a long text is searched through an
-// index of its keys), so of two records with one headword the first in the text is the one found.
+// search answers as a scan from the text's first character would (the store searches through an index
+// of its keys), so of two records with one headword the first in the text is the one found.
 //
 // The key of a headword h is "$" + h + "[": it matches only a whole headword at the start of a record.
 //
@@ -16,12 +16,34 @@
 
 #include "runtime/text.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace tavrimo::dictionary {
+
+class KeyIndex;
+class DictionaryStore;
+
+// What a search reads: the dictionary store, whose index of keys answers at once, or a plain text, which
+// is scanned (a test's or a tool's text).
+class DictionaryView {
+public:
+    DictionaryView(const DictionaryStore& store);
+    DictionaryView(rt::TextView text) : text_(text) {}
+    DictionaryView(const rt::Text& text) : text_(text) {}
+    DictionaryView(const char16_t* text) : text_(text) {}
+
+    rt::TextView text() const { return text_; }
+    // Position of the "$" of the first occurrence of key (see FindEntry).
+    int find(rt::TextView key, rt::Compare comparison) const;
+
+private:
+    rt::TextView text_;
+    const DictionaryStore* store_ = nullptr;
+};
 
 // ---------------------------------------------------------------------------------------------------
 // The store
@@ -31,7 +53,7 @@ rt::Text entryKey(rt::TextView headword);
 
 // Position of the "$" of the first occurrence of key, searched exactly (Binary) or ignoring letter
 // case (Text); 0 when the key does not occur (always for an empty dictionary).
-int FindEntry(rt::TextView ciku, rt::TextView key, rt::Compare comparison);
+int FindEntry(DictionaryView ciku, rt::TextView key, rt::Compare comparison);
 
 // The record whose opening "$" stands at position: the text after that "$" up to the next "$", without
 // either. A last record that lacks its closing "$" runs to the end of the text. "" for a position
@@ -52,7 +74,8 @@ EntryParts SplitEntry(rt::TextView entry);
 // right and without overlap (of two identical records side by side only the first is replaced).
 struct Replacement {
     rt::Text text;
-    int count = 0; // occurrences replaced
+    int count = 0;          // occurrences replaced
+    std::vector<size_t> at; // 0-based positions of their opening "$" in the text before, rising
 };
 Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView newRecord);
 
@@ -61,6 +84,11 @@ Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView
 // empty text would overwrite the learner's file), and whether it holds an edit not yet written.
 class DictionaryStore {
 public:
+    DictionaryStore();
+    ~DictionaryStore();
+    DictionaryStore(const DictionaryStore&) = delete;
+    DictionaryStore& operator=(const DictionaryStore&) = delete;
+
     const rt::Text& text() const { return text_; }
     // The text read from dkl.ocb: the store is loaded, with nothing left to write.
     void load(rt::Text text);
@@ -80,8 +108,13 @@ public:
     // The text as it stands is in dkl.ocb.
     void markSaved() { unsaved_ = false; }
 
+    // Position of the "$" of the first occurrence of key (see FindEntry), through an index of the text's
+    // keys: made at the first search after a load and kept up to date by a meaning edit.
+    int find(rt::TextView key, rt::Compare comparison) const;
+
 private:
     rt::Text text_;
+    mutable std::unique_ptr<KeyIndex> index_;
     bool loaded_ = false;
     bool unsaved_ = false;
 };
@@ -121,7 +154,7 @@ std::optional<rt::Compare> lookupComparison(rt::TextView word);
 std::vector<rt::Text> baseFormCandidates(rt::TextView word);
 
 // Position of the record that the lookup of word finds (its own, or a base form's); 0 when none.
-int findWordPosition(rt::TextView ciku, rt::TextView word);
+int findWordPosition(DictionaryView ciku, rt::TextView word);
 
 // The lookup state a window keeps between lookups. EntryText and the bracket positions are written
 // only when a record is found: after a miss they still hold the last found record (read them only
@@ -141,7 +174,7 @@ struct LookupState {
 
 // Looks word up and writes the result into state (see LookupState). A word that is not searched (empty,
 // or not beginning with a letter) is not found: EntryPos 0, no stale result of the lookup before.
-void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state);
+void FindWord(DictionaryView ciku, rt::TextView word, LookupState& state);
 
 // ---------------------------------------------------------------------------------------------------
 // Phrases that begin at a word
@@ -171,7 +204,7 @@ struct PhraseMatch {
 // twoWordStart is the headword that the word's lookup found (the word itself when none), threeWordStart
 // the word as it stands in the text. The separators are part of the keys, so a phrase is found only
 // where the text separates its words exactly as the headword does.
-PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextView threeWordStart,
+PhraseMatch FindPhrase(DictionaryView ciku, rt::TextView twoWordStart, rt::TextView threeWordStart,
                        std::span<const rt::Text> following);
 
 // ---------------------------------------------------------------------------------------------------

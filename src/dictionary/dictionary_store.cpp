@@ -13,8 +13,16 @@ rt::Text entryKey(rt::TextView headword) {
     return key;
 }
 
-int FindEntry(rt::TextView ciku, rt::TextView key, rt::Compare comparison) {
-    return EntrySearch(ciku).find(key, comparison);
+DictionaryView::DictionaryView(const DictionaryStore& store) : text_(store.text()), store_(&store) {}
+
+int DictionaryView::find(rt::TextView key, rt::Compare comparison) const {
+    if (key.empty()) return 0;
+    if (store_) return store_->find(key, comparison);
+    return rt::InStr(text_, key, comparison);
+}
+
+int FindEntry(DictionaryView ciku, rt::TextView key, rt::Compare comparison) {
+    return ciku.find(key, comparison);
 }
 
 rt::Text ReadEntry(rt::TextView ciku, int position) {
@@ -47,33 +55,66 @@ Replacement ReplaceEntry(rt::TextView ciku, rt::TextView oldRecord, rt::TextView
         result.text.append(with);
         from = at + find.size();
         ++result.count;
+        result.at.push_back(at);
     }
     result.text.append(ciku.substr(from));
     return result;
 }
 
+DictionaryStore::DictionaryStore() = default;
+DictionaryStore::~DictionaryStore() = default;
+
 void DictionaryStore::load(rt::Text text) {
-    text_ = std::move(text);
+    assign(std::move(text));
     loaded_ = true;
     unsaved_ = false;
 }
 
 void DictionaryStore::clear() {
-    text_.clear();
+    assign({});
     loaded_ = false;
     unsaved_ = false;
 }
 
 void DictionaryStore::assign(rt::Text text) {
     text_ = std::move(text);
+    index_.reset();
 }
+
+namespace {
+
+// The part of a record that decides its key: up to its first "[" (a record without one has no key).
+// Two records with the same part and no "$" inside give the text the same keys.
+bool sameKey(rt::TextView oldRecord, rt::TextView newRecord) {
+    if (oldRecord.find(u'$') != rt::TextView::npos || newRecord.find(u'$') != rt::TextView::npos)
+        return false;
+    const size_t oldOpen = oldRecord.find(u'[');
+    const size_t newOpen = newRecord.find(u'[');
+    if (oldOpen == rt::TextView::npos || newOpen == rt::TextView::npos) return oldOpen == newOpen;
+    return oldRecord.substr(0, oldOpen) == newRecord.substr(0, newOpen);
+}
+
+} // namespace
 
 bool DictionaryStore::changeEntry(rt::TextView oldRecord, rt::TextView newRecord) {
     Replacement replaced = ReplaceEntry(text_, oldRecord, newRecord);
     if (replaced.count == 0 || replaced.text == text_) return false;
     text_ = std::move(replaced.text);
     unsaved_ = true;
+    // A meaning edit keeps every key: the index only moves the positions after the edited records.
+    if (index_ && sameKey(oldRecord, newRecord))
+        index_->shift(replaced.at,
+                      static_cast<long long>(newRecord.size()) - static_cast<long long>(oldRecord.size()));
+    else
+        index_.reset();
     return true;
+}
+
+int DictionaryStore::find(rt::TextView key, rt::Compare comparison) const {
+    if (key.empty()) return 0;
+    if (!KeyIndex::answers(key)) return rt::InStr(text_, key, comparison);
+    if (!index_) index_ = std::make_unique<KeyIndex>(text_);
+    return index_->find(key.substr(1, key.size() - 2), comparison);
 }
 
 rt::Text storableMeaning(rt::TextView typed) {

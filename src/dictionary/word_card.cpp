@@ -141,7 +141,7 @@ void WordCard::FillWordCard(rt::TextView w, int i, const forms::ControlArray<for
 
 void WordCard::FillWordCard(rt::TextView w, std::span<const rt::Text> following) {
     const float s = scale();
-    const rt::Text& ciku = session_.dictionary().text();
+    const DictionaryStore& ciku = session_.dictionary();
 
     // 1. Hide the card.
     hide();

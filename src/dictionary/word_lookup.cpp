@@ -70,15 +70,14 @@ std::vector<rt::Text> baseFormCandidates(rt::TextView word) {
     return candidates;
 }
 
-int findWordPosition(rt::TextView ciku, rt::TextView word) {
+int findWordPosition(DictionaryView ciku, rt::TextView word) {
     const std::optional<rt::Compare> comparison = lookupComparison(word);
     if (!comparison) return 0;
-    const EntrySearch search(ciku);
-    if (const int own = search.find(entryKey(word), *comparison); own > 0) return own;
+    if (const int own = ciku.find(entryKey(word), *comparison); own > 0) return own;
     // A candidate with no letter left (the word was nothing but its ending) is never searched.
     for (const rt::Text& candidate : baseFormCandidates(word)) {
         if (candidate.empty()) continue;
-        if (const int found = search.find(entryKey(candidate), *comparison); found > 0) return found;
+        if (const int found = ciku.find(entryKey(candidate), *comparison); found > 0) return found;
     }
     return 0;
 }
@@ -96,10 +95,10 @@ rt::Text LookupState::meaning() const {
     return rt::Mid(EntryText, CloseBracketPos + 1);
 }
 
-void FindWord(rt::TextView ciku, rt::TextView word, LookupState& state) {
+void FindWord(DictionaryView ciku, rt::TextView word, LookupState& state) {
     state.EntryPos = findWordPosition(ciku, word);
     if (state.EntryPos == 0) return;
-    state.EntryText = ReadEntry(ciku, state.EntryPos);
+    state.EntryText = ReadEntry(ciku.text(), state.EntryPos);
     state.OpenBracketPos = rt::InStr(state.EntryText, u"[");
     state.CloseBracketPos = rt::InStr(state.EntryText, u"]");
 }
@@ -108,15 +107,14 @@ bool isCapitalised(rt::TextView text) {
     return rt::StrComp(text, u"A") >= 0 && rt::StrComp(text, u"Z") <= 0;
 }
 
-PhraseMatch FindPhrase(rt::TextView ciku, rt::TextView twoWordStart, rt::TextView threeWordStart,
+PhraseMatch FindPhrase(DictionaryView ciku, rt::TextView twoWordStart, rt::TextView threeWordStart,
                        std::span<const rt::Text> following) {
     PhraseMatch match;
-    const EntrySearch search(ciku);
     auto take = [&](const rt::Text& key, bool ignoreCase) {
-        const int at = search.find(key, ignoreCase ? rt::Compare::Text : rt::Compare::Binary);
+        const int at = ciku.find(key, ignoreCase ? rt::Compare::Text : rt::Compare::Binary);
         if (at == 0) return;
         match.EntryPos = at;
-        match.entry = ReadEntry(ciku, at);
+        match.entry = ReadEntry(ciku.text(), at);
         EntryParts parts = SplitEntry(match.entry);
         match.headword = std::move(parts.Headword);
         match.meaning = std::move(parts.Meaning);

@@ -117,7 +117,7 @@ void Form12::ShowKeyWord() {
 }
 
 void Form12::FindWord() {
-    dictionary::FindWord(program_.form6().ciku.text(), LookupKey, lookup);
+    dictionary::FindWord(program_.form6().ciku, LookupKey, lookup);
 }
 
 // The meaning in white, or its mask while the delayed meaning is on.

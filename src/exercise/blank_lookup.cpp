@@ -4,10 +4,10 @@
 
 namespace tavrimo::exercise {
 
-void BlankLookup::findWord(rt::TextView dictionary, rt::TextView caption) {
+void BlankLookup::findWord(const dictionary::DictionaryView& ciku, rt::TextView caption) {
     BlankWord = rt::Text(caption);
     dictionary::LookupState state{EntryPos, BlankEntry, OpenBracketPos, CloseBracketPos};
-    dictionary::FindWord(dictionary, caption, state);
+    dictionary::FindWord(ciku, caption, state);
     EntryPos = state.EntryPos;
     if (state.found()) {
         BlankEntry = std::move(state.EntryText);
@@ -19,11 +19,11 @@ void BlankLookup::findWord(rt::TextView dictionary, rt::TextView caption) {
     WordLookedUp = true;
 }
 
-bool BlankLookup::findPhrase(rt::TextView dictionary, rt::TextView caption,
+bool BlankLookup::findPhrase(const dictionary::DictionaryView& ciku, rt::TextView caption,
                              std::span<const rt::Text> following) {
     PhraseHeadword.clear();
     PhraseMeaning.clear();
-    const dictionary::PhraseMatch match = dictionary::FindPhrase(dictionary, BlankWord, caption, following);
+    const dictionary::PhraseMatch match = dictionary::FindPhrase(ciku, BlankWord, caption, following);
     if (!match.found()) return false;
     PhraseHeadword = match.headword;
     PhraseMeaning = match.meaning;

@@ -3,6 +3,7 @@
 // gives; the two- and three-word phrase keys) is the dictionary's word lookup.
 #pragma once
 
+#include "dictionary/dictionary.h"
 #include "runtime/text.h"
 
 #include <optional>
@@ -29,10 +30,11 @@ struct BlankLookup {
     rt::Text PhraseMeaning;
 
     // FindBlankWord: looks the blank's caption up.
-    void findWord(rt::TextView dictionary, rt::TextView caption);
+    void findWord(const dictionary::DictionaryView& ciku, rt::TextView caption);
     // FindPhrase, after findWord for the same blank: the phrase that begins at it, given the captions of
     // the labels that follow the blank (at most four are read). True when a phrase was found.
-    bool findPhrase(rt::TextView dictionary, rt::TextView caption, std::span<const rt::Text> following);
+    bool findPhrase(const dictionary::DictionaryView& ciku, rt::TextView caption,
+                    std::span<const rt::Text> following);
 
     bool found() const { return EntryPos > 0; }
     // The meaning (after the first "]") and the phonetic (between the first "[" and "]") of the record.

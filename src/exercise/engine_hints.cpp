@@ -24,7 +24,7 @@ constexpr float kEmptyHintWidth = 15;
 // ---- The blank lookup
 
 void ExerciseEngine::FindBlankWord() {
-    lookup.findWord(session_.dictionary().text(), currentWord());
+    lookup.findWord(session_.dictionary(), currentWord());
 }
 
 void ExerciseEngine::FindPhrase() {
@@ -34,7 +34,7 @@ void ExerciseEngine::FindPhrase() {
         if (!label) break;
         following.push_back(label->Caption());
     }
-    if (lookup.findPhrase(session_.dictionary().text(), currentWord(), following))
+    if (lookup.findPhrase(session_.dictionary(), currentWord(), following))
         (void)r_.hints(10).setCaption(u"[词组]");
 }
 

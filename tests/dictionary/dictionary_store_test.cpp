@@ -94,29 +94,49 @@ TEST(DictionaryStore, ATypedMeaningCannotSplitARecord) {
 }
 
 // Long dictionaries are searched through an index of their keys; every answer must be the scan's.
-TEST(DictionaryStore, TheIndexOfALongDictionaryAnswersAsTheScanDoes) {
-    std::u16string text = u"$";
-    for (int k = 0; k < 400; ++k) // filler records make the text long enough for the index
+TEST(DictionaryStore, TheStoresIndexAnswersAsTheScanDoesAlsoAfterEdits) {
+    std::u16string text = u"$dup[d]same$";
+    for (int k = 0; k < 400; ++k)
         text += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + k % 26)) + rt::T(std::to_string(k)) +
                 u"[x]n.词$";
     text += u"$Walk[wO:k]second$walk[wO:k]v.走$walk[x]third$odd]head[x]y$$empty$[]no headword$"
-            u"open[no close$ΣΟΦΟΣ[]greek$café[]n.咖啡馆$last[]unclosed";
-    ASSERT_GT(text.size(), 4096u);
+            u"dup[d]same$open[no close$ΣΟΦΟΣ[]greek$café[]n.咖啡馆$last[]unclosed";
     const std::u16string_view keys[] = {
-        u"$walk[",  u"$Walk[", u"$WALK[", u"$odd]head[", u"$[",           u"$open[",    u"$σοφος[",
-        u"$ΣΟΦΟΣ[", u"$CAFÉ[", u"$last[", u"$wa0[",      u"$wa26[",       u"$missing[", u"$walk",
-        u"walk[",   u"$$",     u"$w[x",   u"[",          u"$walk[wO:k]v", u"$empty$[",  u"$",
+        u"$walk[",       u"$Walk[",   u"$WALK[", u"$odd]head[", u"$[",       u"$open[",
+        u"$σοφος[",      u"$ΣΟΦΟΣ[",  u"$CAFÉ[", u"$last[",     u"$wa0[",    u"$wa26[",
+        u"$missing[",    u"$walk",    u"walk[",  u"$$",         u"$w[x",     u"[",
+        u"$walk[wO:k]v", u"$empty$[", u"$",      u"$dup[",      u"$stroll[", u"$wb1[",
     };
-    for (const std::u16string_view key : keys)
-        for (const Compare comparison : {Compare::Binary, Compare::Text})
-            EXPECT_EQ(FindEntry(text, key, comparison), rt::InStr(text, key, comparison))
-                << rt::toUtf8(key) << (comparison == Compare::Text ? " ignoring case" : "");
+    DictionaryStore store;
+    store.load(text);
+    auto expectAsTheScan = [&](const char* after) {
+        for (const std::u16string_view key : keys)
+            for (const Compare comparison : {Compare::Binary, Compare::Text})
+                EXPECT_EQ(FindEntry(store, key, comparison), rt::InStr(store.text(), key, comparison))
+                    << after << ": " << rt::toUtf8(key)
+                    << (comparison == Compare::Text ? " ignoring case" : "");
+    };
+    expectAsTheScan("the load");
 
-    // A changed text is searched as it now stands.
-    const int before = FindEntry(text, u"$walk[", Compare::Binary);
-    text.insert(1, u"walk[new]v.走$");
-    EXPECT_EQ(FindEntry(text, u"$walk[", Compare::Binary), 1);
-    EXPECT_GT(before, 1);
+    // Meaning edits keep every key and move the positions after the records they change.
+    ASSERT_TRUE(store.changeEntry(u"wa0[x]n.词", u"wa0[x]n.一个长得多的意思"));
+    expectAsTheScan("a longer meaning");
+    ASSERT_TRUE(store.changeEntry(u"wa0[x]n.一个长得多的意思", u"wa0[x]"));
+    expectAsTheScan("a shorter meaning");
+    ASSERT_TRUE(store.changeEntry(u"dup[d]same", u"dup[d]the same, twice over"));
+    expectAsTheScan("one edit of two records");
+    EXPECT_TRUE(store.unsaved());
+
+    // An edit of a headword gives the text other keys.
+    ASSERT_TRUE(store.changeEntry(u"walk[wO:k]v.走", u"stroll[wO:k]v.走"));
+    expectAsTheScan("a new headword");
+    ASSERT_TRUE(store.changeEntry(u"wb1[x]n.词", u"wb1 n.词"));
+    expectAsTheScan("a record that lost its bracket");
+
+    // A text set whole is searched as it now stands.
+    store.assign(u"$walk[new]v.走$" + store.text());
+    EXPECT_EQ(FindEntry(store, u"$walk[", Compare::Binary), 1);
+    expectAsTheScan("a text set whole");
 }
 
 } // namespace

@@ -52,8 +52,10 @@ const rt::Text& syntheticDictionary() {
 }
 
 void BM_FindWord(benchmark::State& state, const char16_t* word) {
-    const rt::Text& ciku = syntheticDictionary();
+    DictionaryStore ciku;
+    ciku.load(syntheticDictionary());
     LookupState lookup;
+    FindWord(ciku, u"look", lookup); // the store makes its index at the first search
     for (auto _ : state) {
         FindWord(ciku, word, lookup);
         benchmark::DoNotOptimize(lookup.EntryPos);

@@ -1,8 +1,8 @@
-// Feeds arbitrary texts to the dictionary: every search must give what a scan of the text from its first
-// character gives (the indexed search included), records read and split without fault, the lookup and
-// the phrase search end on any text, and a meaning made storable never splits a record. Bytes are taken
-// as characters (with a few mapped to capitals and full-width forms) so that "$", "[" and "]" turn up
-// often; the text is padded with records so that both the scan and the index are exercised.
+// Feeds arbitrary texts to the dictionary store: every search must give what a scan of the text from its
+// first character gives (the store's index included, also after meaning edits that move it and edits
+// that make it anew), records read and split without fault, the lookup and the phrase search end on any
+// text, and a meaning made storable never splits a record. Bytes are taken as characters (with a few
+// mapped to capitals and full-width forms) so that "$", "[" and "]" turn up often.
 #include "common/tokens.h"
 #include "dictionary/dictionary.h"
 
@@ -21,8 +21,12 @@ int scanFor(rt::TextView ciku, rt::TextView key, rt::Compare comparison) {
     return key.empty() ? 0 : rt::InStr(ciku, key, comparison);
 }
 
-void checkText(const rt::Text& ciku) {
-    using namespace tavrimo::dictionary;
+using namespace tavrimo::dictionary;
+
+// Checks every search of the store against the scan; returns a record the lookup found ("" when none).
+rt::Text checkStore(const DictionaryStore& store) {
+    const rt::Text& ciku = store.text();
+    rt::Text foundRecord;
     std::vector<rt::Text> words;
     for (const common::Token& token : common::splitTokens(ciku))
         if (token.isWord && words.size() < 24) words.emplace_back(token.text);
@@ -36,19 +40,19 @@ void checkText(const rt::Text& ciku) {
         const rt::Text key = ciku.substr(at, open - at + 1);
         for (const rt::Text& form : {key, rt::UCase(key), rt::LCase(key)})
             for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text})
-                check(FindEntry(ciku, form, comparison) == scanFor(ciku, form, comparison));
+                check(FindEntry(store, form, comparison) == scanFor(ciku, form, comparison));
     }
 
     for (const rt::Text& word : words) {
         for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text}) {
             const rt::Text key = entryKey(word);
-            check(FindEntry(ciku, key, comparison) == scanFor(ciku, key, comparison));
+            check(FindEntry(store, key, comparison) == scanFor(ciku, key, comparison));
             const rt::Text odd = u"$" + word; // not a key: scanned
-            check(FindEntry(ciku, odd, comparison) == scanFor(ciku, odd, comparison));
+            check(FindEntry(store, odd, comparison) == scanFor(ciku, odd, comparison));
         }
 
         LookupState state;
-        FindWord(ciku, word, state);
+        FindWord(store, word, state);
         int expected = 0;
         if (const auto comparison = lookupComparison(word)) {
             expected = scanFor(ciku, entryKey(word), *comparison);
@@ -60,6 +64,7 @@ void checkText(const rt::Text& ciku) {
         }
         check(state.EntryPos == expected);
         if (state.found()) {
+            foundRecord = state.EntryText;
             check(state.EntryText == ReadEntry(ciku, state.EntryPos));
             check(state.EntryText.find(u'$') == rt::Text::npos);
             const EntryParts parts = SplitEntry(state.EntryText);
@@ -76,11 +81,26 @@ void checkText(const rt::Text& ciku) {
 
         const std::vector<rt::Text> following(words.begin(),
                                               words.begin() + std::min<size_t>(words.size(), 4));
-        const PhraseMatch phrase = FindPhrase(ciku, word, word, following);
+        const PhraseMatch phrase = FindPhrase(store, word, word, following);
         if (phrase.found()) check(phrase.entry == ReadEntry(ciku, phrase.EntryPos));
         (void)wordAudioPath(word);
         (void)dictionaryPageUrl(word);
     }
+    return foundRecord;
+}
+
+// The store's searches hold before and after a meaning edit (the index moves its positions) and after an
+// edit of a headword (the index is made anew).
+void checkText(rt::Text text) {
+    DictionaryStore store;
+    store.load(std::move(text));
+    const rt::Text record = checkStore(store);
+    if (record.empty()) return;
+    const EntryParts parts = SplitEntry(record);
+    const rt::Text kept = parts.Headword + u"[" + parts.Phonetic + u"]";
+    if (parts.OpenBracketPos > 0 && store.changeEntry(record, kept + storableMeaning(u"新$义[x]")))
+        (void)checkStore(store);
+    if (store.changeEntry(kept + storableMeaning(u"新$义[x]"), u"Z" + record)) (void)checkStore(store);
 }
 
 } // namespace
@@ -95,6 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkText(text);
     while (text.size() < 4200)
         text += u"$pad[p]n.$";
-    checkText(text);
+    checkText(std::move(text));
     return 0;
 }
