@@ -3,6 +3,7 @@
 #include "common/text_holder.h"
 #include "runtime/gbk.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -19,38 +20,70 @@ constexpr size_t kLongestCharacter = 9;
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// Each helper writes at `out` and returns the end of what it wrote.
+char* putText(char* out, std::string_view s) {
+    return std::copy(s.begin(), s.end(), out);
+}
+
+char* putHexEscape(char* out, unsigned byte) {
+    out[0] = '\\';
+    out[1] = '\'';
+    out[2] = kHex[(byte >> 4) & 0xF];
+    out[3] = kHex[byte & 0xF];
+    return out + 4;
+}
+
+// \uN? with N the unit as a signed 16-bit number, as RTF writes codes above 32767.
+char* putUnicodeEscape(char* out, char16_t unit) {
+    const int code = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
+    out = putText(out, "\\u");
+    out = std::to_chars(out, out + 6, code).ptr;
+    *out++ = '?';
+    return out;
+}
+
 class Writer {
 public:
     explicit Writer(const std::function<bool(std::string_view)>& emit) : emit_(emit) {}
 
     void write(rt::TextView text) {
         append(kHeader);
+        // The buffer is written through a local pointer, which the compiler keeps in a register.
+        char* const start = buffer_.data();
+        char* const last = start + kPieceBytes - kLongestCharacter;
+        char* out = start + used_;
         const size_t n = text.size();
-        for (size_t i = 0; i < n && !failed_; ++i) {
-            if (used_ + kLongestCharacter > kPieceBytes) flush();
+        for (size_t i = 0; i < n; ++i) {
+            if (out > last) {
+                used_ = static_cast<size_t>(out - start);
+                flush();
+                if (failed_) return;
+                out = start;
+            }
             const char16_t c = text[i];
             if (c >= 0x20 && c < 0x7F) {
-                if (c == u'\\' || c == u'{' || c == u'}') buffer_[used_++] = '\\';
-                buffer_[used_++] = static_cast<char>(c);
+                if (c == u'\\' || c == u'{' || c == u'}') *out++ = '\\';
+                *out++ = static_cast<char>(c);
             } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
-                put("\\par\r\n");
+                out = putText(out, "\\par\r\n");
                 ++i;
             } else if (c == u'\t') {
-                put("\\tab ");
+                out = putText(out, "\\tab ");
             } else if (c < 0x80) {
-                hexEscape(c);
+                out = putHexEscape(out, c);
             } else {
                 const std::uint16_t bytes = rt::gbkBytesOf(c);
                 if (bytes == 0) {
-                    unicodeEscape(c);
+                    out = putUnicodeEscape(out, c);
                 } else if (bytes < 0x100) {
-                    hexEscape(bytes);
+                    out = putHexEscape(out, bytes);
                 } else {
-                    hexEscape(bytes >> 8);
-                    hexEscape(bytes & 0xFF);
+                    out = putHexEscape(out, bytes >> 8);
+                    out = putHexEscape(out, bytes & 0xFF);
                 }
             }
         }
+        used_ = static_cast<size_t>(out - start);
         append(kTrailer);
         flush();
     }
@@ -68,27 +101,6 @@ private:
         }
         s.copy(buffer_.data() + used_, s.size());
         used_ += s.size();
-    }
-    // A short piece that the caller made room for.
-    void put(std::string_view s) {
-        s.copy(buffer_.data() + used_, s.size());
-        used_ += s.size();
-    }
-    void hexEscape(unsigned byte) {
-        char* to = buffer_.data() + used_;
-        to[0] = '\\';
-        to[1] = '\'';
-        to[2] = kHex[(byte >> 4) & 0xF];
-        to[3] = kHex[byte & 0xF];
-        used_ += 4;
-    }
-    // \uN? with N the unit as a signed 16-bit number, as RTF writes codes above 32767.
-    void unicodeEscape(char16_t unit) {
-        const int code = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
-        put("\\u");
-        char* end = std::to_chars(buffer_.data() + used_, buffer_.data() + kPieceBytes, code).ptr;
-        used_ = static_cast<size_t>(end - buffer_.data());
-        put("?");
     }
 
     const std::function<bool(std::string_view)>& emit_;

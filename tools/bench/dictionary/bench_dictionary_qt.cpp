@@ -92,7 +92,7 @@ void BM_QtMeaningEdit(benchmark::State& state) {
     program.start();
     tavrimo::Form6& main = program.form6();
     tavrimo::dictionary::LookupState lookup;
-    tavrimo::dictionary::FindWord(main.ciku.text(), u"zoo", lookup);
+    tavrimo::dictionary::FindWord(main.ciku, u"zoo", lookup);
     const forms::Text record = lookup.EntryText;
     const forms::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
     bool flip = false;

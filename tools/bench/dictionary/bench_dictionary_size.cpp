@@ -1,7 +1,7 @@
 // A learner's dictionary of real size (a generated dkl.ocb of 2, 5 and 20 MB), headless: reading and
 // writing the file, the start of the program to the main window with it (argument 0: the sample's
-// dictionary), a word lookup right after the dictionary changed and a later one, a whole word card
-// (lookup, phrase searches, meaning laid out), and a meaning edit with its atomic save.
+// dictionary), a word lookup right after the dictionary was loaded or edited and a later one, a whole
+// word card (lookup, phrase searches, meaning laid out), and a meaning edit with its atomic save.
 // Targets: a lookup under 10 µs, a card under 1 ms, an edit with its save under 300 ms on 5 MB.
 
 #include "common/text_holder.h"
@@ -125,29 +125,51 @@ BENCHMARK(BM_StartupWithDictionary)->Arg(0)->Arg(2)->Arg(5)->Arg(20)->Unit(bench
 
 // ---- Lookups
 
-// The first lookup after the dictionary changed: every iteration looks up in a text other than the one
-// before (the two differ in their last record's meaning).
-void BM_FirstLookupAfterChange(benchmark::State& state) {
-    const rt::Text& a = dictionaryOf(state.range(0));
-    rt::Text b = a;
-    b[b.size() - 2] = u'改';
+// The first lookup after the dictionary was loaded (the store makes its index of keys then); loading
+// the store is not timed.
+void BM_FirstLookupAfterLoad(benchmark::State& state) {
+    DictionaryStore store;
     LookupState lookup;
-    bool flip = false;
     for (auto _ : state) {
-        FindWord(flip ? b : a, u"studied", lookup);
-        flip = !flip;
+        state.PauseTiming();
+        store.load(dictionaryOf(state.range(0)));
+        state.ResumeTiming();
+        FindWord(store, u"studied", lookup);
         benchmark::DoNotOptimize(lookup.EntryPos);
     }
     state.SetLabel(lookup.found() ? rt::toUtf8(lookup.headword()) : "not found");
 }
-BENCHMARK(BM_FirstLookupAfterChange)->Arg(2)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLookupAfterLoad)->Arg(2)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The first lookup after a meaning edit: every iteration changes a record and looks up.
+void BM_FirstLookupAfterEdit(benchmark::State& state) {
+    DictionaryStore store;
+    store.load(dictionaryOf(state.range(0)));
+    LookupState lookup;
+    FindWord(store, u"zoo", lookup);
+    const rt::Text record = lookup.EntryText;
+    const rt::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)store.changeEntry(flip ? edited : record, flip ? record : edited);
+        flip = !flip;
+        state.ResumeTiming();
+        FindWord(store, u"studied", lookup);
+        benchmark::DoNotOptimize(lookup.EntryPos);
+    }
+    state.SetLabel(lookup.found() ? rt::toUtf8(lookup.headword()) : "not found");
+}
+// The edit between lookups is not timed: a fixed number of them keeps the run short.
+BENCHMARK(BM_FirstLookupAfterEdit)->Arg(2)->Arg(5)->Arg(20)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 void BM_LaterLookup(benchmark::State& state, const char16_t* word) {
-    const rt::Text& ciku = dictionaryOf(state.range(0));
+    DictionaryStore store;
+    store.load(dictionaryOf(state.range(0)));
     LookupState lookup;
-    FindWord(ciku, word, lookup);
+    FindWord(store, word, lookup);
     for (auto _ : state) {
-        FindWord(ciku, word, lookup);
+        FindWord(store, word, lookup);
         benchmark::DoNotOptimize(lookup.EntryPos);
     }
     state.SetLabel(lookup.found() ? rt::toUtf8(lookup.headword()) : "not found");
@@ -199,7 +221,7 @@ void BM_MeaningEdit(benchmark::State& state) {
     tavrimo::Program& program = *started.program;
     tavrimo::Form6& main = program.form6();
     LookupState lookup;
-    FindWord(main.ciku.text(), u"zoo", lookup);
+    FindWord(main.ciku, u"zoo", lookup);
     const rt::Text record = lookup.EntryText;
     const rt::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
     bool flip = false;
@@ -226,7 +248,7 @@ void BM_MeaningEditThenCard(benchmark::State& state) {
         host->layOut(u"The walked look after the zoo.");
     });
     LookupState lookup;
-    FindWord(main.ciku.text(), u"zoo", lookup);
+    FindWord(main.ciku, u"zoo", lookup);
     const rt::Text record = lookup.EntryText;
     const rt::Text edited = u"zoo[" + lookup.phonetic() + u"]n.动物园（改）";
     bool flip = false;
