@@ -36,6 +36,11 @@
 #include <string>
 #include <vector>
 
+// Failures show a QString as its text.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 using forms::Text;
@@ -876,6 +881,208 @@ TEST_F(QtBackendTest, TypingIntoATextBoxIsTheModelsEdit) {
     window.Text1.setText(u"from code");
     EXPECT_EQ(edit->text(), QStringLiteral("from code"));
 }
+
+// ---------------------------------------------------------------------------- the learner's selection
+
+// One box of each kind the learner types into, each holding "one two".
+class EditWindow final : public forms::Form {
+public:
+    explicit EditWindow(forms::Application& app) : Form(app, u"EditWindow") {}
+
+    forms::TextBox Line{this, u"Line"};
+    forms::TextBox Lines{this, u"Lines"};
+    forms::RichTextBox Rich{this, u"Rich"};
+    forms::ComboBox Combo{this, u"Combo"};
+
+private:
+    void design() override {
+        Move(0, 0, 9000, 6000);
+        Line.Move(300, 300, 4000, 300);
+        Lines.setMultiLine(true);
+        Lines.Move(300, 900, 4000, 900);
+        Rich.setMultiLine(true);
+        Rich.Move(300, 2100, 4000, 900);
+        Combo.setStyle(0);
+        Combo.Move(300, 3300, 4000, 300);
+        const forms::Font font{u"Arial", 12.0f};
+        Line.setFont(font);
+        Lines.setFont(font);
+        Rich.setFont(font);
+        Combo.setFont(font);
+        for (forms::EditControl* box : boxes())
+            box->setText(u"one two");
+    }
+
+public:
+    std::vector<forms::EditControl*> boxes() { return {&Line, &Lines, &Rich, &Combo}; }
+};
+
+enum class BoxKind { Line, Lines, Rich, Combo };
+
+std::string boxName(const ::testing::TestParamInfo<BoxKind>& info) {
+    switch (info.param) {
+    case BoxKind::Line:
+        return "SingleLineTextBox";
+    case BoxKind::Lines:
+        return "MultiLineTextBox";
+    case BoxKind::Rich:
+        return "RichTextBox";
+    case BoxKind::Combo:
+        return "ComboBox";
+    }
+    return "";
+}
+
+// What the learner selects in a box, with keys or the mouse, is what the model's next edit acts on; what
+// code selects is what the learner sees selected.
+class QtSelectionTest : public ::testing::TestWithParam<BoxKind> {
+protected:
+    QtSelectionTest() {
+        window.Show();
+        QWidget* w = backend.widgetOf(window);
+        EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(box().SetFocus());
+        backend.syncFocus();
+        keys = QApplication::focusWidget();
+        EXPECT_NE(keys, nullptr);
+        QWidget* host = backend.widgetOf(box());
+        line = host->findChild<QLineEdit*>();
+        plain = host->findChild<QPlainTextEdit*>();
+        EXPECT_TRUE(line || plain);
+        // The caret after the text, as a click there leaves it.
+        box().setSelStart(7);
+    }
+
+    forms::EditControl& box() { return *window.boxes()[static_cast<size_t>(GetParam())]; }
+
+    std::string modelText() { return utf8(box().Text()); }
+    QString qtText() const { return line ? line->text() : plain->toPlainText(); }
+    QString qtSelected() const { return line ? line->selectedText() : plain->textCursor().selectedText(); }
+    std::string modelSelected() { return utf8(box().SelText()); }
+
+    // The widget that takes the mouse over the text, and the point of the caret place `pos`.
+    QWidget* mouseWidget() const { return line ? static_cast<QWidget*>(line) : plain->viewport(); }
+    QPoint pointAt(int pos) const {
+        if (plain) {
+            QTextCursor c(plain->document());
+            c.setPosition(pos);
+            const QRect r = plain->cursorRect(c);
+            return {r.left(), r.center().y()};
+        }
+        for (int x = 0; x < line->width(); ++x)
+            if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == pos) return {x, line->height() / 2};
+        ADD_FAILURE() << "no point for caret place " << pos;
+        return {};
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(keys, key, modifiers);
+    }
+
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    EditWindow window{app};
+    QWidget* keys = nullptr;
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* plain = nullptr;
+};
+
+TEST_P(QtSelectionTest, KeysThatSelectChooseWhatTheNextKeyEdits) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> select;
+        const char* selected;
+        Qt::Key edit;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Shift+Home, Backspace", {{Qt::Key_Home, Qt::ShiftModifier}}, "one two", Qt::Key_Backspace, ""},
+        {"Ctrl+A, a letter", {{Qt::Key_A, Qt::ControlModifier}}, "one two", Qt::Key_X, "x"},
+        {"Shift+Left three times, a letter",
+         {{Qt::Key_Left, Qt::ShiftModifier},
+          {Qt::Key_Left, Qt::ShiftModifier},
+          {Qt::Key_Left, Qt::ShiftModifier}},
+         "two",
+         Qt::Key_X,
+         "one x"},
+        {"Home, Shift+Right twice, Delete",
+         {{Qt::Key_Home, {}}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
+         "on",
+         Qt::Key_Delete,
+         "e two"},
+        {"Ctrl+Shift+Left, Backspace",
+         {{Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier}},
+         "two",
+         Qt::Key_Backspace,
+         "one "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box().setText(u"one two");
+        box().setSelStart(7);
+        for (const Step& s : c.select)
+            press(s.key, s.modifiers);
+        EXPECT_EQ(qtSelected(), QString::fromUtf8(c.selected));
+        EXPECT_EQ(modelSelected(), c.selected);
+        press(c.edit);
+        EXPECT_EQ(modelText(), c.after);
+        EXPECT_EQ(qtText(), QString::fromUtf8(c.after));
+    }
+}
+
+TEST_P(QtSelectionTest, TheClipboardCutsAndPastesWhatIsSelected) {
+    press(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(modelText(), "one ");
+    press(Qt::Key_Home);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(modelText(), "twoone ");
+    EXPECT_EQ(box().SelStart(), 3);
+    EXPECT_EQ(qtText(), QStringLiteral("twoone "));
+}
+
+TEST_P(QtSelectionTest, TheMouseSelectsWhatTheNextKeyEdits) {
+    QWidget* mouse = mouseWidget();
+    // A drag from the end back to the start of "two".
+    QTest::mousePress(mouse, Qt::LeftButton, {}, pointAt(7));
+    QTest::mouseMove(mouse, pointAt(5));
+    QTest::mouseMove(mouse, pointAt(4));
+    QTest::mouseRelease(mouse, Qt::LeftButton, {}, pointAt(4));
+    EXPECT_EQ(qtSelected(), QStringLiteral("two"));
+    EXPECT_EQ(modelSelected(), "two");
+    press(Qt::Key_Z);
+    EXPECT_EQ(modelText(), "one z");
+
+    // A double click on a word selects the word.
+    QTest::mouseDClick(mouse, Qt::LeftButton, {}, pointAt(1));
+    EXPECT_EQ(qtSelected(), QStringLiteral("one"));
+    EXPECT_EQ(modelSelected(), "one");
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(modelText(), " z");
+    EXPECT_EQ(qtText(), QStringLiteral(" z"));
+}
+
+TEST_P(QtSelectionTest, WhatCodeSelectsIsShownSelectedAndTypedOver) {
+    box().setSelStart(4);
+    box().setSelLength(3);
+    EXPECT_EQ(qtSelected(), QStringLiteral("two"));
+    press(Qt::Key_2);
+    EXPECT_EQ(modelText(), "one 2");
+    EXPECT_EQ(qtText(), QStringLiteral("one 2"));
+    // The caret stands after the typed character in both.
+    EXPECT_EQ(box().SelStart(), 5);
+    EXPECT_EQ(line ? line->cursorPosition() : plain->textCursor().position(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditBox, QtSelectionTest,
+                         ::testing::Values(BoxKind::Line, BoxKind::Lines, BoxKind::Rich, BoxKind::Combo),
+                         boxName);
 
 // ---------------------------------------------------------------------------- modals and the clock
 

@@ -6,36 +6,22 @@
 #include "media/virtual/virtual_device.h"
 #include "program/program.h"
 #include "support/temp_folder.h"
+#include "support/wav_file.h"
 #include "system/system.h"
 
 #include <cmath>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 namespace {
 
 // A 16-bit mono WAV of a loud 300 Hz tone, written where the program looks for a lesson's recording.
 void writeTone(const std::filesystem::path& path, int rate, double seconds) {
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(16000 * std::sin(2 * std::numbers::pi * 300 * i / rate))));
+    std::vector<std::int16_t> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(16000 * std::sin(2 * std::numbers::pi * 300 * i / rate));
+    testsupport::writeMonoWav16(path, rate, samples);
 }
 
 struct EngineCase {

@@ -268,6 +268,10 @@ void QtBackend::syncFocus() {
     QWidget* target = nullptr;
     if (Control* f = app_->focus(); f && f->alive() && f->view())
         target = static_cast<ControlView*>(f->view())->focusWidget();
+    // Qt gives the focus to the end of a widget's proxy chain (an editable combo box holds it for its
+    // line edit). Taking the focus away and back would make the editor drop the learner's selection.
+    while (target && target->focusProxy())
+        target = target->focusProxy();
     QWidget* current = QApplication::focusWidget();
     if (current == target) return;
     // Qt's own focus (a window that just became active focuses its first widget) never overrides the
@@ -337,7 +341,12 @@ bool QtBackend::keyEvent(ControlView& view, QObject* watched, QKeyEvent* e) {
         typedByModel =
             view.editsText() && !command && ((first >= 32 && first != 127) || first == 8 || first == 13);
         for (QChar c : text) {
-            const int ascii = c.unicode();
+            int ascii = c.unicode();
+            // Ctrl with a letter types that letter's control character, as on the design's window
+            // system (Ctrl+A is 1), whatever text the platform reports: a box never takes the letter.
+            if ((e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier) &&
+                ((ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z')))
+                ascii &= 0x1F;
             if (ascii == 127) continue; // Delete has no character
             deliver([&] { in.keyPress(form, ascii); });
             if (!alive || !viewOf(watched) || !form.isLoaded()) return true;

@@ -146,7 +146,7 @@ void EditView::reflect(Aspect aspect) {
         reflectStyle();
         break;
     case Aspect::Contents:
-        reflectContents();
+        if (!pushing_) reflectContents();
         break;
     case Aspect::Colors:
         applyColors(editor_, false);
@@ -227,7 +227,9 @@ void EditView::reflectContents() {
         line->setReadOnly(model().Locked());
         if (control_.kind() == ControlKind::TextBox) {
             const int maxLength = static_cast<TextBox&>(control_).MaxLength();
-            line->setMaxLength(maxLength > 0 ? std::max(maxLength, len) : 32767 * 2);
+            const int qtMax = maxLength > 0 ? std::max(maxLength, len) : 32767 * 2;
+            // Setting it sets the text again, which drops the selection and the caret.
+            if (line->maxLength() != qtMax) line->setMaxLength(qtMax);
         }
         if (length > 0) {
             if (line->selectionStart() != start || line->selectedText().size() != length)
@@ -347,6 +349,12 @@ void EditView::syncFromWidget() {
         reflectContents();
         return;
     }
+    // The model passes through states Qt never had (setting SelStart empties the selection); shown,
+    // they would turn the learner's selection around, so only the model's final state is shown, and
+    // left alone where it is what Qt holds.
+    // A Change handler may unload the window, and this view with it.
+    const QPointer<QObject> viewAlive(&guard_);
+    pushing_ = true;
     backend_.deliver([&] {
         EditControl& box = model();
         if (textChanged && box.Text() != *text) box.setText(*text);
@@ -354,6 +362,8 @@ void EditView::syncFromWidget() {
         box.setSelStart(start);
         box.setSelLength(length);
     });
+    if (!viewAlive) return;
+    pushing_ = false;
     if (widget_ && control_.alive()) reflectContents();
 }
 

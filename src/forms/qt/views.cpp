@@ -864,8 +864,10 @@ ComboView::ComboView(QtBackend& backend, ComboBox& comboBox) : WidgetView(backen
     w->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(w, &QComboBox::activated, &guard_, [this](int index) {
         if (reflecting_ || !control_.alive()) return;
+        // The choice's Click may unload the window, and this view with it.
+        const QPointer<QObject> viewAlive(&guard_);
         backend_.deliver([&] { control_.app().input().chooseListItem(control_, index); });
-        if (widget_) reflectAll();
+        if (viewAlive && widget_ && control_.alive()) reflectAll();
     });
     adopt(w);
 }
@@ -915,7 +917,7 @@ void ComboView::reflect(Aspect aspect) {
         break;
     case Aspect::Value:
     case Aspect::Contents:
-        reflectText();
+        if (!pushing_) reflectText();
         break;
     case Aspect::Colors:
         applyColors(w, false);
@@ -974,6 +976,10 @@ void ComboView::syncFromWidget() {
         reflectText();
         return;
     }
+    // Only the model's final state is shown (see EditView::syncFromWidget).
+    // A Change handler may unload the window, and this view with it.
+    const QPointer<QObject> viewAlive(&guard_);
+    pushing_ = true;
     backend_.deliver([&] {
         ComboBox& m = model();
         if (m.Text() != text) m.setText(text);
@@ -981,7 +987,9 @@ void ComboView::syncFromWidget() {
         m.setSelStart(start);
         m.setSelLength(length);
     });
-    if (widget_) reflectText();
+    if (!viewAlive) return;
+    pushing_ = false;
+    if (widget_ && control_.alive()) reflectText();
 }
 
 // ============================================================================ ScrollView

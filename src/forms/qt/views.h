@@ -271,6 +271,8 @@ private:
     QComboBox* combo() const;
     ComboBox& model() const { return static_cast<ComboBox&>(control_); }
     bool reflecting_ = false;
+    // Set while the learner's edit goes into the model: its changes are shown once it is all in.
+    bool pushing_ = false;
     int style_ = -1;
 };
 
@@ -339,6 +341,8 @@ private:
     bool editedByQt_ = false;
     // Watches the editor come into sight (owned by guard_).
     QObject* sightWatcher_ = nullptr;
+    // Set while the learner's edit goes into the model: its changes are shown once it is all in.
+    bool pushing_ = false;
 };
 
 } // namespace forms::qt

@@ -2,11 +2,12 @@
 // and the measure of how long output stays audible past a frame.
 #pragma once
 
+#include "support/wav_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -17,21 +18,6 @@ namespace bench {
 // of it is played, something is heard; libsndfile reads it by its content, whatever the file's name.
 inline void writeVoicedWav(const std::filesystem::path& path, double seconds, int rate) {
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
     std::vector<std::int16_t> samples(frames);
     double phase = 0;
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -44,7 +30,7 @@ inline void writeVoicedWav(const std::filesystem::path& path, double seconds, in
             v += std::sin(h * phase) / h;
         samples[i] = static_cast<std::int16_t>(std::lround(32767 * loudness * v / 2.7));
     }
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(frames * 2));
+    testsupport::writeMonoWav16(path, rate, samples);
 }
 
 // Below this level (-60 dBFS) output counts as silence.
