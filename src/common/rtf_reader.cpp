@@ -1,7 +1,7 @@
 // Plain text of an RTF document (see text_holder.h): one pass over the bytes, bounded in time and memory
 // by the size of the input whatever it holds.
-#include "runtime/gbk.h"
 #include "common/text_holder.h"
+#include "runtime/gbk.h"
 
 #include <algorithm>
 #include <array>
@@ -188,17 +188,37 @@ constexpr bool isLetter(char c) {
 constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-constexpr int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= '0' && c <= '9')
+            values[static_cast<size_t>(c)] = static_cast<std::int8_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            values[static_cast<size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            values[static_cast<size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+        else
+            values[static_cast<size_t>(c)] = -1;
+    }
+    return values;
+}();
+
+int hexValue(char c) {
+    return kHexValues[static_cast<unsigned char>(c)];
 }
+
+// Gathered GBK bytes are decoded once this many have come, at the first byte below 0x40 (no GBK
+// trail byte is, so the decoding of what came before does not depend on what follows): the gathered
+// bytes stay few whatever the size of the document.
+constexpr size_t kPendingFlush = 16384;
 
 class RtfReader {
 public:
     explicit RtfReader(std::string_view rtf) : in_(rtf) {
-        out_.reserve(rtf.size() / 4);
+        // No part of a document gives more characters than it has bytes. Room that a document rich in
+        // escapes leaves unused is never touched, so it costs nothing.
+        out_.reserve(rtf.size());
         stack_.reserve(16);
     }
 
@@ -280,7 +300,15 @@ private:
         const size_t start = i_;
         while (i_ < n && !endsRun(in_[i_]))
             ++i_;
-        if (!dropping()) pending_.append(in_.data() + start, i_ - start);
+        if (!dropping()) {
+            pending_.append(in_.data() + start, i_ - start);
+            flushAtBoundary();
+        }
+    }
+
+    // Decodes the gathered bytes when they are many and end where no GBK character continues.
+    void flushAtBoundary() {
+        if (pending_.size() >= kPendingFlush && static_cast<unsigned char>(pending_.back()) < 0x40) flush();
     }
 
     // One byte of text (a character of its own or part of a GBK pair).
@@ -382,6 +410,7 @@ private:
             pending_.push_back(static_cast<char>(hi * 16 + lo));
             i_ += 4;
         }
+        flushAtBoundary();
     }
 
     void controlWord() {

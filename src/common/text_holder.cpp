@@ -21,7 +21,7 @@ sys::Result TextHolder::load(const std::filesystem::path& path) {
 }
 
 sys::Result TextHolder::save(const std::filesystem::path& path) const {
-    return sys::writeFileAtomically(path, textToRtf(text_));
+    return sys::writeFileAtomically(path, [this](const sys::ByteSink& sink) { writeSavedForm(text_, sink); });
 }
 
 } // namespace common

@@ -23,6 +23,7 @@
 #include "system/system.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,5 +63,7 @@ rt::Text rtfToText(std::string_view rtf);
 
 // The saved form of text, described above.
 std::string textToRtf(rt::TextView text);
+// The same handed to `emit` in pieces of at most 64 KB; emit returns false to have no more.
+void writeSavedForm(rt::TextView text, const std::function<bool(std::string_view)>& emit);
 
 } // namespace common

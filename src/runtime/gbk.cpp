@@ -190,27 +190,34 @@ std::uint16_t gbkBytesOf(char16_t unit) {
 }
 
 void appendGbkDecoded(Text& out, std::string_view bytes) {
-    const DecodeTables* dec = nullptr;
+    // Each byte gives at most one unit: the room is made once and written through a pointer, as data
+    // files hold millions of characters.
+    const size_t first = out.size();
+    out.resize(first + bytes.size());
+    char16_t* to = out.data() + first;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    const DecodeTables* dec = nullptr;
     for (size_t i = 0; i < n;) {
-        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = in[i];
         if (b < 0x80) {
-            out.push_back(static_cast<char16_t>(b));
+            *to++ = static_cast<char16_t>(b);
             ++i;
             continue;
         }
         if (!dec) dec = &decodeTables();
         if (b >= kFirstLead && b <= kLastLead && i + 1 < n) {
-            const char16_t u = dec->pair[(b - kFirstLead) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+            const char16_t u = dec->pair[(b - kFirstLead) * 256 + in[i + 1]];
             if (u != 0) {
-                out.push_back(u);
+                *to++ = u;
                 i += 2;
                 continue;
             }
         }
-        out.push_back(dec->single[b - 0x80]);
+        *to++ = dec->single[b - 0x80];
         ++i;
     }
+    out.resize(static_cast<size_t>(to - out.data()));
 }
 
 Text gbkDecode(std::string_view bytes) {

@@ -141,6 +141,10 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 
 Result writeFileAtomically(const fs::path& path, std::string_view bytes) {
+    return writeFileAtomically(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+Result writeFileAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& produce) {
     auto resolved = replacementTarget(path);
     if (!resolved) return Result::failure(resolved.error());
     std::error_code ec;
@@ -161,15 +165,26 @@ Result writeFileAtomically(const fs::path& path, std::string_view bytes) {
         return Result::failure(describe(what, target, error));
     };
 
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write", errno);
+    int writeError = 0;
+    const ByteSink sink = [&](std::string_view bytes) {
+        size_t written = 0;
+        while (writeError == 0 && written < bytes.size()) {
+            ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno != EINTR) writeError = errno;
+                continue;
+            }
+            written += static_cast<size_t>(n);
         }
-        written += static_cast<size_t>(n);
+        return writeError == 0;
+    };
+    try {
+        produce(sink);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
     }
+    if (writeError != 0) return fail("cannot write", writeError);
     if (existed && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
         return fail("cannot set the permissions of", errno);
     if (::fsync(fd.get()) != 0) return fail("cannot flush", errno);

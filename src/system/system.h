@@ -155,6 +155,13 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // that processes no longer running left in the folder (a crash, a power loss) are removed.
 Result writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Takes the bytes of a file in pieces; false once the write has failed (the rest may be left unmade).
+using ByteSink = std::function<bool(std::string_view)>;
+// The same for a file whose bytes `produce` hands to the sink in pieces, so that a file of megabytes
+// is never held whole in memory. A failed write of a piece fails the whole, as above.
+Result writeFileAtomically(const std::filesystem::path& path,
+                           const std::function<void(const ByteSink&)>& produce);
+
 // Copies the content of from over to (which is replaced atomically, as above).
 Result copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 

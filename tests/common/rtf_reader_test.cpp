@@ -1,6 +1,9 @@
 #include "common/text_holder.h"
+#include "runtime/gbk.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace common {
 namespace {
@@ -54,6 +57,31 @@ TEST(RtfReader, OnlyTheDocumentsClosingParIsDropped) {
     EXPECT_EQ(rtfToText("{\\rtf1 a\\line}"), u"a\r\n");
     EXPECT_EQ(rtfToText("{\\rtf1 a\\par{\\fonttbl x}}"), u"a") << "groups without text do not count";
     EXPECT_EQ(rtfToText("{\\rtf1 a\\\r\n}"), u"a") << "a backslash before a line break is a \\par";
+}
+
+// A document of many kilobytes reads as its bytes decode in one piece, wherever a GBK lead byte
+// stands: before a trail byte (a Chinese character), before a character that cannot follow it, or at
+// the end of a run of text.
+TEST(RtfReader, ALongDocumentReadsAsItsBytesDecodeWhole) {
+    std::mt19937 random(936);
+    const char* const pieces[] = {"$",      "ab",  "\\'d6\\'d0", "\\'b0",     "\\'b0$",
+                                  "\\'b0A", "[x]", " ",          "\\'81\\'40"};
+    std::string rtf = "{\\rtf1\\ansi ";
+    std::string bytes;
+    while (bytes.size() < 100000) {
+        const std::string piece = pieces[random() % std::size(pieces)];
+        rtf += piece;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == '\\') {
+                bytes += static_cast<char>(std::stoi(piece.substr(i + 2, 2), nullptr, 16));
+                i += 3;
+            } else {
+                bytes += piece[i];
+            }
+        }
+    }
+    rtf += "}";
+    EXPECT_EQ(rtfToText(rtf), rt::gbkDecode(bytes));
 }
 
 // Damaged or hostile documents give text, never a crash or a hang.

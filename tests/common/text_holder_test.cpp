@@ -111,6 +111,20 @@ TEST_F(TextHolderFiles, SaveAndLoadGiveBackTheLessonText) {
     EXPECT_EQ(other.text(), lesson);
 }
 
+// A dictionary's length: the file is written in pieces, and is the saved form whole.
+TEST_F(TextHolderFiles, ALongTextIsSavedAsItsSavedFormAndReadBack) {
+    rt::Text text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += T("$word") + rt::fromUtf8(std::to_string(i)) + T("[w\\d]n.词\t{义}\r\n한$");
+    TextHolder holder;
+    holder.setText(text);
+    ASSERT_TRUE(holder.save(file("dkl.ocb")));
+    EXPECT_TRUE(readBytes(file("dkl.ocb")) == textToRtf(text));
+    TextHolder other;
+    ASSERT_TRUE(other.load(file("dkl.ocb")));
+    EXPECT_TRUE(other.text() == text);
+}
+
 TEST_F(TextHolderFiles, OneSavedAndLoadedIsOneWithNoLineBreakAdded) {
     TextHolder holder;
     holder.setText(u"1");

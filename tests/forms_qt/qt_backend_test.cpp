@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFile>
 #include <QFontDialog>
@@ -30,6 +31,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -342,6 +344,161 @@ TEST(QtEditBoxes, ABorderlessBoxShowsItsLineWholeAndScrollBarsOnlyWhenAsked) {
     const QTextLine first = plain->document()->begin().layout()->lineAt(0);
     EXPECT_LE(first.ascent() + first.descent(), plain->viewport()->height() + 0.5);
     EXPECT_TRUE(barred->verticalScrollBar()->isVisible());
+}
+
+// Holders of a long text: a hidden one, and one beside the window's client area (as the main window
+// keeps the dictionary); and a shown box.
+class HolderWindow final : public forms::Form {
+public:
+    explicit HolderWindow(forms::Application& app) : Form(app, u"HolderWindow") {}
+    forms::RichTextBox Holder{this, u"Holder"};
+    forms::RichTextBox Beside{this, u"Beside"};
+    forms::TextBox Box{this, u"Box"};
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        Move(0, 0, 6000, 4500);
+        Holder.setMultiLine(true);
+        Holder.setVisible(false);
+        Holder.Move(150, 150, 5000, 1500);
+        Beside.setMultiLine(true);
+        Beside.Move(6300, 150, 1200, 300);
+        Box.setMultiLine(true);
+        Box.setScrollBars(2);
+        Box.Move(150, 2000, 5000, 2000);
+    }
+};
+
+// A dictionary-like line of records, `records` long.
+Text recordsLine(int records) {
+    Text t = u"$";
+    for (int i = 0; i < records; ++i)
+        t += u"word" + rt::fromUtf8(std::to_string(i)) + u"[w@:d]n.词；单词 v.说$";
+    return t;
+}
+
+// The editor's text without its piece breaks, each line break of the model one "\n" (a long line is
+// held in pieces that are no line breaks of the text).
+QString withoutPieces(QPlainTextEdit* editor, const std::vector<int>& realBreakBlocks = {}) {
+    QString out;
+    int number = 0;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next(), ++number) {
+        if (number > 0 && std::count(realBreakBlocks.begin(), realBreakBlocks.end(), number) != 0)
+            out += QLatin1Char('\n');
+        out += b.text();
+    }
+    return out;
+}
+
+int longestBlock(QPlainTextEdit* editor) {
+    int longest = 0;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, b.length());
+    return longest;
+}
+
+// The window system gets the text of a box only when the box appears: a hidden holder of a dictionary
+// costs no layout, however long its text, and shows it right once it is shown.
+TEST(QtEditBoxes, AHiddenBoxGetsItsTextOnlyWhenItAppears) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    HolderWindow window{app};
+    window.Load();
+    auto* holder = backend.widgetOf(window.Holder)->findChild<QPlainTextEdit*>();
+    auto* box = backend.widgetOf(window.Box)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(holder && box);
+    const Text dictionary = recordsLine(5000);
+
+    // The window is not shown yet: neither box is given its text.
+    ASSERT_TRUE(window.Holder.setText(dictionary));
+    ASSERT_TRUE(window.Box.setText(u"first\r\nsecond"));
+    EXPECT_TRUE(holder->document()->isEmpty());
+    EXPECT_TRUE(box->document()->isEmpty());
+
+    // Shown: the shown box holds its text, the hidden holder still nothing, whatever it is given.
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("first\nsecond"));
+    EXPECT_TRUE(holder->document()->isEmpty());
+    ASSERT_TRUE(window.Holder.setText(u""));
+    ASSERT_TRUE(window.Holder.setText(dictionary + u"$"));
+    ASSERT_TRUE(window.Holder.setSelStart(11));
+    EXPECT_TRUE(holder->document()->isEmpty());
+    EXPECT_EQ(window.Holder.Text(), dictionary + u"$");
+
+    // The holder appears: it shows the model's text, in pieces of bounded length, caret where the model
+    // has it.
+    ASSERT_TRUE(window.Holder.setVisible(true));
+    EXPECT_EQ(withoutPieces(holder).toStdU16String(), dictionary + u"$");
+    EXPECT_GT(holder->document()->blockCount(), 1);
+    EXPECT_LE(longestBlock(holder), 2 * 4096 + 1);
+    EXPECT_EQ(holder->textCursor().position(), 11);
+
+    // Hidden again and changed: shown right when it appears again.
+    ASSERT_TRUE(window.Holder.setVisible(false));
+    ASSERT_TRUE(window.Holder.setText(u"short\r\ntext"));
+    ASSERT_TRUE(window.Holder.setVisible(true));
+    EXPECT_EQ(holder->toPlainText(), QStringLiteral("short\ntext"));
+
+    // A visible holder beside the client area is out of sight too, until it is moved into it.
+    auto* beside = backend.widgetOf(window.Beside)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(beside);
+    ASSERT_TRUE(window.Beside.setText(dictionary));
+    ASSERT_TRUE(window.Beside.setText(u"kept\r\n"));
+    EXPECT_TRUE(beside->document()->isEmpty());
+    window.Beside.Move(4000, 150);
+    EXPECT_EQ(beside->toPlainText(), QStringLiteral("kept\n"));
+}
+
+// A shown box with a line of a dictionary's length: the learner's typing, a Delete and a paste in the
+// editor reach the model, and the model's edits reach the editor, one piece at a time.
+TEST(QtEditBoxes, ALongLineInAShownBoxEditsBothWays) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    HolderWindow window{app};
+    window.Load();
+    const Text line = recordsLine(3000);
+    ASSERT_TRUE(window.Box.setText(line + u"\r\nlast"));
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    auto* box = backend.widgetOf(window.Box)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(box);
+    const int lastBlock = box->document()->blockCount() - 1;
+    EXPECT_EQ(box->document()->lastBlock().text(), QStringLiteral("last"));
+    EXPECT_LE(longestBlock(box), 2 * 4096 + 1);
+
+    // Typed in the middle of the long line.
+    const int at = static_cast<int>(line.size() / 2);
+    ASSERT_TRUE(window.Box.SetFocus());
+    ASSERT_TRUE(window.Box.setSelStart(at));
+    backend.syncFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("XY"));
+    Text expected = line.substr(0, at) + u"XY" + line.substr(at) + u"\r\nlast";
+    EXPECT_EQ(window.Box.Text(), expected);
+    EXPECT_EQ(window.Box.SelStart(), at + 2);
+
+    // Delete is the editor's: the model loses the character after the caret.
+    QTest::keyClick(box, Qt::Key_Delete);
+    expected.erase(static_cast<size_t>(at) + 2, 1);
+    EXPECT_EQ(window.Box.Text(), expected);
+
+    // A paste of two lines: the model's line breaks are CR LF.
+    QApplication::clipboard()->setText(QStringLiteral("A\nB"));
+    box->paste();
+    expected.insert(static_cast<size_t>(at) + 2, u"A\r\nB");
+    EXPECT_EQ(window.Box.Text(), expected);
+    EXPECT_EQ(window.Box.SelStart(), at + 6);
+
+    // The editor holds the model's text: the long line in pieces, the pasted break and "last" real lines.
+    EXPECT_EQ(withoutPieces(box).remove(QLatin1Char('\n')).toStdU16String(),
+              rt::Replace(rt::Replace(expected, u"\r\n", u""), u"\n", u""));
+    EXPECT_EQ(box->document()->lastBlock().text(), QStringLiteral("last"));
+    EXPECT_GE(box->document()->blockCount(), lastBlock + 2);
+    EXPECT_LE(longestBlock(box), 2 * 4096 + 1);
 }
 
 // A box sized from labels (the meaning editor over a block of one-character labels, as many lines high

@@ -1,73 +1,57 @@
 // Text boxes and rich-text boxes.
 //
 // The model holds the text with CR LF line breaks and counts positions in UTF-16 units of that text; a
-// QPlainTextEdit holds one "\n" per break. Positions are mapped between the two forms.
+// QPlainTextEdit holds one "\n" per break, and a line of more than a few thousand characters in pieces
+// (EditorText maps the two forms). A QLineEdit holds the model's text as it is.
 
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/views.h"
 #include "forms/qt/widgets.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 namespace forms::qt {
 
 namespace {
 
-bool isPair(const Text& t, size_t i) {
-    return t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n';
-}
-
-// The model's text as a multi-line editor holds it: each CR LF, lone CR or lone LF one "\n".
-QString toEditorText(const Text& t) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(t.size()));
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (isPair(t, i)) {
-            out += QLatin1Char('\n');
-            ++i;
-        } else if (t[i] == u'\r') {
-            out += QLatin1Char('\n');
-        } else {
-            out += QChar(t[i]);
-        }
+// Watches an editor while its view has contents to give it: when it (or the window holding it) is
+// shown, and when it is about to be painted (its window grew over it), `inSight` runs; before the
+// widget handles a show, after a paint (from the event loop: a widget's text is not changed while it
+// paints).
+class SightWatcher final : public QObject {
+public:
+    SightWatcher(QObject* parent, const bool& waiting, std::function<void()> inSight)
+        : QObject(parent), waiting_(waiting), inSight_(std::move(inSight)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!waiting_) return false;
+        if (event->type() == QEvent::Show)
+            inSight_();
+        else if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (waiting_) inSight_();
+                },
+                Qt::QueuedConnection);
+        return false;
     }
-    return out;
-}
 
-Text fromEditorText(const QString& s) {
-    Text out;
-    out.reserve(static_cast<size_t>(s.size()) + 8);
-    for (QChar c : s) {
-        if (c == QLatin1Char('\n') || c == QChar(QChar::ParagraphSeparator)) {
-            out += u"\r\n";
-        } else {
-            out += static_cast<char16_t>(c.unicode());
-        }
-    }
-    return out;
-}
+private:
+    const bool& waiting_;
+    std::function<void()> inSight_;
+};
 
-int toEditorPos(const Text& t, int pos) {
-    int w = 0;
-    size_t i = 0;
-    while (static_cast<int>(i) < pos && i < t.size()) {
-        i += isPair(t, i) ? 2 : 1;
-        ++w;
-    }
-    return w;
-}
-
-int fromEditorPos(const Text& t, int pos) {
-    int w = 0;
-    size_t i = 0;
-    while (w < pos && i < t.size()) {
-        i += isPair(t, i) ? 2 : 1;
-        ++w;
-    }
-    return static_cast<int>(i);
+QString toQString(const std::u16string& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 } // namespace
@@ -79,6 +63,11 @@ EditView::EditView(QtBackend& backend, EditControl& control) : WidgetView(backen
     widget_ = host;
     makeEditor(modelMultiLine());
     adopt(host);
+}
+
+// The watcher reads the view's state: it goes with the view, before the widgets that outlive it.
+EditView::~EditView() {
+    delete sightWatcher_;
 }
 
 QWidget* EditView::focusWidget() const {
@@ -104,12 +93,19 @@ void EditView::makeEditor(bool multiLine) {
         editor_ = nullptr;
     }
     multiLine_ = multiLine;
+    shown_ = EditorText();
+    editorHolds_ = false;
+    contentsPending_ = true;
     if (multiLine) {
         auto* edit = new QPlainTextEdit(host);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         edit->setTabChangesFocus(true);
         watch(edit);
         watch(edit->viewport());
+        QObject::connect(edit->document(), &QTextDocument::contentsChange, &guard_,
+                         [this, edit](int from, int removed, int added) {
+                             if (edit == editor_) editedByQt(from, removed, added);
+                         });
         QObject::connect(edit, &QPlainTextEdit::textChanged, &guard_, [this] { syncFromWidget(); });
         QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, &guard_, [this] { syncFromWidget(); });
         QObject::connect(edit, &QPlainTextEdit::selectionChanged, &guard_, [this] { syncFromWidget(); });
@@ -122,6 +118,11 @@ void EditView::makeEditor(bool multiLine) {
         QObject::connect(edit, &QLineEdit::selectionChanged, &guard_, [this] { syncFromWidget(); });
         editor_ = edit;
     }
+    delete sightWatcher_;
+    sightWatcher_ = new SightWatcher(&guard_, contentsPending_, [this] { reflectContents(); });
+    editor_->installEventFilter(sightWatcher_);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor_))
+        plain->viewport()->installEventFilter(sightWatcher_);
     host->layout()->addWidget(editor_);
     editor_->setFont(host->font());
     editor_->show();
@@ -189,14 +190,38 @@ void EditView::reflectStyle() {
     }
 }
 
+// Whether any of the editor can be seen: it is shown and not wholly outside its window (the main window
+// keeps its holders of data files beside its client area). A box out of sight takes no typing of the
+// learner's, and what Qt does with its keys (caret moves, Delete) is not read back.
+bool EditView::inSight() const {
+    if (!editor_->isVisible()) return false;
+    QRect seen = editor_->rect();
+    for (const QWidget* w = editor_; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        seen = seen.translated(w->pos()) & w->parentWidget()->rect();
+        if (seen.isEmpty()) return false;
+    }
+    return true;
+}
+
+void EditView::placeGeometry() {
+    WidgetView::placeGeometry();
+    if (contentsPending_ && editor_ && inSight()) reflectContents();
+}
+
 void EditView::reflectContents() {
     if (!editor_) return;
+    // Out of sight: nothing is laid out or measured until the editor comes into sight (SightWatcher).
+    if (!inSight()) {
+        contentsPending_ = true;
+        return;
+    }
+    contentsPending_ = false;
     reflecting_ = true;
-    const Text text = model().Text();
-    const int len = static_cast<int>(text.size());
-    const int start = std::clamp(model().SelStart(), 0, len);
-    const int length = std::clamp(model().SelLength(), 0, len - start);
     if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
+        const Text& text = model().Text();
+        const int len = static_cast<int>(text.size());
+        const int start = std::clamp(model().SelStart(), 0, len);
+        const int length = std::clamp(model().SelLength(), 0, len - start);
         const QString q = QString::fromStdU16String(text);
         if (line->text() != q) line->setText(q);
         line->setReadOnly(model().Locked());
@@ -213,41 +238,114 @@ void EditView::reflectContents() {
             line->setCursorPosition(start);
         }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor_)) {
-        const QString q = toEditorText(text);
-        if (plain->toPlainText() != q) plain->setPlainText(q);
-        plain->setReadOnly(model().Locked());
-        const int a = toEditorPos(text, start);
-        const int b = toEditorPos(text, start + length);
-        QTextCursor cursor = plain->textCursor();
-        if (cursor.selectionStart() != a || cursor.selectionEnd() != b) {
-            cursor.setPosition(a);
-            cursor.setPosition(b, QTextCursor::KeepAnchor);
-            plain->setTextCursor(cursor);
-        }
+        reflectPlainContents(plain);
     }
     reflecting_ = false;
+}
+
+void EditView::reflectPlainContents(QPlainTextEdit* plain) {
+    const Text& text = model().Text();
+    if (!editorHolds_) {
+        plain->setPlainText(toQString(shown_.assign(text)));
+        editorHolds_ = true;
+    } else if (std::optional<EditorText::Edit> edit = shown_.change(text)) {
+        applyEdit(plain, *edit);
+    }
+    plain->setReadOnly(model().Locked());
+    const int len = static_cast<int>(text.size());
+    const int start = std::clamp(model().SelStart(), 0, len);
+    const int length = std::clamp(model().SelLength(), 0, len - start);
+    const int a = shown_.toEditor(start);
+    const int b = shown_.toEditor(start + length);
+    QTextCursor cursor = plain->textCursor();
+    if (cursor.selectionStart() != a || cursor.selectionEnd() != b) {
+        cursor.setPosition(a);
+        cursor.setPosition(b, QTextCursor::KeepAnchor);
+        plain->setTextCursor(cursor);
+    }
+}
+
+// Replaces a part of the editor's text. As a text set anew would, it leaves the editor without a history
+// of edits to undo (the model's own edits are not the learner's to undo in the editor).
+void EditView::applyEdit(QPlainTextEdit* plain, const EditorText::Edit& edit) {
+    QTextDocument* document = plain->document();
+    if (edit.from == 0 && edit.to >= document->characterCount() - 1) {
+        plain->setPlainText(toQString(edit.text));
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.setPosition(edit.from);
+    cursor.setPosition(edit.to, QTextCursor::KeepAnchor);
+    cursor.insertText(toQString(edit.text));
+    document->setUndoRedoEnabled(false);
+    document->setUndoRedoEnabled(true);
+}
+
+void EditView::editedByQt(int from, int removed, int added) {
+    if (reflecting_ || !editorHolds_) return;
+    auto* plain = qobject_cast<QPlainTextEdit*>(editor_);
+    if (!plain) return;
+    QTextDocument* document = plain->document();
+    // Qt may count the document's closing paragraph mark in a change; it is no character of the text.
+    const int length = document->characterCount() - 1;
+    const int addedEnd = std::min(from + added, length);
+    QString text;
+    if (addedEnd > from) {
+        QTextCursor cursor(document);
+        cursor.setPosition(from);
+        cursor.setPosition(addedEnd, QTextCursor::KeepAnchor);
+        text = cursor.selectedText();
+    }
+    shown_.edited(from, removed,
+                  std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                      static_cast<size_t>(text.size())));
+    editedByQt_ = true;
+    if (shown_.editorLength() != length) {
+        // The editor and its form of the model's text no longer agree (Qt reported more or less than it
+        // changed): the editor shows the model's text afresh.
+        editorHolds_ = false;
+    }
 }
 
 // What Qt changed (a caret move, Delete, a paste, an input method's preedit commit) goes into the model;
 // the model's answer (its Change handler may rewrite the text) is shown afterwards.
 void EditView::syncFromWidget() {
-    if (reflecting_ || !editor_ || !control_.alive() || !control_.form().isLoaded()) return;
-    Text text;
+    if (reflecting_ || contentsPending_ || !editor_ || !control_.alive() || !control_.form().isLoaded())
+        return;
+    Text lineText;
+    const Text* text = &lineText;
+    bool textChanged = true;
     int start = 0;
     int length = 0;
     if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
-        text = line->text().toStdU16String();
+        lineText = line->text().toStdU16String();
         start = line->hasSelectedText() ? static_cast<int>(line->selectionStart()) : line->cursorPosition();
         length = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor_)) {
-        text = fromEditorText(plain->toPlainText());
-        const QTextCursor cursor = plain->textCursor();
-        start = fromEditorPos(text, cursor.selectionStart());
-        length = fromEditorPos(text, cursor.selectionEnd()) - start;
+        if (!editorHolds_) {
+            reflectContents();
+            return;
+        }
+        QTextCursor cursor = plain->textCursor();
+        start = shown_.toModel(cursor.selectionStart());
+        length = shown_.toModel(cursor.selectionEnd()) - start;
+        // A piece that the learner's edit made too long is cut again; the caret stays where it was.
+        if (std::optional<EditorText::Edit> tidy = shown_.tidy()) {
+            reflecting_ = true;
+            applyEdit(plain, *tidy);
+            cursor.setPosition(shown_.toEditor(start));
+            cursor.setPosition(shown_.toEditor(start + length), QTextCursor::KeepAnchor);
+            plain->setTextCursor(cursor);
+            reflecting_ = false;
+        }
+        // Without an edit of Qt's the editor holds the model's text (a caret move).
+        textChanged = editedByQt_;
+        editedByQt_ = false;
+        text = &shown_.model();
     } else {
         return;
     }
-    if (model().Locked() && text != model().Text()) {
+    if (textChanged && model().Locked() && *text != model().Text()) {
         reflectContents();
         return;
     }
@@ -259,7 +357,7 @@ void EditView::syncFromWidget() {
     pushing_ = true;
     backend_.deliver([&] {
         EditControl& box = model();
-        if (box.Text() != text) box.setText(text);
+        if (textChanged && box.Text() != *text) box.setText(*text);
         if (!control_.alive()) return;
         box.setSelStart(start);
         box.setSelLength(length);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "forms/application.h"
+#include "forms/qt/editor_text.h"
 #include "forms/qt/fonts.h"
 
 #include <QFont>
@@ -24,6 +25,7 @@ class QListWidget;
 class QComboBox;
 class QScrollBar;
 class QAbstractButton;
+class QPlainTextEdit;
 
 namespace forms::qt {
 
@@ -294,10 +296,15 @@ private:
 
 // Text boxes and rich-text boxes: a QLineEdit (one line) or a QPlainTextEdit (several lines) in a host
 // widget. Typed characters are edits the model makes; caret moves, Delete, the clipboard and input
-// methods are Qt's, and what they change goes back into the model.
+// methods are Qt's, and what they change goes back into the model. A box out of sight (hidden, in a
+// window not shown, or outside its window) gets its text when it comes into sight: the window system
+// lays out nothing that is never seen (the main window's holder of a dictionary of megabytes). A
+// multi-line editor is changed by the smallest edit of its text (see EditorText), so a long text
+// scrolls and edits without a pause.
 class EditView final : public WidgetView {
 public:
     EditView(QtBackend& backend, EditControl& control);
+    ~EditView() override;
     QWidget* focusWidget() const override;
     bool qtSeesMouse() const override { return true; }
     bool qtSeesKeys() const override { return true; }
@@ -308,7 +315,13 @@ private:
     void reflect(Aspect aspect) override;
     void reflectAll() override;
     void reflectStyle();
+    void placeGeometry() override;
+    bool inSight() const;
     void reflectContents();
+    void reflectPlainContents(QPlainTextEdit* plain);
+    void applyEdit(QPlainTextEdit* plain, const EditorText::Edit& edit);
+    // Qt changed the multi-line editor's text: the editor's form of the model's text follows.
+    void editedByQt(int from, int removed, int added);
     void syncFromWidget();
     void makeEditor(bool multiLine);
 
@@ -319,6 +332,15 @@ private:
     QWidget* editor_ = nullptr;
     bool multiLine_ = false;
     bool reflecting_ = false;
+    // The model's contents changed while the editor was not on the screen: they are shown when it is.
+    bool contentsPending_ = true;
+    // What the multi-line editor holds; valid once it holds the model's text (editorHolds_).
+    EditorText shown_;
+    bool editorHolds_ = false;
+    // The learner changed the multi-line editor's text since the model last heard from it.
+    bool editedByQt_ = false;
+    // Watches the editor come into sight (owned by guard_).
+    QObject* sightWatcher_ = nullptr;
     // Set while the learner's edit goes into the model: its changes are shown once it is all in.
     bool pushing_ = false;
 };

@@ -15,6 +15,7 @@
 #include "media/media.h"
 #include "program/program.h"
 #include "program/study_session.h"
+#include "shared/card_host.h"
 #include "shared/sample_folder.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace tavrimo::dictionary;
+using bench::CardHost;
 
 // 50,000 records "$word[phonetic]meaning$", sorted, with the sample words the benchmarks click among
 // them, and a few phrases.
@@ -65,31 +67,6 @@ BENCHMARK_CAPTURE(BM_FindWord, own_record_late, u"zoo")->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(BM_FindWord, inflected, u"studied")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FindWord, missing_ed_worst, u"xqzzed")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FindWord, capital_missing_worst, u"Xqzzed")->Unit(benchmark::kMicrosecond);
-
-// A window with a sentence of word labels and the sentence window's card.
-class CardHost : public forms::Form {
-public:
-    explicit CardHost(tavrimo::Program& program)
-        : Form(program.app(), u"CardHost"), card(this, program.session(), kSentenceCard, s) {}
-    forms::ControlArray<forms::Label> Label1{this, u"Label1"};
-    float s = 1;
-    WordCard card;
-
-    void layOut(rt::TextView text) {
-        int k = 0;
-        for (const common::Token& token : common::splitTokens(text)) {
-            (void)Label1.Load(++k);
-            (void)Label1(k).setCaption(rt::Text(token.text));
-        }
-    }
-
-private:
-    void design() override {
-        Move(0, 0, 9000, 6000);
-        Label1.design(0).setVisible(false);
-        card.design();
-    }
-};
 
 // One card fill per iteration, alternating between two words so that no fill takes the same-word
 // shortcut: the lookup, the two phrase searches, the audio start, the meaning laid out and the card sized.
