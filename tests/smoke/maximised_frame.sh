@@ -12,46 +12,20 @@ set -euo pipefail
 
 readonly WIDTH=1360 HEIGHT=990
 
+SMOKE_NAME=maximised_frame
+source "$(dirname "$0")/smoke_lib.sh"
+
 if [ "${1:-}" = "--inner" ]; then
   shift
   program=$1 button_y=$2 shot=$3 log=$4
-  "$program" >"$log" 2>&1 &
-  pid=$!
-  stop() {
-    kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 1 30); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  }
-  trap stop EXIT
-  # The colour of one screen pixel, as ImageMagick names it.
-  pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
-  # Waits up to 30 seconds until the pixel at x, y is no longer the black of the empty screen.
-  wait_for() {
-    for _ in $(seq 1 60); do
-      sleep 0.5
-      if ! kill -0 "$pid" 2>/dev/null; then
-        echo "maximised_frame: the program ended" >&2
-        cat "$log" >&2
-        exit 1
-      fi
-      import -window root "$shot" 2>/dev/null || continue
-      [ "$(pixel "$1" "$2")" != "black" ] && return 0
-    done
-    echo "maximised_frame: nothing was drawn at $1,$2 within 30 seconds" >&2
-    cat "$log" >&2
-    exit 1
-  }
+  smoke_launch "$program" "$log"
   # The main window (800 x 600 pixels at any dpi) stands in the middle of the screen.
   left=$(((WIDTH - 800) / 2)) top=$(((HEIGHT - 600) / 2))
-  wait_for $((left + 400)) $((top + 300))
+  smoke_wait_drawn "$shot" $((left + 400)) $((top + 300))
   sleep 1
   xdotool mousemove $((left + 116)) $((top + button_y)) click 1
   # Maximised, the window reaches the screen's bottom-right corner.
-  wait_for $((WIDTH - 2)) $((HEIGHT - 2))
+  smoke_wait_drawn "$shot" $((WIDTH - 2)) $((HEIGHT - 2))
   sleep 1.5 # let it finish drawing, then keep the final picture
   import -window root "$shot"
   exit 0
@@ -60,25 +34,13 @@ fi
 executable=$(realpath "$1")
 data=$(realpath "$2")
 out=$(realpath -m "$3")
-for tool in xvfb-run Xvfb import convert xdotool iconv; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "maximised_frame: $tool is missing (scripts/install-deps installs it); skipped"
-    exit 77
-  fi
-done
+smoke_require xvfb-run Xvfb import convert xdotool iconv
 
 mkdir -p "$out"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp -a "$data"/. "$folder"/
-cp "$executable" "$folder"/tavrimo
+smoke_program_folder "$data" "$executable"
 # The default user logs in at start; the study windows open maximised and without their usage tips.
 printf 1 >"$folder/user/userauto.sim"
-settings="$folder/user/默认用户/set.ini"
-iconv -f GBK -t UTF-8 "$settings" |
-  sed -e 's/^窗口最大化=.*/窗口最大化=True/' -e 's/^\(要点[0-9]\)=.*/\1=0/' |
-  iconv -f UTF-8 -t GBK >"$settings.new"
-mv "$settings.new" "$settings"
+smoke_edit_ini "$folder/user/默认用户/set.ini" -e 's/^窗口最大化=.*/窗口最大化=True/' -e 's/^\(要点[0-9]\)=.*/\1=0/'
 
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

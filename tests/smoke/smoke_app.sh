@@ -8,29 +8,17 @@
 # Exits 77 (skipped) when Xvfb or ImageMagick is missing.
 set -euo pipefail
 
+SMOKE_NAME=smoke
+source "$(dirname "$0")/smoke_lib.sh"
+
 if [ "${1:-}" = "--inner" ]; then
   shift
   program=$1 shot=$2 log=$3
-  "$program" >"$log" 2>&1 &
-  pid=$!
-  stop() {
-    kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 1 30); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  }
-  trap stop EXIT
+  smoke_launch "$program" "$log"
   # Up to 30 seconds for the first window to be drawn.
   for _ in $(seq 1 60); do
     sleep 0.5
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "smoke: the program ended before showing a window" >&2
-      cat "$log" >&2
-      exit 1
-    fi
+    smoke_alive
     import -window root "$shot" 2>/dev/null || continue
     colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
     if [ "$colours" -gt 1 ]; then
@@ -49,19 +37,10 @@ fi
 executable=$(realpath "$1")
 data=$(realpath "$2")
 out=$(realpath -m "$3")
-for tool in xvfb-run Xvfb import identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "smoke: $tool is missing (scripts/install-deps installs it); skipped"
-    exit 77
-  fi
-done
+smoke_require xvfb-run Xvfb import identify
 
 mkdir -p "$out"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-# The program folder is the folder of the executable: a copy of the sample folder with the program in it.
-cp -a "$data"/. "$folder"/
-cp "$executable" "$folder"/tavrimo
+smoke_program_folder "$data" "$executable"
 
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -18,46 +18,21 @@ readonly WIDTH=1280 HEIGHT=800
 # The main window and the study windows that take its place (800 x 600 pixels) stand in the middle.
 readonly LEFT=$(((WIDTH - 800) / 2)) TOP=$(((HEIGHT - 600) / 2))
 
+SMOKE_NAME=window_measures
+source "$(dirname "$0")/smoke_lib.sh"
+
 if [ "${1:-}" = "--inner" ]; then
   shift
   program=$1 out=$2 dpi=$3 log=$4
-  "$program" >"$log" 2>&1 &
-  pid=$!
-  stop() {
-    kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 1 30); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  }
-  trap stop EXIT
+  smoke_launch "$program" "$log"
   shot=$out/measure_$dpi.png
-  pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
-  # Waits up to 30 seconds until the pixel at x, y is no longer the black of the empty screen.
-  wait_for() {
-    for _ in $(seq 1 60); do
-      sleep 0.5
-      if ! kill -0 "$pid" 2>/dev/null; then
-        echo "window_measures: the program ended" >&2
-        cat "$log" >&2
-        exit 1
-      fi
-      import -window root "$shot" 2>/dev/null || continue
-      [ "$(pixel "$1" "$2")" != "black" ] && return 0
-    done
-    echo "window_measures: nothing was drawn at $1,$2 within 30 seconds" >&2
-    cat "$log" >&2
-    exit 1
-  }
   # Clicks at x, y in the study window's pixels, waits and keeps a screenshot as NAME.
   click_and_shoot() {
     xdotool mousemove $((LEFT + $1)) $((TOP + $2)) click 1
     sleep "$3"
     import -window root "$out/measure_${dpi}_$4.png"
   }
-  wait_for $((LEFT + 400)) $((TOP + 300))
+  smoke_wait_drawn "$shot" $((LEFT + 400)) $((TOP + 300))
   sleep 1
   # The main window's buttons "互译", "句子" and "填空" (their middles), the close buttons of the usage
   # tips (334 x 222 in the middle of the screen, its button's middle at 315, 12) and of the study windows.
@@ -76,29 +51,17 @@ fi
 executable=$(realpath "$1")
 data=$(realpath "$2")
 out=$(realpath -m "$3")
-for tool in xvfb-run Xvfb import convert xdotool iconv; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window_measures: $tool is missing (scripts/install-deps installs it); skipped"
-    exit 77
-  fi
-done
+smoke_require xvfb-run Xvfb import convert xdotool iconv
 
 mkdir -p "$out"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp -a "$data"/. "$folder"/
-cp "$executable" "$folder"/tavrimo
+smoke_program_folder "$data" "$executable"
 user="$folder/user/默认用户"
 # The default user logs in at start, on the last book's first lesson, and nothing is read aloud. The
 # translation window opens in its contrast mode (a page taller than the window); the fill-in window hides
 # the Chinese line; "diaries" of the first sentence is a new word, so that the fill-in window opens.
 printf 1 >"$folder/user/userauto.sim"
-iconv -f GBK -t UTF-8 "$user/set.ini" |
-  sed -e '/^\[听写练习\]/,/^\[/ s/^显示中文=.*/显示中文=0/' -e 's/^学习方式=.*/学习方式=2/' \
-    -e 's/^书本=.*/书本=4/' -e 's/^课文=.*/课文=1/' -e 's/^朗读次数=.*/朗读次数=0/' \
-    -e 's/^自动播放=.*/自动播放=False/' |
-  iconv -f UTF-8 -t GBK >"$user/set.ini.new"
-mv "$user/set.ini.new" "$user/set.ini"
+smoke_edit_ini "$user/set.ini" -e '/^\[听写练习\]/,/^\[/ s/^显示中文=.*/显示中文=0/' -e 's/^学习方式=.*/学习方式=2/' \
+  -e 's/^书本=.*/书本=4/' -e 's/^课文=.*/课文=1/' -e 's/^朗读次数=.*/朗读次数=0/' -e 's/^自动播放=.*/自动播放=False/'
 mark="\\'a1\\'ee" # "☆" in the lesson file's rich text
 sed -i "s/kept diaries for/kept diaries${mark//\\/\\\\} for/" "$user/book/4/1.knt"
 grep -qF "diaries$mark for" "$user/book/4/1.knt"

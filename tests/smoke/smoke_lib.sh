@@ -1,0 +1,72 @@
+# What the screenshot tests of the real program share; sourced by them, with SMOKE_NAME set to the name
+# their messages start with.
+
+# Exits 77 (skipped) when one of the tools is missing.
+smoke_require() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$SMOKE_NAME: $tool is missing (scripts/install-deps installs it); skipped"
+      exit 77
+    fi
+  done
+}
+
+# Makes $folder: a temporary copy of the sample folder DATA with the program EXECUTABLE in it (the program
+# folder is the folder of the executable), removed when the script ends.
+smoke_program_folder() {
+  folder=$(mktemp -d)
+  trap 'rm -rf "$folder"' EXIT
+  cp -a "$1"/. "$folder"/
+  cp "$2" "$folder"/tavrimo
+}
+
+# Edits a GBK INI file (set.ini) with sed's arguments.
+smoke_edit_ini() {
+  local file=$1
+  shift
+  iconv -f GBK -t UTF-8 "$file" | sed "$@" | iconv -f UTF-8 -t GBK >"$file.new"
+  mv "$file.new" "$file"
+}
+
+# Starts PROGRAM with its output in LOG ($pid); it is stopped when the script ends.
+smoke_launch() {
+  smoke_log=$2
+  "$1" >"$smoke_log" 2>&1 &
+  pid=$!
+  trap smoke_stop EXIT
+}
+
+smoke_stop() {
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 30); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Fails when the program has ended.
+smoke_alive() {
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "$SMOKE_NAME: the program ended" >&2
+    cat "$smoke_log" >&2
+    exit 1
+  fi
+}
+
+# Waits up to 30 seconds until the pixel at X, Y of a screenshot SHOT of the screen is no longer the black
+# of the empty screen.
+smoke_wait_drawn() {
+  local shot=$1 x=$2 y=$3
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    smoke_alive
+    import -window root "$shot" 2>/dev/null || continue
+    [ "$(convert "$shot" -format "%[pixel:p{$x,$y}]" info:)" != "black" ] && return 0
+  done
+  echo "$SMOKE_NAME: nothing was drawn at $x,$y within 30 seconds" >&2
+  cat "$smoke_log" >&2
+  exit 1
+}
