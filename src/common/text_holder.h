@@ -33,6 +33,8 @@ class TextHolder {
 public:
     // The holder's plain text; empty until something is loaded or set.
     const rt::Text& text() const noexcept { return text_; }
+    // The text, handed over (the holder is left empty).
+    rt::Text takeText() noexcept { return std::move(text_); }
     void setText(rt::Text text) { text_ = std::move(text); }
 
     // Replaces the text with the plain text of the file. A missing or unreadable file leaves the text as

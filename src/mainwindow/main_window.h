@@ -175,8 +175,8 @@ public:
     void restoreLessonFile(int book, int lesson);
     // Saves the lesson text as SaveLesson does, reporting the outcome instead of showing it.
     sys::Result saveLessonFile();
-    // Writes ciku to dkl.ocb as the program's rich-text document, through RichTextBox2 (which holds the
-    // text only for the save), replacing the file atomically; refused, writing nothing, when the file
+    // Writes ciku to dkl.ocb as the program's rich-text document (straight from the store: the holder
+    // RichTextBox2 stays empty), replacing the file atomically; refused, writing nothing, when the file
     // was not read as the window loaded. A failure leaves the file as it was and the edit unsaved.
     sys::Result saveDictionaryFile();
     // A lesson save that failed: logged, and the learner told that the changes are still in the program.
@@ -207,7 +207,7 @@ private:
     // saved to `unsaved`.
     void saveLessonAndDictionary(std::vector<rt::Text>& unsaved);
     // Names what was not saved and asks whether to quit anyway; true for Yes.
-    bool QuitWithoutSaving(const std::vector<rt::Text>& what);
+    bool quitWithoutSaving(const std::vector<rt::Text>& what);
 
     // main_window_options.cpp
     void Check1_Click();

@@ -65,10 +65,8 @@ sys::Result Form6::saveLessonFile() {
 sys::Result Form6::saveDictionaryFile() {
     if (!ciku.loaded())
         return sys::Result::failure("dkl.ocb was not read at start-up, so it is not overwritten");
-    (void)RichTextBox2.setText(ciku.text());
     sys::Result saved =
-        common::saveHolder(RichTextBox2, program_.folder().resolve(u"\\dkl.ocb", sys::Access::Write));
-    (void)RichTextBox2.setText(u"");
+        common::saveDataFile(ciku.text(), program_.folder().resolve(u"\\dkl.ocb", sys::Access::Write));
     if (saved) ciku.markSaved();
     return saved;
 }

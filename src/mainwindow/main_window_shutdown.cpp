@@ -77,13 +77,13 @@ void Form6::ExitMain() {
         return;
     }
     saveLessonAndDictionary(unsaved);
-    if (QuitWithoutSaving(unsaved)) End();
+    if (quitWithoutSaving(unsaved)) End();
 }
 
 void Form6::Form_Unload(int& cancel) {
     std::vector<rt::Text> unsaved;
     saveLessonAndDictionary(unsaved);
-    if (!unsaved.empty() && !QuitWithoutSaving(unsaved)) {
+    if (!unsaved.empty() && !quitWithoutSaving(unsaved)) {
         cancel = 1;
         return;
     }
@@ -102,7 +102,7 @@ void Form6::saveLessonAndDictionary(std::vector<rt::Text>& unsaved) {
     }
 }
 
-bool Form6::QuitWithoutSaving(const std::vector<rt::Text>& what) {
+bool Form6::quitWithoutSaving(const std::vector<rt::Text>& what) {
     // The question is asked over the main window (the review window's load hid it); with No the program
     // goes on there.
     (void)Show();

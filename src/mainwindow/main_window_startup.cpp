@@ -123,8 +123,7 @@ void Form6::LoadStudyTexts() {
 
     // The dictionary and the phrase list hold no entries when their files cannot be read.
     ciku.clear();
-    if (common::loadHolder(RichTextBox2, folder.resolve(u"\\dkl.ocb"))) ciku.load(RichTextBox2.Text());
-    (void)RichTextBox2.setText(u"");
+    if (auto text = common::readDataFile(folder.resolve(u"\\dkl.ocb"))) ciku.load(std::move(*text));
 
     wws.clear();
     if (common::loadHolder(RichTextBox3, folder.resolve(u"\\ab.scc"))) wws = RichTextBox3.Text();

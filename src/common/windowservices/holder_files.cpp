@@ -8,7 +8,7 @@ std::optional<rt::Text> readDataFile(const sys::Expected<std::filesystem::path>&
     if (!path) return std::nullopt;
     common::TextHolder file;
     if (!file.load(*path)) return std::nullopt;
-    return file.text();
+    return file.takeText();
 }
 
 sys::Result loadHolder(forms::RichTextBox& holder, const sys::Expected<std::filesystem::path>& path) {
@@ -20,10 +20,12 @@ sys::Result loadHolder(forms::RichTextBox& holder, const sys::Expected<std::file
 }
 
 sys::Result saveHolder(const forms::RichTextBox& holder, const sys::Expected<std::filesystem::path>& path) {
+    return saveDataFile(holder.Text(), path);
+}
+
+sys::Result saveDataFile(rt::TextView text, const sys::Expected<std::filesystem::path>& path) {
     if (!path) return sys::Result::failure(path.error());
-    common::TextHolder file;
-    file.setText(holder.Text());
-    return file.save(*path);
+    return sys::writeFileAtomically(*path, [text](const sys::ByteSink& sink) { writeSavedForm(text, sink); });
 }
 
 } // namespace common

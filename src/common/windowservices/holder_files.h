@@ -21,4 +21,8 @@ sys::Result saveHolder(const forms::RichTextBox& holder, const sys::Expected<std
 // The plain text of a data file, or nullopt when it cannot be read (the same reading as loadHolder).
 std::optional<rt::Text> readDataFile(const sys::Expected<std::filesystem::path>& path);
 
+// Writes text to the file as saveHolder does, straight from where it is held (a megabyte dictionary is not
+// copied on its way to the file).
+sys::Result saveDataFile(rt::TextView text, const sys::Expected<std::filesystem::path>& path);
+
 } // namespace common
