@@ -76,10 +76,10 @@ void MciControl::open() {
     if (!core.fileExists(fileName_)) {
         error_ = kErrorFileNotFound;
     } else {
-        pcm = core.load(fileName_);
+        pcm = core.open(fileName_);
         // The recorder's file only serves to open the device: one that holds no readable sound still
         // opens an empty wave-audio device to record into.
-        if (!pcm && sameText(deviceType_, u"WaveAudio")) pcm = std::make_shared<detail::Pcm>();
+        if (!pcm && sameText(deviceType_, u"WaveAudio")) pcm = std::make_shared<detail::WholePcm>();
         if (!pcm) error_ = kErrorCannotOpen;
     }
     open_ = pcm != nullptr;
@@ -182,7 +182,7 @@ void MciControl::finishRecording() {
     core.sync();
     core.capture->stop();
     core.releaseCapture(this);
-    auto pcm = std::make_shared<detail::Pcm>();
+    auto pcm = std::make_shared<detail::WholePcm>();
     {
         std::lock_guard lock(take_->mutex);
         pcm->sampleRate = take_->sampleRate;

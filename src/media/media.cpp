@@ -70,6 +70,11 @@ std::shared_ptr<const Pcm> MediaCore::load(rt::TextView programPath) {
     return path ? cache.load(*path) : nullptr;
 }
 
+std::shared_ptr<const Pcm> MediaCore::open(rt::TextView programPath) {
+    const auto path = resolve(programPath);
+    return path ? openStream(*path) : nullptr;
+}
+
 void MediaCore::logCall(const std::string& source, std::string text) {
     std::lock_guard lock(logMutex);
     if (logEntries.size() >= kLogLimit) logEntries.pop_front();

@@ -30,9 +30,12 @@ struct MediaCore {
     std::optional<std::filesystem::path> resolve(rt::TextView programPath) const;
     // True when the program path names an existing file.
     bool fileExists(rt::TextView programPath) const;
-    // The decoded file, or nullptr when it is missing or cannot be decoded. Never call with the mixer's
-    // lock held: decoding a long file takes a while.
+    // A short sound decoded whole (effects, the short-command sound class), or nullptr when it is missing
+    // or cannot be decoded. Never call with the mixer's lock held: decoding a long file takes a while.
     std::shared_ptr<const Pcm> load(rt::TextView programPath);
+    // A file a player control opens, streamed (lesson recordings of any length open at once), or nullptr
+    // as load.
+    std::shared_ptr<const Pcm> open(rt::TextView programPath);
 
     void logCall(const std::string& source, std::string text);
     std::string nextName(const std::string& prefix);

@@ -27,7 +27,7 @@ MediaPlayerControl::~MediaPlayerControl() = default;
 void MediaPlayerControl::setURL(rt::TextView url) {
     auto& core = media_.core();
     url_ = rt::Text(url);
-    auto pcm = url.empty() ? nullptr : core.load(url);
+    auto pcm = url.empty() ? nullptr : core.open(url);
     opened_ = pcm != nullptr;
     const bool start = opened_ && settings.autoStart();
     core.sync();

@@ -18,7 +18,7 @@ RealAudioControl::~RealAudioControl() {
 void RealAudioControl::setSource(rt::TextView file) {
     auto& core = media_.core();
     source_ = rt::Text(file);
-    auto pcm = file.empty() ? nullptr : core.load(file);
+    auto pcm = file.empty() ? nullptr : core.open(file);
     opened_ = pcm != nullptr;
     disarmEvents();
     core.sync();

@@ -169,15 +169,14 @@ void Voice::produce() {
     const int channels = pcm_->channels;
     std::int64_t limit = length();
     if (silenceAt_) limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)));
+    // Only the frames before the limit are read from the source (a stream decodes nothing past it).
+    const std::int64_t heard = std::clamp<std::int64_t>(limit - feed_, 0, kFeedFrames);
+    const auto heardSamples = static_cast<std::size_t>(heard * channels);
+    samples_.resize(heardSamples);
+    if (heard > 0) pcm_->read(feed_, heard, samples_.data());
     source_.resize(static_cast<std::size_t>(kFeedFrames * channels));
-    for (std::int64_t k = 0; k < kFeedFrames; ++k) {
-        const std::int64_t frame = feed_ + k;
-        for (int c = 0; c < channels; ++c) {
-            source_[static_cast<std::size_t>(k * channels + c)] =
-                frame < limit ? pcm_->samples[static_cast<std::size_t>(frame * channels + c)] / 32768.0f
-                              : 0.0f;
-        }
-    }
+    for (std::size_t i = 0; i < source_.size(); ++i)
+        source_[i] = i < heardSamples ? samples_[i] / 32768.0f : 0.0f;
     feed_ += kFeedFrames;
 
     const float* data = source_.data();

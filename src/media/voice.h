@@ -112,6 +112,7 @@ private:
     int resamplerChannels_ = 0;
     std::int64_t feed_ = 0;
     std::int64_t skip_ = 0; // output frames still to drop: the part of a source frame before the anchor
+    std::vector<std::int16_t> samples_; // the source's frames as read, before the float conversion
     std::vector<float> source_, stretched_, resampled_, pending_;
     std::size_t pendingRead_ = 0;
 };

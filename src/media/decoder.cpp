@@ -1,0 +1,306 @@
+#include "media/decoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <mpg123.h>
+#include <sndfile.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace media::detail {
+
+namespace {
+
+bool usableRate(long rate) {
+    return rate >= 1000 && rate <= 384000;
+}
+
+// The file under an MP3 decoder: positioned reads through a buffer of its own (the decoder asks for a few
+// bytes at a time), never failing short of the end; a set cancel flag ends reading as at an error.
+class FileReader {
+public:
+    FileReader(const std::filesystem::path& path, const std::atomic<bool>* cancel)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {}
+    ~FileReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    static mpg123_ssize_t read(void* self, void* out, size_t bytes) {
+        return static_cast<FileReader*>(self)->readBytes(static_cast<char*>(out), bytes);
+    }
+    static off_t seek(void* self, off_t offset, int whence) {
+        return static_cast<FileReader*>(self)->seekTo(offset, whence);
+    }
+
+private:
+    static constexpr std::size_t kBuffer = 64 * 1024;
+
+    mpg123_ssize_t readBytes(char* out, size_t bytes) {
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) return -1;
+        size_t done = 0;
+        while (done < bytes) {
+            if (pos_ < bufferStart_ || pos_ >= bufferStart_ + static_cast<off_t>(filled_)) {
+                buffer_.resize(kBuffer);
+                ssize_t got;
+                do {
+                    got = ::pread(fd_, buffer_.data(), kBuffer, pos_);
+                } while (got < 0 && errno == EINTR);
+                if (got < 0) return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
+                bufferStart_ = pos_;
+                filled_ = static_cast<size_t>(got);
+                if (got == 0) break;
+            }
+            const auto at = static_cast<size_t>(pos_ - bufferStart_);
+            const size_t n = std::min(bytes - done, filled_ - at);
+            std::memcpy(out + done, buffer_.data() + at, n);
+            done += n;
+            pos_ += static_cast<off_t>(n);
+        }
+        return static_cast<mpg123_ssize_t>(done);
+    }
+
+    off_t seekTo(off_t offset, int whence) {
+        off_t base = 0;
+        if (whence == SEEK_CUR) {
+            base = pos_;
+        } else if (whence == SEEK_END) {
+            base = ::lseek(fd_, 0, SEEK_END);
+            if (base < 0) return -1;
+        }
+        if (base + offset < 0) return -1;
+        pos_ = base + offset;
+        return pos_;
+    }
+
+    int fd_;
+    const std::atomic<bool>* cancel_;
+    std::vector<char> buffer_;
+    off_t bufferStart_ = 0;
+    size_t filled_ = 0;
+    off_t pos_ = 0;
+};
+
+struct Mpg123Deleter {
+    void operator()(mpg123_handle* handle) const {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+    }
+};
+using Mpg123Handle = std::unique_ptr<mpg123_handle, Mpg123Deleter>;
+
+// MP3 frames decoded before the one a seek lands in, so that the bit reservoir and the filter banks hold
+// what they hold in a read from the start (low bit rates reach back over several frames).
+constexpr long kSeekPreFrames = 8;
+
+// An MP3 decoder set up to give the samples the program has always played: gapless (the encoder's delay
+// and padding cut as the file's encoder tag says), no further stream appended after the tagged end,
+// floating-point output rounded to 16 bits. Unlike a decoder's defaults it resynchronises past damage of
+// any length, so a damaged stretch does not end the file.
+Mpg123Handle openMpg123(FileReader& reader) {
+    int error = MPG123_OK;
+    Mpg123Handle handle(mpg123_new(nullptr, &error));
+    if (!handle) return nullptr;
+    mpg123_handle* h = handle.get();
+    mpg123_param(h, MPG123_ADD_FLAGS,
+                 MPG123_GAPLESS | MPG123_FORCE_FLOAT | MPG123_NO_FRANKENSTEIN | MPG123_QUIET, 0);
+    mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0);
+    mpg123_param(h, MPG123_RESYNC_LIMIT, -1, 0);
+    mpg123_param(h, MPG123_PREFRAMES, kSeekPreFrames, 0);
+    if (mpg123_replace_reader_handle(h, &FileReader::read, &FileReader::seek, nullptr) != MPG123_OK)
+        return nullptr;
+    if (mpg123_open_handle(h, &reader) != MPG123_OK) {
+        handle.release();
+        mpg123_delete(h);
+        return nullptr;
+    }
+    return handle;
+}
+
+class Mp3Decoder final : public Decoder {
+public:
+    static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path) {
+        auto decoder = std::unique_ptr<Mp3Decoder>(new Mp3Decoder(path));
+        if (!decoder->reader_.ok()) return nullptr;
+        decoder->handle_ = openMpg123(decoder->reader_);
+        if (!decoder->handle_) return nullptr;
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(decoder->handle_.get(), &rate, &channels, &encoding) != MPG123_OK)
+            return nullptr;
+        if (!usableRate(rate) || channels < 1 || channels > 2) return nullptr;
+        // The output keeps the first frame's format even should a later frame differ.
+        mpg123_format_none(decoder->handle_.get());
+        if (mpg123_format(decoder->handle_.get(), rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK)
+            return nullptr;
+        decoder->rate_ = static_cast<int>(rate);
+        decoder->channels_ = channels;
+        return decoder;
+    }
+
+    std::int64_t read(std::int16_t* out, std::int64_t frames) override {
+        if (ended_ || frames <= 0) return 0;
+        const auto wanted = static_cast<std::size_t>(frames * channels_);
+        std::int64_t samples = 0;
+        int idleReads = 0;
+        while (static_cast<std::size_t>(samples) < wanted) {
+            if (carryRead_ == carry_.size()) {
+                carry_.resize(8192);
+                carryRead_ = 0;
+                size_t bytes = 0;
+                const int result =
+                    mpg123_read(handle_.get(), carry_.data(), carry_.size() * sizeof(float), &bytes);
+                carry_.resize(bytes / sizeof(float));
+                if (carry_.empty()) {
+                    // A new format announces itself with no samples; the end, or an error the decoder cannot
+                    // get past, ends the file.
+                    if ((result == MPG123_OK || result == MPG123_NEW_FORMAT) && ++idleReads < 16) continue;
+                    ended_ = true;
+                    break;
+                }
+            }
+            const std::size_t n =
+                std::min(wanted - static_cast<std::size_t>(samples), carry_.size() - carryRead_);
+            for (std::size_t i = 0; i < n; ++i) {
+                const long value = std::lrintf(carry_[carryRead_ + i] * 32767.0f);
+                out[samples + static_cast<std::int64_t>(i)] =
+                    static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
+            }
+            carryRead_ += n;
+            samples += static_cast<std::int64_t>(n);
+        }
+        return samples / channels_;
+    }
+
+    bool seek(std::int64_t frame) override {
+        carry_.clear();
+        carryRead_ = 0;
+        ended_ = false;
+        return mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) == static_cast<off_t>(frame);
+    }
+
+    std::int64_t knownFrames() const override { return -1; }
+    bool seeksExactly() const override { return false; }
+
+    void setIndex(const Mp3Scan& scan) {
+        if (scan.index.empty() || scan.indexStep <= 0) return;
+        std::vector<off_t> offsets(scan.index.begin(), scan.index.end());
+        mpg123_set_index(handle_.get(), offsets.data(), static_cast<off_t>(scan.indexStep), offsets.size());
+    }
+
+private:
+    explicit Mp3Decoder(const std::filesystem::path& path) : reader_(path, nullptr) {}
+
+    FileReader reader_;
+    Mpg123Handle handle_;
+    std::vector<float> carry_; // decoded and not yet handed out, from carryRead_ on
+    std::size_t carryRead_ = 0;
+    bool ended_ = false;
+};
+
+struct SndFileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+bool uncompressed(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class SndDecoder final : public Decoder {
+public:
+    SndDecoder(SNDFILE* file, const SF_INFO& info) : file_(file), info_(info) {
+        rate_ = info.samplerate;
+        channels_ = info.channels >= 2 ? 2 : 1;
+        exact_ = info.seekable && uncompressed(info.format) && info.frames >= 0;
+    }
+
+    std::int64_t read(std::int16_t* out, std::int64_t frames) override {
+        if (info_.channels == channels_)
+            return std::max<sf_count_t>(0, sf_readf_short(file_.get(), out, frames));
+        block_.resize(static_cast<std::size_t>(frames * info_.channels));
+        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_short(file_.get(), block_.data(), frames));
+        for (sf_count_t f = 0; f < got; ++f) {
+            out[2 * f] = block_[static_cast<std::size_t>(f * info_.channels)];
+            out[2 * f + 1] = block_[static_cast<std::size_t>(f * info_.channels + 1)];
+        }
+        return got;
+    }
+
+    bool seek(std::int64_t frame) override { return sf_seek(file_.get(), frame, SEEK_SET) == frame; }
+    std::int64_t knownFrames() const override { return exact_ ? info_.frames : -1; }
+    bool seeksExactly() const override { return exact_; }
+
+private:
+    std::unique_ptr<SNDFILE, SndFileCloser> file_;
+    SF_INFO info_;
+    bool exact_ = false;
+    std::vector<std::int16_t> block_;
+};
+
+} // namespace
+
+std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file || info.channels < 1 || !usableRate(info.samplerate)) return nullptr;
+    // libsndfile tells which files are sound files at all; MP3 is decoded apart, to get past damage.
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        file.reset();
+        return Mp3Decoder::open(path);
+    }
+    return std::make_unique<SndDecoder>(file.release(), info);
+}
+
+bool isMp3(const Decoder& decoder) {
+    return dynamic_cast<const Mp3Decoder*>(&decoder) != nullptr;
+}
+
+Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& cancel) {
+    Mp3Scan scan;
+    FileReader reader(path, &cancel);
+    if (!reader.ok()) return scan;
+    Mpg123Handle handle = openMpg123(reader);
+    if (!handle) return scan;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK) return scan;
+    if (mpg123_scan(handle.get()) != MPG123_OK || cancel.load()) return scan;
+    const off_t length = mpg123_length(handle.get());
+    if (length < 0) return scan;
+    off_t* offsets = nullptr;
+    off_t step = 0;
+    size_t fill = 0;
+    if (mpg123_index(handle.get(), &offsets, &step, &fill) == MPG123_OK && offsets) {
+        scan.index.assign(offsets, offsets + fill);
+        scan.indexStep = step;
+    }
+    scan.frames = length;
+    return scan;
+}
+
+void useIndex(Decoder& decoder, const Mp3Scan& scan) {
+    if (auto* mp3 = dynamic_cast<Mp3Decoder*>(&decoder)) mp3->setIndex(scan);
+}
+
+} // namespace media::detail

@@ -1,0 +1,61 @@
+// Decoders of sound files, reading forward from any frame: MP3 through libmpg123, every other format
+// through libsndfile. Private to the media folder; voices reach decoded sound through pcm.h.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace media::detail {
+
+// One open sound file. Not thread-safe: its owner serialises every call.
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+
+    int sampleRate() const { return rate_; }
+    // Channels of what read() gives: one or two (further channels of a file are dropped).
+    int channels() const { return channels_; }
+
+    // Decodes up to `frames` frames from the current frame on into `out` (frames x channels() samples) and
+    // moves on; fewer at the end of the file, 0 past it.
+    virtual std::int64_t read(std::int16_t* out, std::int64_t frames) = 0;
+    // Moves to `frame`, so that read() goes on from exactly there. False when the file cannot seek there.
+    virtual bool seek(std::int64_t frame) = 0;
+    // The exact number of frames when the header gives it at once (uncompressed files); -1 when only
+    // decoding or scanning the whole file finds it (MP3).
+    virtual std::int64_t knownFrames() const = 0;
+    // True when seek() gives the very samples a read from the start would (uncompressed files). MP3
+    // seeks land on the exact frame, but the samples may differ from a read from the start in the last bit.
+    virtual bool seeksExactly() const = 0;
+
+protected:
+    int rate_ = 44100;
+    int channels_ = 1;
+};
+
+// The MP3 decoder's way of telling the length and a frame index, found by reading every frame header of
+// the file (no decoding). Costs about 2 ms per 1 MB of file.
+struct Mp3Scan {
+    std::int64_t frames = -1;        // -1: the scan failed or was cancelled
+    std::vector<std::int64_t> index; // byte offsets of every `indexStep`-th MPEG frame
+    std::int64_t indexStep = 0;
+};
+
+// Opens a sound file: nullptr when it is missing, is no sound file libsndfile knows or has no usable
+// sample rate (the test of whether a file "can be decoded" at all).
+std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path);
+
+// True for decoders of MP3 files, which need a scan for their length.
+bool isMp3(const Decoder& decoder);
+
+// Scans an MP3 file for its exact length (what decoding it whole gives) and a frame index; stops early
+// when `cancel` is set.
+Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& cancel);
+
+// Hands a scan's frame index to an MP3 decoder, so that its seeks jump instead of reading their way.
+void useIndex(Decoder& decoder, const Mp3Scan& scan);
+
+} // namespace media::detail

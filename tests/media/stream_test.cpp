@@ -1,0 +1,226 @@
+// Streamed sound: the same samples on the same timeline as a whole decode, wherever a read starts; MP3
+// decoding that gets past damage; and the player playing on after a damaged stretch.
+#include "media/pcm.h"
+#include "media_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace media_test {
+namespace {
+
+using media::detail::decodeFile;
+using media::detail::openStream;
+using media::detail::Pcm;
+using media::detail::WholePcm;
+
+const fs::path kToneMp3 = fs::path(TAVRIMO_MEDIA_FIXTURES) / "tone440.mp3";
+
+// Writes an MP3 through libsndfile's encoder (constant bit rate, with the encoder's gapless tag): a sweep
+// with some noise, so that every frame holds something different. A loud one overshoots full scale when
+// decoded.
+void writeMp3(const fs::path& file, double seconds, int rate, int channels, double amplitude = 0.3) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+    const auto frames = static_cast<std::int64_t>(seconds * rate);
+    std::vector<short> data(static_cast<std::size_t>(frames * channels));
+    std::mt19937 noise(5);
+    std::uniform_real_distribution<double> hiss(-0.05, 0.05);
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double v = amplitude * std::sin(2 * std::numbers::pi * (200 + 150 * t) * t) + hiss(noise);
+        for (int c = 0; c < channels; ++c)
+            data[static_cast<std::size_t>(i * channels + c)] =
+                static_cast<short>(std::clamp(v * (c == 0 ? 1.0 : 0.8), -1.0, 1.0) * 32767);
+    }
+    sf_writef_short(f, data.data(), frames);
+    sf_close(f);
+}
+
+// What libsndfile decodes from a file, start to end.
+std::vector<short> libsndfileDecode(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<short> all, block(4096 * static_cast<std::size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_short(f, block.data(), 4096)) > 0;)
+        all.insert(all.end(), block.begin(), block.begin() + got * info.channels);
+    sf_close(f);
+    return all;
+}
+
+std::vector<std::int16_t> readFrames(const Pcm& pcm, std::int64_t first, std::int64_t count) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(count * pcm.channels));
+    pcm.read(first, count, out.data());
+    return out;
+}
+
+std::vector<std::int16_t> slice(const WholePcm& pcm, std::int64_t first, std::int64_t count) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(count * pcm.channels), 0);
+    const auto begin = static_cast<std::size_t>(first * pcm.channels);
+    const auto end = std::min(pcm.samples.size(), begin + out.size());
+    if (begin < end)
+        std::copy(pcm.samples.begin() + static_cast<std::ptrdiff_t>(begin),
+                  pcm.samples.begin() + static_cast<std::ptrdiff_t>(end), out.begin());
+    return out;
+}
+
+// The largest difference between two runs of samples of the same length.
+int largestDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    return largest;
+}
+
+// The file with `garbage` bytes of noise put in a third of the way through.
+fs::path damagedCopy(const fs::path& from, const fs::path& to, std::size_t garbage) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::mt19937 random(11);
+    std::string noise(garbage, '\0');
+    for (auto& c : noise)
+        c = static_cast<char>(random() & 0xff);
+    bytes.insert(bytes.size() / 3, noise);
+    std::ofstream(to, std::ios::binary) << bytes;
+    return to;
+}
+
+TEST(Mp3Decode, GivesLibsndfilesSamplesOnItsTimeline) {
+    TempDir dir;
+    writeMp3(dir.path() / "stereo.mp3", 4, 44100, 2);
+    for (const fs::path& file : {kToneMp3, dir.path() / "stereo.mp3"}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto pcm = decodeFile(file);
+        ASSERT_NE(pcm, nullptr);
+        const auto reference = libsndfileDecode(file);
+        ASSERT_FALSE(reference.empty());
+        ASSERT_EQ(pcm->samples.size(), reference.size());
+        EXPECT_TRUE(std::equal(reference.begin(), reference.end(), pcm->samples.begin()));
+    }
+    // The encoder's delay and padding are cut as the gapless tag says: four seconds are four seconds.
+    EXPECT_EQ(decodeFile(dir.path() / "stereo.mp3")->frames(), 4 * 44100);
+}
+
+// Where the decoded wave overshoots full scale it is held at full scale; it never wraps to the other sign
+// (which would click).
+TEST(Mp3Decode, AnOvershootIsClippedNotWrapped) {
+    TempDir dir;
+    writeMp3(dir.path() / "loud.mp3", 2, 44100, 1, 1.0);
+    const auto pcm = decodeFile(dir.path() / "loud.mp3");
+    ASSERT_NE(pcm, nullptr);
+    const auto reference = libsndfileDecode(dir.path() / "loud.mp3");
+    ASSERT_EQ(pcm->samples.size(), reference.size());
+    int overshoots = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        if (pcm->samples[i] == reference[i]) continue;
+        ++overshoots;
+        EXPECT_TRUE(pcm->samples[i] == 32767 || pcm->samples[i] == -32768) << i;
+        EXPECT_NE(pcm->samples[i] > 0, reference[i] > 0) << i;
+    }
+    EXPECT_GT(overshoots, 0) << "the fixture should overshoot";
+}
+
+// A stream gives the samples of a whole decode: read through from the start, and from 20 random places.
+// WAV samples are identical; an MP3 stream lands on the exact sample, and its samples after a seek equal
+// the whole decode's but for the rounding of the decoder's filter bank (at most one step of 16 bits).
+TEST(Stream, GivesTheSamplesOfAWholeDecodeFromRandomSeekPoints) {
+    TempDir dir;
+    writeMp3(dir.path() / "lesson.mp3", 20, 44100, 2);
+    writeTone(dir.path() / "lesson.wav", 20, 22050, 2);
+    writeTone(dir.path() / "four.wav", 3, 44100, 4);
+    struct Case {
+        fs::path file;
+        int seekTolerance;
+    };
+    for (const Case& c : {Case{dir.path() / "lesson.mp3", 1}, Case{kToneMp3, 1},
+                          Case{dir.path() / "lesson.wav", 0}, Case{dir.path() / "four.wav", 0}}) {
+        SCOPED_TRACE(c.file.filename().string());
+        const auto whole = decodeFile(c.file);
+        const auto stream = openStream(c.file);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->sampleRate, whole->sampleRate);
+        EXPECT_EQ(stream->channels, whole->channels);
+        ASSERT_EQ(stream->frames(), whole->frames());
+
+        // Through from the start in blocks of an odd size, as a voice reads: identical.
+        std::vector<std::int16_t> through;
+        for (std::int64_t at = 0; at < whole->frames(); at += 1000) {
+            const auto block = readFrames(*stream, at, 1000);
+            through.insert(through.end(), block.begin(), block.end());
+        }
+        EXPECT_EQ(through, slice(*whole, 0, static_cast<std::int64_t>(through.size()) / whole->channels));
+
+        std::mt19937 random(20);
+        for (int i = 0; i < 20; ++i) {
+            const std::int64_t at =
+                static_cast<std::int64_t>(random() % static_cast<unsigned>(whole->frames()));
+            SCOPED_TRACE(at);
+            const auto got = readFrames(*stream, at, 3000);
+            const auto want = slice(*whole, at, 3000);
+            EXPECT_LE(largestDifference(got, want), c.seekTolerance);
+            // The timeline is exact: the stream is no frame early or late.
+            for (const int shift : {-1, 1}) {
+                if (at + shift < 0) continue;
+                EXPECT_GT(largestDifference(got, slice(*whole, at + shift, 3000)), 1)
+                    << "shifted by " << shift;
+            }
+        }
+        // Past the end: zeros.
+        const auto past = readFrames(*stream, whole->frames() - 10, 20);
+        EXPECT_EQ(std::count(past.begin() + 10 * whole->channels, past.end(), 0), 10 * whole->channels);
+    }
+}
+
+// Noise of any length put into an MP3 is skipped: the rest of the file decodes as before, on its own
+// timeline, and the length is what it was give or take the frame the noise cut into.
+TEST(Mp3Decode, PlaysOnPastADamagedStretch) {
+    TempDir dir;
+    const auto clean = decodeFile(kToneMp3);
+    ASSERT_NE(clean, nullptr);
+    for (const std::size_t garbage : {std::size_t{5 * 1024}}) {
+        SCOPED_TRACE(garbage);
+        const auto file =
+            damagedCopy(kToneMp3, dir.path() / ("damaged" + std::to_string(garbage) + ".mp3"), garbage);
+        const auto whole = decodeFile(file);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_NEAR(whole->frames(), clean->frames(), 576);
+        // The last half second is the clean file's.
+        const std::int64_t tail = whole->sampleRate / 2;
+        EXPECT_EQ(slice(*whole, whole->frames() - tail, tail), slice(*clean, clean->frames() - tail, tail));
+        const auto stream = openStream(file);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->frames(), whole->frames());
+        EXPECT_EQ(readFrames(*stream, whole->frames() - tail, tail),
+                  slice(*whole, whole->frames() - tail, tail));
+    }
+}
+
+using media::MediaPlayerControl;
+
+class DamagedLessonTest : public MediaTest {};
+
+// A sentence after the damaged stretch of the lesson's recording is heard.
+TEST_F(DamagedLessonTest, ASentenceAfterTheDamageIsHeard) {
+    damagedCopy(kToneMp3, file("lesson.mp3"), 5 * 1024);
+    auto p = MediaPlayerControl::create(*media);
+    p->settings.setAutoStart(false);
+    p->setURL(programPath("lesson.mp3"));
+    p->controls.setCurrentPosition(0.7);
+    EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.7);
+    const auto from = frameAt(clock.now());
+    p->controls.play();
+    clock.advanceMs(100);
+    EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.8);
+    EXPECT_GT(peak(rendered(), from, frameAt(clock.now())), 0.3f);
+}
+
+} // namespace
+} // namespace media_test
