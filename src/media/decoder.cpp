@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mpg123.h>
+#include <optional>
 #include <sndfile.h>
 #include <system_error>
 #include <unistd.h>
@@ -19,11 +20,14 @@ bool usableRate(long rate) {
 }
 
 // The file under an MP3 decoder: positioned reads through a buffer of its own (the decoder asks for a few
-// bytes at a time), never failing short of the end; a set cancel flag ends reading as at an error.
+// bytes at a time). The decoder sees the file without its damaged stretches (holes), as if they had never
+// been there. A set cancel flag ends reading as at an error.
 class FileReader {
 public:
     FileReader(const std::filesystem::path& path, const std::atomic<bool>* cancel)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {}
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
+        setHoles({});
+    }
     ~FileReader() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -31,6 +35,21 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     bool ok() const { return fd_ >= 0; }
+
+    // The stretches [first, second) of the file to leave out, in order; the reader's position stays.
+    void setHoles(const std::vector<std::pair<off_t, off_t>>& holes) {
+        const off_t size = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_END) : 0;
+        pieces_.clear();
+        off_t file = 0, seen = 0;
+        for (const auto& [from, to] : holes) {
+            if (from > file) pieces_.push_back({seen, file, from - file});
+            seen += std::max<off_t>(from - file, 0);
+            file = to;
+        }
+        if (size > file) pieces_.push_back({seen, file, size - file});
+        size_ = seen + std::max<off_t>(size - file, 0);
+        filled_ = 0;
+    }
 
     static mpg123_ssize_t read(void* self, void* out, size_t bytes) {
         return static_cast<FileReader*>(self)->readBytes(static_cast<char*>(out), bytes);
@@ -42,20 +61,40 @@ public:
 private:
     static constexpr std::size_t kBuffer = 64 * 1024;
 
+    // A run of the file as the decoder sees it: `length` bytes at `seen`, from the file's `file` on.
+    struct Piece {
+        off_t seen, file, length;
+    };
+
+    // Fills the buffer from pos_ on; false at an error.
+    bool fill() {
+        buffer_.resize(kBuffer);
+        bufferStart_ = pos_;
+        filled_ = 0;
+        for (const Piece& piece : pieces_) {
+            const off_t at = pos_ + static_cast<off_t>(filled_);
+            if (filled_ == kBuffer) break;
+            if (at >= piece.seen + piece.length || at < piece.seen) continue;
+            const auto want = static_cast<size_t>(
+                std::min<off_t>(piece.seen + piece.length - at, static_cast<off_t>(kBuffer - filled_)));
+            ssize_t got;
+            do {
+                got = ::pread(fd_, buffer_.data() + filled_, want, piece.file + (at - piece.seen));
+            } while (got < 0 && errno == EINTR);
+            if (got < 0) return false;
+            filled_ += static_cast<size_t>(got);
+            if (static_cast<size_t>(got) < want) break;
+        }
+        return true;
+    }
+
     mpg123_ssize_t readBytes(char* out, size_t bytes) {
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) return -1;
         size_t done = 0;
         while (done < bytes) {
             if (pos_ < bufferStart_ || pos_ >= bufferStart_ + static_cast<off_t>(filled_)) {
-                buffer_.resize(kBuffer);
-                ssize_t got;
-                do {
-                    got = ::pread(fd_, buffer_.data(), kBuffer, pos_);
-                } while (got < 0 && errno == EINTR);
-                if (got < 0) return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
-                bufferStart_ = pos_;
-                filled_ = static_cast<size_t>(got);
-                if (got == 0) break;
+                if (!fill()) return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
+                if (filled_ == 0) break;
             }
             const auto at = static_cast<size_t>(pos_ - bufferStart_);
             const size_t n = std::min(bytes - done, filled_ - at);
@@ -67,13 +106,7 @@ private:
     }
 
     off_t seekTo(off_t offset, int whence) {
-        off_t base = 0;
-        if (whence == SEEK_CUR) {
-            base = pos_;
-        } else if (whence == SEEK_END) {
-            base = ::lseek(fd_, 0, SEEK_END);
-            if (base < 0) return -1;
-        }
+        const off_t base = whence == SEEK_CUR ? pos_ : whence == SEEK_END ? size_ : 0;
         if (base + offset < 0) return -1;
         pos_ = base + offset;
         return pos_;
@@ -81,11 +114,127 @@ private:
 
     int fd_;
     const std::atomic<bool>* cancel_;
+    std::vector<Piece> pieces_;
+    off_t size_ = 0;
     std::vector<char> buffer_;
     off_t bufferStart_ = 0;
     size_t filled_ = 0;
     off_t pos_ = 0;
 };
+
+// An MPEG audio frame header: what must stay alike from frame to frame of one stream, and the frame's
+// length in bytes.
+struct FrameHeader {
+    int version = 0, layer = 0, rateIndex = 0;
+    bool mono = false;
+    off_t length = 0;
+
+    bool sameStream(const FrameHeader& other) const {
+        return version == other.version && layer == other.layer && rateIndex == other.rateIndex &&
+               mono == other.mono;
+    }
+};
+
+// The header at `b` (4 bytes), or nothing when they are no header of a frame of known length (free-format
+// frames are not judged).
+std::optional<FrameHeader> parseHeader(const unsigned char* b) {
+    if (b[0] != 0xff || (b[1] & 0xe0) != 0xe0) return std::nullopt;
+    const int version = (b[1] >> 3) & 3; // 0: MPEG 2.5, 2: MPEG 2, 3: MPEG 1
+    const int layer = (b[1] >> 1) & 3;   // 1: III, 2: II, 3: I
+    const int bitrateIndex = b[2] >> 4;
+    const int rateIndex = (b[2] >> 2) & 3;
+    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 ||
+        (b[3] & 3) == 2)
+        return std::nullopt;
+    static constexpr int kBitrates[5][14] = {
+        {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}, // MPEG 1, layer I
+        {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},    // MPEG 1, layer II
+        {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},     // MPEG 1, layer III
+        {32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},    // MPEG 2 and 2.5, layer I
+        {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},         // MPEG 2 and 2.5, layers II, III
+    };
+    static constexpr int kRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int table = mpeg1 ? 3 - layer : (layer == 3 ? 3 : 4);
+    const long bitrate = kBitrates[table][bitrateIndex - 1] * 1000L;
+    const long rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int padding = (b[2] >> 1) & 1;
+    FrameHeader h;
+    h.version = version;
+    h.layer = layer;
+    h.rateIndex = rateIndex;
+    h.mono = (b[3] >> 6) == 3;
+    if (layer == 3) {
+        h.length = (12 * bitrate / rate + padding) * 4;
+    } else {
+        h.length = (layer == 1 && !mpeg1 ? 72 : 144) * bitrate / rate + padding;
+    }
+    return h;
+}
+
+// The damaged stretches of an MP3 file: where the frame after a frame is no frame of the same stream,
+// from there to the next place where three frames of the stream follow each other. Damage at the end
+// (and the tags found there) is left to the decoder. Reads the whole file; empty when cancelled.
+std::vector<std::pair<off_t, off_t>> findDamage(const std::filesystem::path& path,
+                                                const std::atomic<bool>& cancel) {
+    std::vector<std::pair<off_t, off_t>> holes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return holes;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    std::vector<unsigned char> buffer(256 * 1024);
+    off_t bufferStart = 0, filled = 0;
+    auto header = [&](off_t at) -> std::optional<FrameHeader> {
+        if (at < 0 || at + 4 > size) return std::nullopt;
+        if (at < bufferStart || at + 4 > bufferStart + filled) {
+            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+            bufferStart = at;
+            filled = std::max<ssize_t>(got, 0);
+            if (filled < 4) return std::nullopt;
+        }
+        return parseHeader(buffer.data() + (at - bufferStart));
+    };
+    // True when `count` frames of the stream follow each other from `at` on (or run to the end).
+    auto chainAt = [&](off_t at, const FrameHeader* like, int count) {
+        for (int k = 0; k < count; ++k) {
+            const auto h = header(at);
+            if (!h || (like && !h->sameStream(*like))) return false;
+            at += h->length;
+            if (at + 4 > size) return true;
+        }
+        return true;
+    };
+    // The first frame: past a leading ID3v2 tag, within the first 64 kB after it.
+    unsigned char head[10] = {};
+    off_t start = 0;
+    if (::pread(fd, head, 10, 0) == 10 && std::memcmp(head, "ID3", 3) == 0) {
+        start =
+            10 + ((head[6] & 0x7f) << 21 | (head[7] & 0x7f) << 14 | (head[8] & 0x7f) << 7 | (head[9] & 0x7f));
+        if (head[5] & 0x10) start += 10;
+    }
+    std::optional<FrameHeader> like;
+    off_t p = start;
+    for (; p < start + 65536 && p + 4 <= size; ++p) {
+        if ((like = header(p)) && chainAt(p, &*like, 3)) break;
+        like.reset();
+    }
+    while (like && !cancel.load(std::memory_order_relaxed)) {
+        const off_t next = p + header(p)->length;
+        if (next + 4 > size) break;
+        if (const auto h = header(next); h && h->sameStream(*like)) {
+            p = next;
+            continue;
+        }
+        off_t q = next + 1;
+        while (q + 4 <= size && !chainAt(q, &*like, 3))
+            ++q;
+        if (q + 4 > size) break;
+        holes.emplace_back(next, q);
+        p = q;
+    }
+    ::close(fd);
+    if (cancel.load()) holes.clear();
+    return holes;
+}
 
 struct Mpg123Deleter {
     void operator()(mpg123_handle* handle) const {
@@ -125,9 +274,13 @@ Mpg123Handle openMpg123(FileReader& reader) {
 
 class Mp3Decoder final : public Decoder {
 public:
-    static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path) {
+    static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path, bool skipDamage) {
         auto decoder = std::unique_ptr<Mp3Decoder>(new Mp3Decoder(path));
         if (!decoder->reader_.ok()) return nullptr;
+        if (skipDamage) {
+            const std::atomic<bool> never{false};
+            decoder->reader_.setHoles(findDamage(path, never));
+        }
         decoder->handle_ = openMpg123(decoder->reader_);
         if (!decoder->handle_) return nullptr;
         long rate = 0;
@@ -188,7 +341,8 @@ public:
     std::int64_t knownFrames() const override { return -1; }
     bool seeksExactly() const override { return false; }
 
-    void setIndex(const Mp3Scan& scan) {
+    void useScan(const Mp3Scan& scan) {
+        reader_.setHoles(scan.holes);
         if (scan.index.empty() || scan.indexStep <= 0) return;
         std::vector<off_t> offsets(scan.index.begin(), scan.index.end());
         mpg123_set_index(handle_.get(), offsets.data(), static_cast<off_t>(scan.indexStep), offsets.size());
@@ -258,7 +412,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path) {
+std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path, bool skipDamage) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     SF_INFO info{};
@@ -267,7 +421,7 @@ std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path) {
     // libsndfile tells which files are sound files at all; MP3 is decoded apart, to get past damage.
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         file.reset();
-        return Mp3Decoder::open(path);
+        return Mp3Decoder::open(path, skipDamage);
     }
     return std::make_unique<SndDecoder>(file.release(), info);
 }
@@ -280,6 +434,8 @@ Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& canc
     Mp3Scan scan;
     FileReader reader(path, &cancel);
     if (!reader.ok()) return scan;
+    scan.holes = findDamage(path, cancel);
+    reader.setHoles(scan.holes);
     Mpg123Handle handle = openMpg123(reader);
     if (!handle) return scan;
     long rate = 0;
@@ -299,8 +455,8 @@ Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& canc
     return scan;
 }
 
-void useIndex(Decoder& decoder, const Mp3Scan& scan) {
-    if (auto* mp3 = dynamic_cast<Mp3Decoder*>(&decoder)) mp3->setIndex(scan);
+void useScan(Decoder& decoder, const Mp3Scan& scan) {
+    if (auto* mp3 = dynamic_cast<Mp3Decoder*>(&decoder)) mp3->useScan(scan);
 }
 
 } // namespace media::detail

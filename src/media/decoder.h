@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace media::detail {
@@ -39,23 +40,30 @@ protected:
 // The MP3 decoder's way of telling the length and a frame index, found by reading every frame header of
 // the file (no decoding). Costs about 2 ms per 1 MB of file.
 struct Mp3Scan {
-    std::int64_t frames = -1;        // -1: the scan failed or was cancelled
+    std::int64_t frames = -1; // -1: the scan failed or was cancelled
+    // Damaged stretches of the file (byte ranges [first, second)), which the decoder passes over as if
+    // they were not there: noise inside a file would otherwise pass for frames (heard as noise, and moving
+    // the rest of the file later) or for the start of another stream (ending the file there).
+    std::vector<std::pair<std::int64_t, std::int64_t>> holes;
     std::vector<std::int64_t> index; // byte offsets of every `indexStep`-th MPEG frame
     std::int64_t indexStep = 0;
 };
 
 // Opens a sound file: nullptr when it is missing, is no sound file libsndfile knows or has no usable
 // sample rate (the test of whether a file "can be decoded" at all).
-std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path);
+// With `skipDamage` an MP3 decoder passes over damaged stretches from the start (finding them reads the
+// whole file); without, only once it is given a scan.
+std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path, bool skipDamage);
 
 // True for decoders of MP3 files, which need a scan for their length.
 bool isMp3(const Decoder& decoder);
 
-// Scans an MP3 file for its exact length (what decoding it whole gives) and a frame index; stops early
-// when `cancel` is set.
+// Scans an MP3 file for its damaged stretches, then for its exact length (what decoding it whole gives)
+// and a frame index; stops early when `cancel` is set.
 Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& cancel);
 
-// Hands a scan's frame index to an MP3 decoder, so that its seeks jump instead of reading their way.
-void useIndex(Decoder& decoder, const Mp3Scan& scan);
+// Hands a scan to an MP3 decoder: from now on it passes over the damaged stretches, and its seeks jump by
+// the index instead of reading their way.
+void useScan(Decoder& decoder, const Mp3Scan& scan);
 
 } // namespace media::detail

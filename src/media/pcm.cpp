@@ -76,6 +76,7 @@ public:
     }
 
     void read(std::int64_t first, std::int64_t count, std::int16_t* out) const override {
+        frames(); // the decoder passes over damage once the scan has found it
         const auto frameSize = static_cast<std::size_t>(channels);
         std::lock_guard lock(decodeMutex_);
         while (count > 0) {
@@ -129,10 +130,14 @@ private:
         std::int64_t frames = result.frames;
         if (frames >= 0) {
             std::lock_guard lock(decodeMutex_);
-            useIndex(*decoder_, result);
+            useScan(*decoder_, result);
+            if (!result.holes.empty()) { // what was decoded before saw the file with its damage
+                window_.clear();
+                decoderAt_ = -1;
+            }
         } else if (!cancel_) {
             frames = 0;
-            if (auto counter = openDecoder(path)) {
+            if (auto counter = openDecoder(path, true)) {
                 std::vector<std::int16_t> block(static_cast<std::size_t>(kChunkFrames) * 2);
                 for (std::int64_t got; !cancel_ && (got = counter->read(block.data(), kChunkFrames)) > 0;)
                     frames += got;
@@ -172,12 +177,12 @@ void WholePcm::read(std::int64_t first, std::int64_t count, std::int16_t* out) c
 }
 
 std::shared_ptr<const WholePcm> decodeFile(const std::filesystem::path& path) {
-    auto decoder = openDecoder(path);
+    auto decoder = openDecoder(path, true);
     return decoder ? decodeAll(*decoder) : nullptr;
 }
 
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path) {
-    auto decoder = openDecoder(path);
+    auto decoder = openDecoder(path, false);
     if (!decoder) return nullptr;
     if (!isMp3(*decoder) && !decoder->seeksExactly()) return decodeAll(*decoder);
     return std::make_shared<StreamedPcm>(std::move(decoder), path);

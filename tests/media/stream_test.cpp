@@ -102,7 +102,12 @@ TEST(Mp3Decode, GivesLibsndfilesSamplesOnItsTimeline) {
         const auto reference = libsndfileDecode(file);
         ASSERT_FALSE(reference.empty());
         ASSERT_EQ(pcm->samples.size(), reference.size());
-        EXPECT_TRUE(std::equal(reference.begin(), reference.end(), pcm->samples.begin()));
+        // Equal but where libsndfile's conversion wrapped an overshoot past full scale to the other sign.
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            if (pcm->samples[i] == reference[i]) continue;
+            EXPECT_TRUE(pcm->samples[i] == 32767 || pcm->samples[i] == -32768) << "sample " << i;
+            ASSERT_NE(pcm->samples[i] > 0, reference[i] > 0) << "sample " << i;
+        }
     }
     // The encoder's delay and padding are cut as the gapless tag says: four seconds are four seconds.
     EXPECT_EQ(decodeFile(dir.path() / "stereo.mp3")->frames(), 4 * 44100);
@@ -185,7 +190,7 @@ TEST(Mp3Decode, PlaysOnPastADamagedStretch) {
     TempDir dir;
     const auto clean = decodeFile(kToneMp3);
     ASSERT_NE(clean, nullptr);
-    for (const std::size_t garbage : {std::size_t{5 * 1024}}) {
+    for (const std::size_t garbage : {std::size_t{5 * 1024}, std::size_t{100 * 1024}}) {
         SCOPED_TRACE(garbage);
         const auto file =
             damagedCopy(kToneMp3, dir.path() / ("damaged" + std::to_string(garbage) + ".mp3"), garbage);
