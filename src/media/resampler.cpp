@@ -59,24 +59,21 @@ void Resampler::process(const float* in, std::size_t frames, std::vector<float>&
     while (taken < frames) {
         const auto room =
             static_cast<std::size_t>(std::ceil(static_cast<double>(frames - taken) * ratio)) + 1024;
-        scratch_.resize(room * width);
+        out.resize((made + room) * width);
+        float* const at = out.data() + made * width;
         std::size_t used = 0, got = 0;
-        soxr_process(handle_.get(), in + taken * width, frames - taken, &used, scratch_.data(), room, &got);
+        soxr_process(handle_.get(), in + taken * width, frames - taken, &used, at, room, &got);
         taken += used;
         fedIn_ += static_cast<std::int64_t>(used);
         // Frames before dropUntil_ are what remained of an earlier signal and of the silence after it.
         const auto dropped = static_cast<std::size_t>(
             std::clamp<std::int64_t>(dropUntil_ - madeOut_, 0, static_cast<std::int64_t>(got)));
         madeOut_ += static_cast<std::int64_t>(got);
-        if (got > dropped) {
-            out.resize((made + got - dropped) * width);
-            std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(dropped * width),
-                      scratch_.begin() + static_cast<std::ptrdiff_t>(got * width),
-                      out.begin() + static_cast<std::ptrdiff_t>(made * width));
-            made += got - dropped;
-        }
+        if (dropped > 0) std::copy(at + dropped * width, at + got * width, at);
+        made += got - dropped;
         if (used == 0 && got == 0) break;
     }
+    out.resize(made * width);
 }
 
 // Silence through the filters up to a whole number of periods, and what comes out up to there dropped:
@@ -85,10 +82,9 @@ void Resampler::flush() {
     std::int64_t frames = flushFrames_;
     if (const std::int64_t rest = (fedIn_ + frames) % periodIn_; rest != 0) frames += periodIn_ - rest;
     silence_.assign(static_cast<std::size_t>(frames * channels_), 0.0f);
-    std::vector<float> none;
     std::size_t made = 0;
     dropUntil_ = madeOut_ + (std::int64_t{1} << 62); // nothing of the silence is kept
-    process(silence_.data(), static_cast<std::size_t>(frames), none, made);
+    process(silence_.data(), static_cast<std::size_t>(frames), scratch_, made);
     dropUntil_ = fedIn_ / periodIn_ * periodOut_;
 }
 
@@ -99,7 +95,6 @@ std::size_t Resampler::convert(const float* in, std::size_t frames, std::vector<
     }
     std::size_t made = 0;
     process(in, frames, out, made);
-    out.resize(made * static_cast<std::size_t>(channels_));
     return made;
 }
 

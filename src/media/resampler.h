@@ -48,7 +48,8 @@ private:
     };
 
     Resampler(int fromRate, int toRate, int channels, soxr* handle);
-    // Takes frames in and appends what comes out past dropUntil_ to out, counting both.
+    // Takes frames in and puts what comes out past dropUntil_ into out from frame `made` on, counting both;
+    // out ends after the last frame put there.
     void process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made);
     void flush();
 

@@ -234,8 +234,10 @@ void Voice::render(float* out, int frames) {
             pendingRead_ += frameSize;
             float gain = gain_;
             if (silenceAt_) gain *= static_cast<float>(std::clamp((*silenceAt_ - pos) / fade, 0.0, 1.0));
-            if (fadeIn_)
+            if (fadeIn_) {
                 gain *= static_cast<float>(std::min(static_cast<double>(rendered_) / kFadeFrames, 1.0));
+                fadeIn_ = static_cast<double>(rendered_ + 1) < kFadeFrames;
+            }
             out[2 * i] += frame[0] * gain;
             out[2 * i + 1] += frame[channels - 1] * gain;
         }
