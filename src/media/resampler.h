@@ -5,9 +5,9 @@
 // libsoxr's own clear (it designs them again). A play therefore never builds one: a voice takes one from
 // the mixer's pool and restarts it. A restart feeds the resampler silence until nothing of what it held is
 // left in its filters and its input count is a whole number of the rate pair's periods, then drops the
-// output up to the point that count stands for: from there on it converts exactly as a new resampler that
-// has been fed silence, whatever it converted before. A new resampler starts the same way, so the output
-// of a play never depends on the plays before it.
+// output up to the point that count stands for: from there on it converts as a new resampler that has
+// been fed silence (to float rounding), whatever it converted before. A new resampler starts the same way,
+// so the output of a play never depends on the plays before it.
 //
 // Not thread-safe by itself: a resampler is used by one voice at a time, under the mixer's lock; the pool
 // has a lock of its own.
