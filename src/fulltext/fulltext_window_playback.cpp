@@ -213,12 +213,15 @@ void Form2::Command6_Click() {
         break;
     case 2:
         AbPointB = program_.form6().LessonPlayerSeconds().value_or(0);
+        // Each pass falls silent at B in the mixer; the loop timer takes its time to go back to A.
+        program_.form6().MarkSegmentEnd(AbPointB);
         (void)Timer1.setEnabled(true);
         seekLesson(program_, AbPointA);
         (void)Label16.setCaption(u"A-B");
         break;
     default:
         (void)Timer1.setEnabled(false);
+        program_.form6().RestoreSegmentEnd();
         seekLesson(program_, AbPointB);
         AbState = 0;
         RestoreRepeatInterval();

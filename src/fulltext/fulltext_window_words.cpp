@@ -41,13 +41,14 @@ void Form2::Label1_MouseUp(int index, int button) {
 }
 
 // Any end of the A-B repeat gives the repeat timer its interval back, so that repeats and the
-// automatic advance go on.
+// automatic advance go on, and the players' end mark back to the segment's end.
 void Form2::EndAbRepeat() {
     (void)Label16.setCaption(u"");
     AbState = 0;
     (void)Timer1.setEnabled(false);
     (void)Command6.setEnabled(false);
     RestoreRepeatInterval();
+    program_.form6().RestoreSegmentEnd();
 }
 
 // Ctrl+left on a word: the mark goes on or off, and the new-word drill starts again at its first word.

@@ -154,6 +154,12 @@ public:
     // The segment every engine plays next, in seconds: kv1/kv2 for the media player and MCI, rv1/rv2 for
     // RealPlayer, set together.
     void SetSegment(double start, double end);
+    // The players' end mark at `end` (seconds) instead of the segment's end: A-B's B point, so that a play
+    // of A..B falls silent at B exactly as a sentence does at its end. The segment's end in kv2 and rv2 is
+    // left as it is.
+    void MarkSegmentEnd(double end);
+    // The players' end mark back at the segment's end (rv2 with RealPlayer, kv2 otherwise), as A-B ends.
+    void RestoreSegmentEnd();
     // Where the chosen engine's lesson player is, in seconds; nullopt when that player was never made.
     std::optional<double> LessonPlayerSeconds() const;
     // Plays one file on the selected engine's short-sound player, replacing the sound playing there.

@@ -109,6 +109,15 @@ void Form6::SetSegment(double start, double end) {
     playback::markSegmentEnd(program_, end);
 }
 
+void Form6::MarkSegmentEnd(double end) {
+    playback::markSegmentEnd(program_, end);
+}
+
+void Form6::RestoreSegmentEnd() {
+    const forms::Value& end = Option1.Value() || Option5.Value() ? kv2 : rv2;
+    if (auto seconds = end.toNumber()) playback::markSegmentEnd(program_, *seconds);
+}
+
 std::optional<double> Form6::LessonPlayerSeconds() const {
     if (Option1.Value()) {
         if (auto* player = program_.form14().WindowsMediaPlayer1.get())

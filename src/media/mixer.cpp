@@ -5,7 +5,7 @@
 namespace media::detail {
 
 std::shared_ptr<Voice> Mixer::addVoice() {
-    auto voice = std::make_shared<Voice>(sampleRate_);
+    auto voice = std::make_shared<Voice>(sampleRate_, resamplers_);
     std::lock_guard lock(mutex_);
     voices_.push_back(voice);
     return voice;

@@ -19,7 +19,7 @@ public:
     // Guards every voice: hold it for any call on a voice from the program thread.
     std::mutex& mutex() { return mutex_; }
 
-    // A new voice, stopped and empty, mixed from now on.
+    // A new voice, stopped and empty, mixed from now on; every voice takes its resamplers from one pool.
     std::shared_ptr<Voice> addVoice();
     // The voice is no longer mixed (it may live on in its owner).
     void removeVoice(const Voice* voice);
@@ -29,6 +29,7 @@ public:
 
 private:
     int sampleRate_;
+    std::shared_ptr<ResamplerPool> resamplers_ = std::make_shared<ResamplerPool>();
     std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
 };

@@ -3,7 +3,6 @@
 #include <SoundTouch.h>
 #include <algorithm>
 #include <cmath>
-#include <soxr.h>
 
 namespace media::detail {
 
@@ -18,19 +17,18 @@ constexpr std::int64_t kFeedFrames = 512;
 // rather than hold up the device.
 constexpr int kMaxFeedsPerBlock = 32;
 
-// Output frames over which a play fades out as it reaches its end mark (1 ms at 48 kHz): no click, and
-// nothing of the source past the mark.
+// Output frames over which a play fades out as it reaches its end mark, and fades in when it starts inside
+// the source (1 ms at 48 kHz): no click, and nothing of the source past the mark.
 constexpr double kFadeFrames = 48;
 
 } // namespace
 
-void Voice::SoxrDeleter::operator()(soxr* resampler) const {
-    soxr_delete(resampler);
+Voice::Voice(int mixRate, std::shared_ptr<ResamplerPool> pool)
+    : mixRate_(mixRate), pool_(pool ? std::move(pool) : std::make_shared<ResamplerPool>()) {}
+
+Voice::~Voice() {
+    pool_->give(std::move(resampler_));
 }
-
-Voice::Voice(int mixRate) : mixRate_(mixRate) {}
-
-Voice::~Voice() = default;
 
 void Voice::setPcm(std::shared_ptr<const Pcm> pcm) {
     pcm_ = std::move(pcm);
@@ -64,7 +62,7 @@ void Voice::reanchor(double frame) {
     pending_.clear();
     pendingRead_ = 0;
     if (stretch_) stretch_->clear();
-    if (resampler_) soxr_clear(resampler_.get());
+    if (resampler_) resampler_->restart();
 }
 
 // A play falls silent at the end mark when it starts before it.
@@ -85,6 +83,7 @@ void Voice::play() {
     }
     reanchor(pos);
     armSilence();
+    fadeIn_ = pos > 0;
     state_ = State::Playing;
     atEnd_ = false;
 }
@@ -104,7 +103,10 @@ void Voice::stop() {
 void Voice::seek(double frame) {
     frame = std::clamp(frame, 0.0, static_cast<double>(length()));
     reanchor(frame);
-    if (state_ == State::Playing) armSilence();
+    if (state_ == State::Playing) {
+        armSilence();
+        fadeIn_ = frame > 0;
+    }
     atEnd_ = false;
 }
 
@@ -124,25 +126,13 @@ void Voice::setTempo(double tempo) {
     reanchor(pos);
 }
 
+// A voice keeps its resampler while the rates and channels stay; any other goes back to the pool.
 void Voice::configureResampler() {
-    const int rate = pcm_ ? pcm_->sampleRate : 0;
-    const int channels = pcm_ ? pcm_->channels : 0;
-    if (rate == mixRate_ || !pcm_) {
-        resampler_.reset();
-        resamplerRate_ = resamplerChannels_ = 0;
-        return;
-    }
-    if (resampler_ && rate == resamplerRate_ && channels == resamplerChannels_) return;
-    // High quality: the band is kept flat to 91 % of the source's upper limit, and what lies above it is
-    // 120 dB down; linear phase, so speech keeps its shape.
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    soxr_error_t error = nullptr;
-    resampler_.reset(
-        soxr_create(rate, mixRate_, static_cast<unsigned>(channels), &error, &io, &quality, nullptr));
-    if (error) resampler_.reset();
-    resamplerRate_ = resampler_ ? rate : 0;
-    resamplerChannels_ = resampler_ ? channels : 0;
+    const bool needed = pcm_ && pcm_->sampleRate != mixRate_;
+    if (resampler_ &&
+        (!needed || resampler_->fromRate() != pcm_->sampleRate || resampler_->channels() != pcm_->channels))
+        pool_->give(std::move(resampler_));
+    if (needed && !resampler_) resampler_ = pool_->take(pcm_->sampleRate, mixRate_, pcm_->channels);
 }
 
 void Voice::configureStretch() {
@@ -192,22 +182,8 @@ void Voice::produce() {
         count = stretched_.size() / static_cast<std::size_t>(channels);
     };
     auto resample = [&] {
-        const double ratio = static_cast<double>(mixRate_) / pcm_->sampleRate;
-        std::size_t taken = 0, made = 0;
-        // No input at all would tell the resampler that the stream has ended: it is never given none.
-        while (taken < count) {
-            const auto room =
-                static_cast<std::size_t>(std::ceil(static_cast<double>(count - taken) * ratio)) + 1024;
-            resampled_.resize((made + room) * static_cast<std::size_t>(channels));
-            std::size_t used = 0, out = 0;
-            soxr_process(resampler_.get(), data + taken * static_cast<std::size_t>(channels), count - taken,
-                         &used, resampled_.data() + made * static_cast<std::size_t>(channels), room, &out);
-            taken += used;
-            made += out;
-            if (used == 0 && out == 0) break;
-        }
+        count = resampler_->convert(data, count, resampled_);
         data = resampled_.data();
-        count = made;
     };
     if (stretch_) stretch();
     if (resampler_) {
@@ -257,6 +233,10 @@ void Voice::render(float* out, int frames) {
             pendingRead_ += frameSize;
             float gain = gain_;
             if (silenceAt_) gain *= static_cast<float>(std::clamp((*silenceAt_ - pos) / fade, 0.0, 1.0));
+            if (fadeIn_) {
+                gain *= static_cast<float>(std::min(static_cast<double>(rendered_) / kFadeFrames, 1.0));
+                fadeIn_ = static_cast<double>(rendered_ + 1) < kFadeFrames;
+            }
             out[2 * i] += frame[0] * gain;
             out[2 * i + 1] += frame[channels - 1] * gain;
         }

@@ -13,13 +13,12 @@
 #pragma once
 
 #include "media/pcm.h"
+#include "media/resampler.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct soxr;
 
 namespace soundtouch {
 class SoundTouch;
@@ -31,7 +30,8 @@ class Voice {
 public:
     enum class State { Stopped, Playing, Paused };
 
-    explicit Voice(int mixRate);
+    // Resamplers come from `pool` and go back to it (nullptr: a pool of the voice's own).
+    explicit Voice(int mixRate, std::shared_ptr<ResamplerPool> pool = nullptr);
     ~Voice();
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
@@ -46,7 +46,9 @@ public:
     // How many times playing has reached the end since the voice was made.
     std::uint64_t endCount() const { return endCount_; }
 
-    // Starts or resumes at the current position. Nothing loaded, or at the end: stays stopped.
+    // Starts or resumes at the current position. Nothing loaded, or at the end: stays stopped. A play from
+    // anywhere but the start of the source (and a seek while playing) fades in over about a millisecond,
+    // so that a start inside a word never clicks.
     void play();
     // Halts keeping the position (Playing -> Paused).
     void pause();
@@ -78,10 +80,6 @@ public:
     void render(float* out, int frames);
 
 private:
-    struct SoxrDeleter {
-        void operator()(soxr* resampler) const;
-    };
-
     void reanchor(double frame);
     void armSilence();
     double increment() const; // source frames per output frame
@@ -102,14 +100,14 @@ private:
     double tempo_ = 1.0;
     std::optional<double> endMark_;
     std::optional<double> silenceAt_; // the end mark that the current play falls silent at
+    bool fadeIn_ = false;             // the current play fades in from its anchor
 
     // The way from the source to the mix: source frames from feed_ on (zeros past the end or the mark in
     // force), stretched when the tempo is not 1, resampled when the rates differ; pending_ holds what came
     // out and has not been mixed yet, from pendingRead_ on.
     std::unique_ptr<soundtouch::SoundTouch> stretch_;
-    std::unique_ptr<soxr, SoxrDeleter> resampler_;
-    int resamplerRate_ = 0;
-    int resamplerChannels_ = 0;
+    std::shared_ptr<ResamplerPool> pool_;
+    std::unique_ptr<Resampler> resampler_;
     std::int64_t feed_ = 0;
     std::int64_t skip_ = 0; // output frames still to drop: the part of a source frame before the anchor
     std::vector<std::int16_t> samples_; // the source's frames as read, before the float conversion

@@ -53,8 +53,12 @@ void Form1::Command17_MouseDown() {
             MsgBox(u"请在朗读状态下选择结束点", forms::vbInformation, u"提示");
             return;
         }
-        (realPlayer ? main.rv2 : main.kv2) = forms::Value(main.LessonPlayerSeconds().value_or(0));
+        const double b = main.LessonPlayerSeconds().value_or(0);
+        (realPlayer ? main.rv2 : main.kv2) = forms::Value(b);
         main.StopLessonAudio();
+        // A play of A..B falls silent at B in the mixer, as a sentence at its end; the watcher still
+        // halts the player and counts the play when it sees the position pass B.
+        main.MarkSegmentEnd(b);
         setAbTip(u"请点击进行A-B复读");
     } else {
         main.PlaySegment();

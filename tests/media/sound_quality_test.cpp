@@ -278,6 +278,41 @@ TEST_P(SegmentEndTest, NothingBeforeTheStartIsHeard) {
     EXPECT_LT(peak(rendered(), start, frameAt(clock.now())), 0.001f);
 }
 
+// A play that starts inside the sound (here on a peak of a loud low tone) fades in within 2 ms rather than
+// jump to the recording's value there.
+TEST_P(SegmentEndTest, APlayStartingInsideTheSoundFadesIn) {
+    const auto& [kind, tempo, rate] = GetParam();
+    constexpr double kAmplitude = 0.5;
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    std::vector<short> data(static_cast<std::size_t>(3 * rate));
+    for (std::size_t i = 0; i < data.size(); ++i) // 100 Hz: a peak at every whole second
+        data[i] = static_cast<short>(kAmplitude * 32767 *
+                                     std::cos(2 * std::numbers::pi * 100 * static_cast<double>(i) / rate));
+    SNDFILE* f = sf_open(file("peak.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_short(f, data.data(), static_cast<sf_count_t>(data.size()));
+    sf_close(f);
+    auto e = makeEngine(*media, kind, programPath("peak.wav"), tempo);
+    SCOPED_TRACE(e.name + ", " + std::to_string(rate) + " Hz");
+    clock.advanceMs(10);
+    const std::int64_t start = frameAt(clock.now());
+    e.playFrom(1.0);
+    clock.advanceMs(50);
+    const auto& out = rendered();
+    EXPECT_LT(std::fabs(out[static_cast<std::size_t>(2 * start)]), 0.02f) << "the first frame";
+    // No step between two frames larger than a ramp of 1 ms to the tone's level (with the tone's own).
+    float step = 0;
+    for (std::int64_t i = start; i < start + 96; ++i)
+        step = std::max(step, std::fabs(out[static_cast<std::size_t>(2 * i)] -
+                                        out[static_cast<std::size_t>(2 * (i - 1))]));
+    EXPECT_LT(step, 0.03f);
+    // At the tone's level 2 ms after the start.
+    EXPECT_GT(peak(out, start + 96, start + 96 + 480), 0.9f * kAmplitude);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEngine, SegmentEndTest,
                          ::testing::Combine(::testing::Values("media player", "MCI", "RealPlayer"),
                                             ::testing::Values(1.0), ::testing::Values(11025, 44100, 48000)));

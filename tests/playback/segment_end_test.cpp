@@ -1,6 +1,7 @@
 // The sound of a sentence stops at its end mark on every engine and at both speeds, while the end
 // watchers go on as before: the player halts at the watcher's next look past the mark and the count rises.
 #include "forms/headless/headless.h"
+#include "forms/headless/input_driver.h"
 #include "mainwindow/main_window.h"
 #include "media/media.h"
 #include "media/virtual/virtual_device.h"
@@ -105,6 +106,63 @@ TEST_P(SegmentEndTest, TheSentenceFallsSilentAtItsEndAndTheWatcherStillEndsIt) {
         after = std::max(after, std::fabs(out[static_cast<std::size_t>(2 * f)]));
     EXPECT_GT(before, 0.4f);
     EXPECT_EQ(after, 0.0f);
+}
+
+// A-B in the sentence window: once B is taken, each play of A..B falls silent at B as a sentence does at
+// its end, while the watcher still halts the player and counts the play.
+TEST_P(SegmentEndTest, AbRepeatFallsSilentAtBAndTheWatcherStillEndsIt) {
+    const EngineCase c = GetParam();
+    start(c);
+    tavrimo::Form6& main = program_->form6();
+    const bool realPlayer = c.engine == std::u16string_view(u"2");
+    const double tempo = c.speed == std::u16string_view(u"2") ? 0.5 : 1.0;
+    forms::headless::VirtualClock& clock = backend_->virtualClock();
+    forms::headless::InputDriver input(program_->app());
+    program_->app().invoke([&] {
+        (void)main.Label8(0).setCaption(u"1");     // plays per sentence
+        (void)main.Label8(5).setCaption(u"False"); // no automatic advance
+    });
+    ASSERT_TRUE(input.click(*input.find(u"Form6.Command1"))); // the sentence window reads sentence 1
+    forms::Control* ab = input.find(u"Form1.Command17");
+    ASSERT_NE(ab, nullptr);
+    auto press = [&] {
+        ASSERT_TRUE(input.mouse(forms::headless::InputDriver::MouseAction::Down, *ab, 1, 0, 60, 60));
+        ASSERT_TRUE(input.mouse(forms::headless::InputDriver::MouseAction::Up, *ab, 1, 0, 60, 60));
+    };
+    clock.advance(500'000);
+    press(); // A
+    clock.advance(500'000);
+    press(); // B: the play halts
+    const double a = (realPlayer ? main.rv1 : main.kv1).toNumber().value_or(0);
+    const double b = (realPlayer ? main.rv2 : main.kv2).toNumber().value_or(0);
+    ASSERT_GT(b, a + 0.2);
+    forms::Value& count = realPlayer ? main.rPlayNum : main.PlayNum;
+    const double before = count.toNumber().value_or(0);
+
+    output_->catchUp();
+    const std::int64_t played = output_->framesRendered();
+    press(); // plays A..B
+    const double from = main.LessonPlayerSeconds().value_or(a);
+    for (int tick = 0; tick < 200 && count.toNumber().value_or(0) == before; ++tick)
+        clock.advance(10'000);
+    ASSERT_EQ(count.toNumber().value_or(0), before + 1);
+    clock.advance(50'000);
+    output_->catchUp();
+
+    const std::vector<float>& out = output_->rendered();
+    const auto markFrame = played + static_cast<std::int64_t>(std::llround((b - from) / tempo * 48000));
+    float heard = 0, after = 0;
+    for (std::int64_t f = played + 4800; f < markFrame - 96; ++f)
+        heard = std::max(heard, std::fabs(out[static_cast<std::size_t>(2 * f)]));
+    std::int64_t last = played;
+    for (std::int64_t f = played; f < static_cast<std::int64_t>(out.size() / 2); ++f) {
+        const float v = std::fabs(out[static_cast<std::size_t>(2 * f)]);
+        if (f >= markFrame) after = std::max(after, v);
+        if (v > 0.001f) last = f; // above -60 dBFS
+    }
+    EXPECT_GT(heard, 0.4f);
+    EXPECT_LT(after, 1e-6f);
+    EXPECT_LE(static_cast<double>(last - markFrame) / 48.0, 1.0) << "ms heard past B";
 }
 
 INSTANTIATE_TEST_SUITE_P(

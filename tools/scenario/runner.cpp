@@ -549,7 +549,11 @@ private:
             if (aspect == "state") return media::stateName(player->playState());
             if (aspect == "position") return utf8(rt::CStr(player->positionInUnit()));
             if (aspect == "rate") return utf8(rt::CStr(player->playbackRate()));
-            fail("player takes file, state, position or rate");
+            if (aspect == "end") {
+                const std::optional<double> end = player->segmentEnd();
+                return end ? utf8(rt::CStr(*end)) : "";
+            }
+            fail("player takes file, state, position, rate or end");
         }
         if (what == "effects") {
             std::string joined;

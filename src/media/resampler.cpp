@@ -1,0 +1,123 @@
+#include "media/resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <soxr.h>
+
+namespace media::detail {
+
+namespace {
+
+// Silence that empties the high-quality filters when the rate goes up: what they still give of a signal
+// 512 frames after its end lies far below float rounding (they reach below 1e-7 of an impulse within
+// about 210 frames). Going down, the filters are longer by the ratio.
+constexpr std::int64_t kFlushFrames = 512;
+
+} // namespace
+
+void Resampler::SoxrDeleter::operator()(soxr* resampler) const {
+    soxr_delete(resampler);
+}
+
+std::unique_ptr<Resampler> Resampler::create(int fromRate, int toRate, int channels) {
+    if (fromRate <= 0 || toRate <= 0 || channels <= 0) return nullptr;
+    // High quality: the band is kept flat to 91 % of the source's upper limit, and what lies above it is
+    // 120 dB down; linear phase, so speech keeps its shape.
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_error_t error = nullptr;
+    soxr* handle =
+        soxr_create(fromRate, toRate, static_cast<unsigned>(channels), &error, &io, &quality, nullptr);
+    if (error || !handle) {
+        if (handle) soxr_delete(handle);
+        return nullptr;
+    }
+    return std::unique_ptr<Resampler>(new Resampler(fromRate, toRate, channels, handle));
+}
+
+Resampler::Resampler(int fromRate, int toRate, int channels, soxr* handle)
+    : fromRate_(fromRate), toRate_(toRate), channels_(channels), handle_(handle) {
+    const std::int64_t common = std::gcd<std::int64_t, std::int64_t>(fromRate, toRate);
+    periodIn_ = fromRate / common;
+    periodOut_ = toRate / common;
+    const std::int64_t ratio = (fromRate + toRate - 1) / toRate;
+    flushFrames_ = kFlushFrames * std::max<std::int64_t>(1, ratio);
+}
+
+Resampler::~Resampler() = default;
+
+void Resampler::restart() {
+    restartDue_ = true;
+}
+
+void Resampler::process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made) {
+    const auto width = static_cast<std::size_t>(channels_);
+    const double ratio = static_cast<double>(toRate_) / fromRate_;
+    std::size_t taken = 0;
+    // No input at all would tell libsoxr that the stream has ended: it is never given none.
+    while (taken < frames) {
+        const auto room =
+            static_cast<std::size_t>(std::ceil(static_cast<double>(frames - taken) * ratio)) + 1024;
+        out.resize((made + room) * width);
+        float* const at = out.data() + made * width;
+        std::size_t used = 0, got = 0;
+        soxr_process(handle_.get(), in + taken * width, frames - taken, &used, at, room, &got);
+        taken += used;
+        fedIn_ += static_cast<std::int64_t>(used);
+        // Frames before dropUntil_ are what remained of an earlier signal and of the silence after it.
+        const auto dropped = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(dropUntil_ - madeOut_, 0, static_cast<std::int64_t>(got)));
+        madeOut_ += static_cast<std::int64_t>(got);
+        if (dropped > 0) std::copy(at + dropped * width, at + got * width, at);
+        made += got - dropped;
+        if (used == 0 && got == 0) break;
+    }
+    out.resize(made * width);
+}
+
+// Silence through the filters up to a whole number of periods, and what comes out up to there dropped:
+// the resampler then stands where a new one stands after the same silence, in the same phase.
+void Resampler::flush() {
+    std::int64_t frames = flushFrames_;
+    if (const std::int64_t rest = (fedIn_ + frames) % periodIn_; rest != 0) frames += periodIn_ - rest;
+    silence_.assign(static_cast<std::size_t>(frames * channels_), 0.0f);
+    std::size_t made = 0;
+    dropUntil_ = madeOut_ + (std::int64_t{1} << 62); // nothing of the silence is kept
+    process(silence_.data(), static_cast<std::size_t>(frames), scratch_, made);
+    dropUntil_ = fedIn_ / periodIn_ * periodOut_;
+}
+
+std::size_t Resampler::convert(const float* in, std::size_t frames, std::vector<float>& out) {
+    if (restartDue_) {
+        flush();
+        restartDue_ = false;
+    }
+    std::size_t made = 0;
+    process(in, frames, out, made);
+    return made;
+}
+
+std::unique_ptr<Resampler> ResamplerPool::take(int fromRate, int toRate, int channels) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(idle_.begin(), idle_.end(), [&](const std::unique_ptr<Resampler>& r) {
+            return r->fromRate() == fromRate && r->toRate() == toRate && r->channels() == channels;
+        });
+        if (found != idle_.end()) {
+            std::unique_ptr<Resampler> resampler = std::move(*found);
+            idle_.erase(found);
+            resampler->restart();
+            return resampler;
+        }
+    }
+    return Resampler::create(fromRate, toRate, channels);
+}
+
+void ResamplerPool::give(std::unique_ptr<Resampler> resampler) {
+    if (!resampler) return;
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(resampler));
+}
+
+} // namespace media::detail

@@ -1,0 +1,80 @@
+// Band-limited rate conversion for the mixer's voices (libsoxr, high quality), built once per rate pair and
+// channel count and reused from play to play.
+//
+// Designing a resampler's filters takes far longer than converting a sentence's first block, and so does
+// libsoxr's own clear (it designs them again). A play therefore never builds one: a voice takes one from
+// the mixer's pool and restarts it. A restart feeds the resampler silence until nothing of what it held is
+// left in its filters and its input count is a whole number of the rate pair's periods, then drops the
+// output up to the point that count stands for: from there on it converts as a new resampler that has
+// been fed silence (to float rounding), whatever it converted before. A new resampler starts the same way,
+// so the output of a play never depends on the plays before it.
+//
+// Not thread-safe by itself: a resampler is used by one voice at a time, under the mixer's lock; the pool
+// has a lock of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct soxr;
+
+namespace media::detail {
+
+class Resampler {
+public:
+    // nullptr when libsoxr cannot convert between the rates.
+    static std::unique_ptr<Resampler> create(int fromRate, int toRate, int channels);
+    ~Resampler();
+    Resampler(const Resampler&) = delete;
+    Resampler& operator=(const Resampler&) = delete;
+
+    int fromRate() const { return fromRate_; }
+    int toRate() const { return toRate_; }
+    int channels() const { return channels_; }
+
+    // Forgets the signal converted so far; the next conversion starts as from silence. Cheap: the work is
+    // done by the next convert.
+    void restart();
+    // Converts `frames` interleaved frames (more than none) and puts what comes out in `out`, replacing
+    // its content; returns the frames put there. The filters' delay is taken care of: the first frame
+    // that comes out after a restart is the first frame given after it.
+    std::size_t convert(const float* in, std::size_t frames, std::vector<float>& out);
+
+private:
+    struct SoxrDeleter {
+        void operator()(soxr* resampler) const;
+    };
+
+    Resampler(int fromRate, int toRate, int channels, soxr* handle);
+    // Takes frames in and puts what comes out past dropUntil_ into out from frame `made` on, counting both;
+    // out ends after the last frame put there.
+    void process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made);
+    void flush();
+
+    int fromRate_, toRate_, channels_;
+    std::unique_ptr<soxr, SoxrDeleter> handle_;
+    std::int64_t periodIn_, periodOut_; // the rate pair's period: periodIn_ frames in give periodOut_ out
+    std::int64_t flushFrames_;          // silence that empties the filters, in frames in
+    std::int64_t fedIn_ = 0;            // frames given since the resampler was made
+    std::int64_t madeOut_ = 0;          // frames that came out since then
+    std::int64_t dropUntil_ = 0;        // output frames before this one belong to an earlier signal
+    bool restartDue_ = true;
+    std::vector<float> scratch_, silence_;
+};
+
+// Idle resamplers by rate pair and channel count, shared by every voice of a mixer.
+class ResamplerPool {
+public:
+    // An idle resampler for the rates and channels (restarted), or a new one; nullptr when none can be made.
+    std::unique_ptr<Resampler> take(int fromRate, int toRate, int channels);
+    // Keeps a resampler a voice no longer uses (nullptr: nothing).
+    void give(std::unique_ptr<Resampler> resampler);
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Resampler>> idle_;
+};
+
+} // namespace media::detail
