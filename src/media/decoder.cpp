@@ -272,6 +272,13 @@ Mpg123Handle openMpg123(FileReader& reader) {
     return handle;
 }
 
+// An MP3 decoder's output is rounded in ways that depend on everything it decoded before, so a seek never
+// gives quite the samples of a read from the start (one step of 16 bits here and there). To make every
+// stretch of a file decode the same however it is reached, the decoder starts afresh at fixed frames: at
+// every kRestartFrames-th MPEG frame the handle is opened again and seeks there (with its preroll), in a
+// read straight through as after a seek. A streamed play and a whole-file decode then agree exactly.
+constexpr std::int64_t kRestartFrames = 32;
+
 class Mp3Decoder final : public Decoder {
 public:
     static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path, bool skipDamage) {
@@ -288,21 +295,25 @@ public:
         if (mpg123_getformat(decoder->handle_.get(), &rate, &channels, &encoding) != MPG123_OK)
             return nullptr;
         if (!usableRate(rate) || channels < 1 || channels > 2) return nullptr;
-        // The output keeps the first frame's format even should a later frame differ.
-        mpg123_format_none(decoder->handle_.get());
-        if (mpg123_format(decoder->handle_.get(), rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK)
-            return nullptr;
         decoder->rate_ = static_cast<int>(rate);
         decoder->channels_ = channels;
+        if (!decoder->findRestarts()) return nullptr;
         return decoder;
     }
 
     std::int64_t read(std::int16_t* out, std::int64_t frames) override {
         if (ended_ || frames <= 0) return 0;
         const auto wanted = static_cast<std::size_t>(frames * channels_);
-        std::int64_t samples = 0;
+        std::size_t samples = 0;
         int idleReads = 0;
-        while (static_cast<std::size_t>(samples) < wanted) {
+        while (samples < wanted) {
+            if (nextRestart_ >= 0 && position_ >= nextRestart_) {
+                if (!restart(chunk_ + 1)) {
+                    ended_ = true;
+                    break;
+                }
+                continue;
+            }
             if (carryRead_ == carry_.size()) {
                 carry_.resize(8192);
                 carryRead_ = 0;
@@ -318,42 +329,108 @@ public:
                     break;
                 }
             }
-            const std::size_t n =
-                std::min(wanted - static_cast<std::size_t>(samples), carry_.size() - carryRead_);
+            std::size_t n = std::min(wanted - samples, carry_.size() - carryRead_);
+            if (nextRestart_ >= 0)
+                n = std::min(n, static_cast<std::size_t>(nextRestart_ - position_) *
+                                    static_cast<std::size_t>(channels_));
             for (std::size_t i = 0; i < n; ++i) {
                 const long value = std::lrintf(carry_[carryRead_ + i] * 32767.0f);
-                out[samples + static_cast<std::int64_t>(i)] =
-                    static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
+                out[samples + i] = static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
             }
             carryRead_ += n;
-            samples += static_cast<std::int64_t>(n);
+            samples += n;
+            position_ += static_cast<std::int64_t>(n) / channels_;
         }
-        return samples / channels_;
+        return static_cast<std::int64_t>(samples) / channels_;
     }
 
     bool seek(std::int64_t frame) override {
-        carry_.clear();
-        carryRead_ = 0;
-        ended_ = false;
-        return mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) == static_cast<off_t>(frame);
+        if (frame < 0) return false;
+        std::int64_t chunk = 0;
+        if (firstRestart_ >= 0 && frame >= firstRestart_)
+            chunk = 1 + (frame - firstRestart_) / (kRestartFrames * spf_);
+        if (!restart(chunk)) return false;
+        // Decoded up to the frame and dropped: never past the next restart, since the frame lies before it.
+        std::vector<std::int16_t> dropped(static_cast<std::size_t>(4096 * channels_));
+        while (position_ < frame) {
+            if (read(dropped.data(), std::min<std::int64_t>(4096, frame - position_)) <= 0) return false;
+        }
+        return position_ == frame;
     }
 
     std::int64_t knownFrames() const override { return -1; }
-    bool seeksExactly() const override { return false; }
+    bool seeksExactly() const override { return true; }
 
     void useScan(const Mp3Scan& scan) {
         reader_.setHoles(scan.holes);
-        if (scan.index.empty() || scan.indexStep <= 0) return;
-        std::vector<off_t> offsets(scan.index.begin(), scan.index.end());
-        mpg123_set_index(handle_.get(), offsets.data(), static_cast<off_t>(scan.indexStep), offsets.size());
+        index_.assign(scan.index.begin(), scan.index.end());
+        indexStep_ = static_cast<off_t>(scan.indexStep);
+        // With the damage left out, frames have moved: the decoder starts again from the file's start.
+        if (!scan.holes.empty()) findRestarts();
     }
 
 private:
     explicit Mp3Decoder(const std::filesystem::path& path) : reader_(path, nullptr) {}
 
+    // Opens the handle afresh: everything it decoded before is forgotten.
+    bool reopen() {
+        mpg123_handle* h = handle_.get();
+        mpg123_close(h);
+        carry_.clear();
+        carryRead_ = 0;
+        ended_ = false;
+        if (mpg123_open_handle(h, &reader_) != MPG123_OK) return false;
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) return false;
+        // The output keeps the first frame's format even should a later frame differ.
+        mpg123_format_none(h);
+        if (mpg123_format(h, rate_, channels_, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
+        if (!index_.empty() && indexStep_ > 0) mpg123_set_index(h, index_.data(), indexStep_, index_.size());
+        return true;
+    }
+
+    // The output frame at which the first restart falls (later ones follow every kRestartFrames MPEG
+    // frames): where a seek to that MPEG frame lands. None in a file too short to have one.
+    bool findRestarts() {
+        if (!reopen()) return false;
+        spf_ = std::max(1, mpg123_spf(handle_.get()));
+        firstRestart_ = -1;
+        if (mpg123_seek_frame(handle_.get(), static_cast<off_t>(kRestartFrames), SEEK_SET) ==
+            static_cast<off_t>(kRestartFrames)) {
+            const off_t at = mpg123_tell(handle_.get());
+            if (at > 0) firstRestart_ = at;
+        }
+        return restart(0);
+    }
+
+    // Starts the decoder afresh at the beginning of a chunk: chunk 0 is the file's start, chunk k >= 1
+    // the MPEG frame k x kRestartFrames.
+    bool restart(std::int64_t chunk) {
+        chunk_ = chunk;
+        nextRestart_ = -1;
+        if (!reopen()) return false;
+        position_ = 0;
+        if (chunk > 0) {
+            const auto target = static_cast<off_t>(chunk * kRestartFrames);
+            if (mpg123_seek_frame(handle_.get(), target, SEEK_SET) != target) return false;
+            position_ = mpg123_tell(handle_.get());
+            if (position_ < 0) return false;
+        }
+        if (firstRestart_ >= 0) nextRestart_ = firstRestart_ + chunk * kRestartFrames * spf_;
+        return true;
+    }
+
     FileReader reader_;
     Mpg123Handle handle_;
-    std::vector<float> carry_; // decoded and not yet handed out, from carryRead_ on
+    std::vector<off_t> index_; // the scan's frame index, given to the handle at every opening
+    off_t indexStep_ = 0;
+    int spf_ = 1;                    // output frames per MPEG frame
+    std::int64_t firstRestart_ = -1; // -1: no restart in the file
+    std::int64_t chunk_ = 0;
+    std::int64_t nextRestart_ = -1; // the output frame at which the decoder starts afresh next; -1: none
+    std::int64_t position_ = 0;     // the output frame read() gives next
+    std::vector<float> carry_;      // decoded and not yet handed out, from carryRead_ on
     std::size_t carryRead_ = 0;
     bool ended_ = false;
 };

@@ -28,8 +28,8 @@ public:
     // The exact number of frames when the header gives it at once (uncompressed files); -1 when only
     // decoding or scanning the whole file finds it (MP3).
     virtual std::int64_t knownFrames() const = 0;
-    // True when seek() gives the very samples a read from the start would (uncompressed files). MP3
-    // seeks land on the exact frame, but the samples may differ from a read from the start in the last bit.
+    // True when seek() gives the very samples a read from the start would (uncompressed files, and MP3,
+    // whose decoder starts afresh at fixed frames in every read).
     virtual bool seeksExactly() const = 0;
 
 protected:

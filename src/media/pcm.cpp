@@ -184,7 +184,7 @@ std::shared_ptr<const WholePcm> decodeFile(const std::filesystem::path& path) {
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path) {
     auto decoder = openDecoder(path, false);
     if (!decoder) return nullptr;
-    if (!isMp3(*decoder) && !decoder->seeksExactly()) return decodeAll(*decoder);
+    if (!decoder->seeksExactly()) return decodeAll(*decoder);
     return std::make_shared<StreamedPcm>(std::move(decoder), path);
 }
 

@@ -51,7 +51,7 @@ std::shared_ptr<const WholePcm> decodeFile(const std::filesystem::path& path);
 // a block at a time from wherever the sound is read, so memory stays small whatever the file's length.
 // Opening costs no decoding: an MP3's length (and its seek index) is found by a scan of its frame headers
 // on a thread of its own (at once for a small file), and frames() waits for that scan. Formats without
-// exact seeking other than MP3 are decoded whole. nullptr as decodeFile.
+// exact seeking are decoded whole. nullptr as decodeFile.
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path);
 
 // Short sounds decoded whole, by path; an entry is reused while the file's modification time and size are

@@ -132,23 +132,19 @@ TEST(Mp3Decode, AnOvershootIsClippedNotWrapped) {
     EXPECT_GT(overshoots, 0) << "the fixture should overshoot";
 }
 
-// A stream gives the samples of a whole decode: read through from the start, and from 20 random places.
-// WAV samples are identical; an MP3 stream lands on the exact sample, and its samples after a seek equal
-// the whole decode's but for the rounding of the decoder's filter bank (at most one step of 16 bits).
+// A stream gives the samples of a whole decode, exactly: read through from the start, and from 20 random
+// places (MPEG 1, 2 and 2.5 files, whose decoders round differently, and WAV).
 TEST(Stream, GivesTheSamplesOfAWholeDecodeFromRandomSeekPoints) {
     TempDir dir;
     writeMp3(dir.path() / "lesson.mp3", 20, 44100, 2);
+    writeMp3(dir.path() / "narrow.mp3", 30, 11025, 1);
     writeTone(dir.path() / "lesson.wav", 20, 22050, 2);
     writeTone(dir.path() / "four.wav", 3, 44100, 4);
-    struct Case {
-        fs::path file;
-        int seekTolerance;
-    };
-    for (const Case& c : {Case{dir.path() / "lesson.mp3", 1}, Case{kToneMp3, 1},
-                          Case{dir.path() / "lesson.wav", 0}, Case{dir.path() / "four.wav", 0}}) {
-        SCOPED_TRACE(c.file.filename().string());
-        const auto whole = decodeFile(c.file);
-        const auto stream = openStream(c.file);
+    for (const fs::path& file : {dir.path() / "lesson.mp3", dir.path() / "narrow.mp3", kToneMp3,
+                                 dir.path() / "lesson.wav", dir.path() / "four.wav"}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto whole = decodeFile(file);
+        const auto stream = openStream(file);
         ASSERT_NE(whole, nullptr);
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(stream->sampleRate, whole->sampleRate);
@@ -170,7 +166,7 @@ TEST(Stream, GivesTheSamplesOfAWholeDecodeFromRandomSeekPoints) {
             SCOPED_TRACE(at);
             const auto got = readFrames(*stream, at, 3000);
             const auto want = slice(*whole, at, 3000);
-            EXPECT_LE(largestDifference(got, want), c.seekTolerance);
+            EXPECT_EQ(got, want);
             // The timeline is exact: the stream is no frame early or late.
             for (const int shift : {-1, 1}) {
                 if (at + shift < 0) continue;
