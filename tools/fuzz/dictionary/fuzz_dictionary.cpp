@@ -3,6 +3,11 @@
 // that make it anew), records read and split without fault, the lookup and the phrase search end on any
 // text, and a meaning made storable never splits a record. Bytes are taken as characters (with a few
 // mapped to capitals and full-width forms) so that "$", "[" and "]" turn up often.
+//
+// The index answers every text from its first record on, so small texts show all it can get wrong (keys
+// at either end, repeated keys, case folds, edits that move or remake it), and each input stays cheap
+// enough for the fuzzer to grow and vary them: texts up to kScannedLength characters are compared with
+// full scans; longer ones go through the same searches and edits for faults alone.
 #include "common/tokens.h"
 #include "dictionary/dictionary.h"
 
@@ -11,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+constexpr std::size_t kScannedLength = 512;
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -23,9 +30,15 @@ int scanFor(rt::TextView ciku, rt::TextView key, rt::Compare comparison) {
 
 using namespace tavrimo::dictionary;
 
-// Checks every search of the store against the scan; returns a record the lookup found ("" when none).
-rt::Text checkStore(const DictionaryStore& store) {
+// Checks every search of the store against the scan (only when `scanned`); returns a record the lookup
+// found ("" when none).
+rt::Text checkStore(const DictionaryStore& store, bool scanned) {
     const rt::Text& ciku = store.text();
+    // The search through the store gives what the scan gives.
+    auto same = [&](rt::TextView key, rt::Compare comparison) {
+        const int found = FindEntry(store, key, comparison);
+        check(!scanned || found == scanFor(ciku, key, comparison));
+    };
     rt::Text foundRecord;
     std::vector<rt::Text> words;
     for (const common::Token& token : common::splitTokens(ciku))
@@ -40,29 +53,29 @@ rt::Text checkStore(const DictionaryStore& store) {
         const rt::Text key = ciku.substr(at, open - at + 1);
         for (const rt::Text& form : {key, rt::UCase(key), rt::LCase(key)})
             for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text})
-                check(FindEntry(store, form, comparison) == scanFor(ciku, form, comparison));
+                same(form, comparison);
     }
 
     for (const rt::Text& word : words) {
         for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text}) {
-            const rt::Text key = entryKey(word);
-            check(FindEntry(store, key, comparison) == scanFor(ciku, key, comparison));
-            const rt::Text odd = u"$" + word; // not a key: scanned
-            check(FindEntry(store, odd, comparison) == scanFor(ciku, odd, comparison));
+            same(entryKey(word), comparison);
+            same(u"$" + word, comparison); // not a key: scanned
         }
 
         LookupState state;
         FindWord(store, word, state);
-        int expected = 0;
-        if (const auto comparison = lookupComparison(word)) {
-            expected = scanFor(ciku, entryKey(word), *comparison);
-            // A candidate with no letter left is never searched.
-            for (const rt::Text& candidate : baseFormCandidates(word)) {
-                if (expected > 0) break;
-                if (!candidate.empty()) expected = scanFor(ciku, entryKey(candidate), *comparison);
+        if (scanned) {
+            int expected = 0;
+            if (const auto comparison = lookupComparison(word)) {
+                expected = scanFor(ciku, entryKey(word), *comparison);
+                // A candidate with no letter left is never searched.
+                for (const rt::Text& candidate : baseFormCandidates(word)) {
+                    if (expected > 0) break;
+                    if (!candidate.empty()) expected = scanFor(ciku, entryKey(candidate), *comparison);
+                }
             }
+            check(state.EntryPos == expected);
         }
-        check(state.EntryPos == expected);
         if (state.found()) {
             foundRecord = state.EntryText;
             check(state.EntryText == ReadEntry(ciku, state.EntryPos));
@@ -92,29 +105,28 @@ rt::Text checkStore(const DictionaryStore& store) {
 // The store's searches hold before and after a meaning edit (the index moves its positions) and after an
 // edit of a headword (the index is made anew).
 void checkText(rt::Text text) {
+    const bool scanned = text.size() <= kScannedLength;
     DictionaryStore store;
     store.load(std::move(text));
-    const rt::Text record = checkStore(store);
+    const rt::Text record = checkStore(store, scanned);
     if (record.empty()) return;
     const EntryParts parts = SplitEntry(record);
     const rt::Text kept = parts.Headword + u"[" + parts.Phonetic + u"]";
     if (parts.OpenBracketPos > 0 && store.changeEntry(record, kept + storableMeaning(u"新$义[x]")))
-        (void)checkStore(store);
-    if (store.changeEntry(kept + storableMeaning(u"新$义[x]"), u"Z" + record)) (void)checkStore(store);
+        (void)checkStore(store, scanned);
+    if (store.changeEntry(kept + storableMeaning(u"新$义[x]"), u"Z" + record))
+        (void)checkStore(store, scanned);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rt::Text text;
-    text.reserve(size + 4200);
+    text.reserve(size);
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = data[i];
         text.push_back(b == 0x80 ? u'Σ' : b == 0x81 ? u'ς' : b == 0x82 ? u'Ａ' : static_cast<char16_t>(b));
     }
-    checkText(text);
-    while (text.size() < 4200)
-        text += u"$pad[p]n.$";
     checkText(std::move(text));
     return 0;
 }
