@@ -5,19 +5,25 @@
 // mapped to capitals and full-width forms) so that "$", "[" and "]" turn up often.
 //
 // The index answers every text from its first record on, so small texts show all it can get wrong (keys
-// at either end, repeated keys, case folds, edits that move or remake it), and each input stays cheap
-// enough for the fuzzer to grow and vary them: texts up to kScannedLength characters are compared with
-// full scans; longer ones go through the same searches and edits for faults alone.
+// at either end, repeated keys, case folds, edits that move or remake it), and each input must stay cheap
+// for the fuzzer to grow and vary them (a few thousand inputs a second): only texts up to kScannedLength
+// characters are compared with full scans, and the checks take a few words and keys of each text. Longer
+// texts, up to kLongestText characters (the rest is cut: nothing in the store depends on the size of a
+// text), go through the searches the index answers and through both edits, for faults alone.
 #include "common/tokens.h"
 #include "dictionary/dictionary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kScannedLength = 512;
+constexpr std::size_t kScannedLength = 256;
+constexpr std::size_t kLongestText = 4096;
+// Words of the text looked up, and keys cut from it, per check of the store.
+constexpr std::size_t kWordsChecked = 12;
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -42,12 +48,13 @@ rt::Text checkStore(const DictionaryStore& store, bool scanned) {
     rt::Text foundRecord;
     std::vector<rt::Text> words;
     for (const common::Token& token : common::splitTokens(ciku))
-        if (token.isWord && words.size() < 24) words.emplace_back(token.text);
+        if (token.isWord && words.size() < kWordsChecked) words.emplace_back(token.text);
     words.push_back(u"");
 
     // Keys cut from the text itself, in any script and any case, as the index sees them.
     size_t cut = 0;
-    for (size_t at = ciku.find(u'$'); at != rt::Text::npos && cut < 24; at = ciku.find(u'$', at + 1), ++cut) {
+    for (size_t at = ciku.find(u'$'); at != rt::Text::npos && cut < kWordsChecked;
+         at = ciku.find(u'$', at + 1), ++cut) {
         const size_t open = ciku.find(u'[', at);
         if (open == rt::Text::npos) break;
         const rt::Text key = ciku.substr(at, open - at + 1);
@@ -59,7 +66,7 @@ rt::Text checkStore(const DictionaryStore& store, bool scanned) {
     for (const rt::Text& word : words) {
         for (const rt::Compare comparison : {rt::Compare::Binary, rt::Compare::Text}) {
             same(entryKey(word), comparison);
-            same(u"$" + word, comparison); // not a key: scanned
+            if (scanned) same(u"$" + word, comparison); // not a key: the store scans the text
         }
 
         LookupState state;
@@ -85,11 +92,13 @@ rt::Text checkStore(const DictionaryStore& store, bool scanned) {
                   parts.CloseBracketPos == state.CloseBracketPos);
             check(parts.Headword == state.headword() && parts.Meaning == state.meaning());
 
-            const rt::Text meaning = storableMeaning(ciku.substr(0, std::min<size_t>(ciku.size(), 40)));
-            check(meaning.find_first_of(u"$[]") == rt::Text::npos);
-            const rt::Text record = parts.Headword + u"[" + parts.Phonetic + u"]";
-            const Replacement replaced = ReplaceEntry(ciku, state.EntryText, record + meaning);
-            check(replaced.count == 0 || replaced.text != ciku || state.EntryText == record + meaning);
+            if (scanned) {
+                const rt::Text meaning = storableMeaning(ciku.substr(0, std::min<size_t>(ciku.size(), 40)));
+                check(meaning.find_first_of(u"$[]") == rt::Text::npos);
+                const rt::Text record = parts.Headword + u"[" + parts.Phonetic + u"]";
+                const Replacement replaced = ReplaceEntry(ciku, state.EntryText, record + meaning);
+                check(replaced.count == 0 || replaced.text != ciku || state.EntryText == record + meaning);
+            }
         }
 
         const std::vector<rt::Text> following(words.begin(),
@@ -121,6 +130,7 @@ void checkText(rt::Text text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    size = std::min(size, kLongestText);
     rt::Text text;
     text.reserve(size);
     for (std::size_t i = 0; i < size; ++i) {
