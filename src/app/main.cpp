@@ -1,5 +1,5 @@
-// Entry point: the Qt window backend, the sound device, the program folder (the folder of the
-// executable), the desktop's opener for files and web addresses, then the program's first window.
+// Entry point: the Qt window backend, the program folder (the folder of the executable) and its lock,
+// the desktop's opener for files and web addresses, the sound device, then the program's first window.
 #include <QApplication>
 #include <iostream>
 
@@ -13,10 +13,22 @@ int main(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
 
     const sys::ProgramFolder folder = sys::ProgramFolder::ofExecutable();
+    forms::qt::QtBackend backend;
+
+    // One program per program folder, held for the whole run: a second start tells the learner and ends
+    // before it reads or writes anything of the folder. A folder that cannot be locked at all (a file
+    // system without locks) is used unlocked rather than not at all.
+    const sys::ProgramFolderLock folderLock = sys::ProgramFolderLock::acquire(folder.root());
+    if (folderLock.state() == sys::ProgramFolderLock::State::InUse) {
+        forms::Application notice(backend);
+        notice.MsgBox(u"Tavrimo 已经在运行。", forms::vbInformation, u"提示");
+        return 0;
+    }
+    if (folderLock.state() == sys::ProgramFolderLock::State::Unavailable)
+        std::cerr << "tavrimo: the program folder is not locked: " << folderLock.error() << '\n';
+
     sys::XdgShellOpener opener(folder.root());
     sys::ScopedShellOpener openerScope(opener);
-
-    forms::qt::QtBackend backend;
 
     // SDL would otherwise take SIGINT and SIGTERM for an event loop of its own that this program does not
     // run: the desktop could no longer end the program.

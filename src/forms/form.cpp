@@ -401,6 +401,13 @@ Status Form::setTopmost(bool on) {
     return {};
 }
 
+Status Form::setNeverOnScreen(bool on) {
+    touch();
+    s_.neverOnScreen = on;
+    changed(Aspect::Visible);
+    return {};
+}
+
 Status Form::setLayered(bool on, int alpha) {
     touch();
     if (!inRange(alpha, 0, 255)) return Status(ErrorCode::InvalidPropertyValue);

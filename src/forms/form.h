@@ -128,6 +128,10 @@ public:
     // Always above other windows.
     bool Topmost() const { return onceLoaded(s_.topmost); }
     Status setTopmost(bool on);
+    // A window that only hosts objects the learner never sees (players, no visible control): the window
+    // system never puts it on the screen, whatever its place and its Visible, which keeps what code set.
+    bool NeverOnScreen() const { return onceLoaded(s_.neverOnScreen); }
+    Status setNeverOnScreen(bool on);
     // A layered (translucent) window and its opacity, 0 to 255.
     bool Layered() const { return onceLoaded(s_.layered); }
     int Alpha() const { return onceLoaded(s_.alpha); }
@@ -289,6 +293,7 @@ private:
         bool keyPreview = false;
         int startUpPosition = vbStartUpWindowsDefault;
         bool topmost = false;
+        bool neverOnScreen = false;
         bool layered = false;
         int alpha = 255;
     } s_;

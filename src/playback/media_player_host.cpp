@@ -15,6 +15,8 @@ void Form14::design() {
     setShowInTaskbar(false);
     setWidth(3525);
     setHeight(510);
+    // It only holds the players: the learner never sees it, wherever its Top puts it.
+    setNeverOnScreen(true);
 }
 
 void Form14::Form_Load() {

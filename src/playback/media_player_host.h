@@ -1,6 +1,6 @@
-// Form14: the hidden host of the media player engine's two players, placed above the top of the screen.
-// Its load makes the players; when the media player control cannot be made the load fails (the window
-// does not stay loaded) and Form6.WmpEnable is not set. Unloading it frees the players.
+// Form14: the hidden host of the media player engine's two players, placed above the top of the screen
+// and never put on it. Its load makes the players; when the media player control cannot be made the load
+// fails (the window does not stay loaded) and Form6.WmpEnable is not set. Unloading it frees the players.
 #pragma once
 
 #include "forms/forms.h"

@@ -16,6 +16,8 @@ void Form16::design() {
     setShowInTaskbar(false);
     setWidth(1245);
     setHeight(255);
+    // It only holds the players: the learner never sees it, wherever its Top puts it.
+    setNeverOnScreen(true);
 }
 
 void Form16::Form_Load() {

@@ -1,7 +1,8 @@
-// Form16: the hidden host of the RealPlayer engine's two players, placed above the top of the screen.
-// Its load makes the players and opens the lesson audio; when the control cannot be made the load fails
-// (the window does not stay loaded) and the engine stays silent. While it is loaded, the lesson player's
-// position change is the RealPlayer engine's segment-end watcher. Unloading it frees the players.
+// Form16: the hidden host of the RealPlayer engine's two players, placed above the top of the screen and
+// never put on it. Its load makes the players and opens the lesson audio; when the control cannot be
+// made the load fails (the window does not stay loaded) and the engine stays silent. While it is loaded,
+// the lesson player's position change is the RealPlayer engine's segment-end watcher. Unloading it frees
+// the players.
 #pragma once
 
 #include "forms/forms.h"

@@ -1,5 +1,6 @@
 // The operating-system services the program is written against: the program folder and its paths,
-// INI profile strings, atomic file replacement, shell open and today's date.
+// INI profile strings, atomic file replacement, shell open, today's date and the lock that keeps one
+// program per program folder.
 //
 // This is the only header of src/system/ meant for use outside the folder.
 //
@@ -138,6 +139,48 @@ public:
 
 private:
     std::filesystem::path root_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// One program per program folder
+//
+// Two programs on one folder would each hold the learner's files in memory and the last to close would
+// overwrite what the other saved. A start therefore holds an exclusive lock on its folder for its whole
+// run: flock on the file ".tavrimo.lock" in the folder, made empty when missing and never removed (a
+// removed lock file would let a later start lock a new file while the old one is held). The operating
+// system releases the lock at any end of the holder, a crash or a kill included, so a lock is never
+// left behind. The descriptor is closed on exec: a program the holder starts never inherits the lock.
+
+class ProgramFolderLock {
+public:
+    enum class State {
+        Held,       // this object holds the folder
+        InUse,      // another holder has the folder now
+        Unavailable // no lock can be taken here (see error()); nothing is held
+    };
+
+    // Tries once, without waiting.
+    static ProgramFolderLock acquire(const std::filesystem::path& folder);
+    // Releases the lock when held.
+    ~ProgramFolderLock();
+    ProgramFolderLock(ProgramFolderLock&& other) noexcept;
+    ProgramFolderLock& operator=(ProgramFolderLock&& other) noexcept;
+    ProgramFolderLock(const ProgramFolderLock&) = delete;
+    ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
+
+    State state() const { return state_; }
+    bool held() const { return state_ == State::Held; }
+    // Why the lock is Unavailable (UTF-8); empty otherwise.
+    const std::string& error() const { return error_; }
+
+    // The name of the lock file in the folder.
+    static constexpr const char* kFileName = ".tavrimo.lock";
+
+private:
+    ProgramFolderLock() = default;
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+    std::string error_;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -560,6 +560,29 @@ TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
     }
 }
 
+TEST_F(QtBackendTest, AWindowNeverOnScreenIsNeverMappedWhateverCodeDoesWithIt) {
+    window.Load();
+    window.setNeverOnScreen(true);
+    window.setTop(-800);
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(window.Visible()) << "code reads the Visible it set";
+    EXPECT_FALSE(w->isVisible());
+    // Nothing code does to a shown window puts it on the screen: a new place, a new style, a new state,
+    // showing it again.
+    window.setTop(0);
+    window.setBorderStyle(2);
+    window.setTopmost(true);
+    window.setWindowState(forms::vbNormal);
+    window.Show();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->windowHandle() && w->windowHandle()->isExposed());
+    // An ordinary window again shows.
+    window.setNeverOnScreen(false);
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST(QtLook, OnlyWindowSystemsThatShowAWindowsOpacityAreAskedForIt) {
     const struct {
         const char16_t* platform;

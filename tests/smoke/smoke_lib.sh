@@ -70,3 +70,17 @@ smoke_wait_drawn() {
   cat "$smoke_log" >&2
   exit 1
 }
+
+# Starts openbox, a small window manager, on the display and waits up to 10 seconds until it runs: windows
+# are then framed, placed and focused as on a desktop.
+smoke_window_manager() {
+  local ready
+  ready=$(mktemp -u)
+  openbox --startup "touch $ready" >/dev/null 2>&1 &
+  for _ in $(seq 1 100); do
+    [ -e "$ready" ] && rm -f "$ready" && return 0
+    sleep 0.1
+  done
+  echo "$SMOKE_NAME: the window manager did not start" >&2
+  exit 1
+}

@@ -167,7 +167,7 @@ void FormView::applyOwner() {
 void FormView::applyVisible() {
     FormWidget* w = formWidget();
     Form& f = form();
-    if (!f.rawVisible()) {
+    if (!f.rawVisible() || f.NeverOnScreen()) {
         if (w->isVisible()) w->hide();
         return;
     }
