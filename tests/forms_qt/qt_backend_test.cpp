@@ -531,6 +531,58 @@ TEST(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
     }
 }
 
+// A multi-line box shows the line that holds the caret whole, however small the box: a box one line
+// high (the meaning editor over a one-line meaning) scrolls line by line as the learner types past its
+// width, goes back with the caret, and a box lower than a line shows the caret's line from its top.
+TEST(QtEditBoxes, AMultiLineBoxShowsTheCaretsLineWholeHoweverSmall) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    const forms::Font font{u"新宋体", 9.0f};
+    const float line = backend.measureText(font, u"名", 0).height;
+    EditBoxWindow window{app, line};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(plain);
+    // The caret's line (its glyphs) lies whole inside the viewport, and the viewport shows text.
+    const auto caretLineWhole = [&](const std::string& when, bool fits = true) {
+        QApplication::processEvents();
+        const QRect caret = plain->cursorRect();
+        const QTextCursor cursor = plain->textCursor();
+        const QTextLine line = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+        EXPECT_GE(caret.top(), 0) << when;
+        if (fits)
+            EXPECT_LE(caret.top() + line.ascent() + line.descent(), plain->viewport()->height() + 0.5)
+                << when;
+        else // at the top (Qt steps a line down by its glyphs, without the leading under them)
+            EXPECT_LE(caret.top(), line.height() - line.ascent() - line.descent() + 0.5) << when;
+        const QImage seen = plain->viewport()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                ink += qGray(seen.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 20) << when << ": the box shows no text";
+    };
+    window.Plain.setText(u"");
+    window.Plain.SetFocus();
+    backend.syncFocus();
+    QTest::keyClicks(plain, QStringLiteral("the first line of a meaning that goes on"));
+    ASSERT_GT(plain->document()->begin().layout()->lineCount(), 1);
+    caretLineWhole("typed past the width");
+    QTest::keyClick(plain, Qt::Key_Home, Qt::ControlModifier);
+    caretLineWhole("back at the start");
+    EXPECT_EQ(plain->cursorRect().top(), 0);
+    QTest::keyClick(plain, Qt::Key_End, Qt::ControlModifier);
+    caretLineWhole("at the end");
+
+    // Lower than a line: the caret's line from its top.
+    window.Plain.setHeight(line / 2);
+    caretLineWhole("half a line high", false);
+    QTest::keyClick(plain, Qt::Key_Home, Qt::ControlModifier);
+    caretLineWhole("half a line high, at the start", false);
+}
+
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
     struct Case {
         const char* name;
@@ -1299,7 +1351,7 @@ TEST(QtFonts, ATextIsAsWideAsItsPiecesSideBySide) {
         for (const auto& c : cases) {
             const QFont& q = book.font(c.font);
             const auto pixels = [&](const std::u16string& text) {
-                return std::ceil(FontBook::layout(q, FontBook::displayText(c.font, text), 0).widthPx - 1e-6);
+                return std::ceil(FontBook::layout(c.font, q, text, 0).widthPx - 1e-6);
             };
             std::u16string whole;
             double sum = 0;
@@ -1339,13 +1391,10 @@ TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
     for (const char16_t* song : {u"新宋体", u"宋体", u"NSimSun"}) {
         const forms::Font font{song, 9.0f};
         const QFont& q = book.font(font);
-        const auto width = [&](const char16_t* text) {
-            return FontBook::layout(q, FontBook::displayText(font, text), 0).widthPx;
-        };
+        const auto width = [&](const char16_t* text) { return FontBook::layout(font, q, text, 0).widthPx; };
         EXPECT_DOUBLE_EQ(width(u"    "), width(u"这里")) << utf8(song);
         EXPECT_DOUBLE_EQ(width(u"点    返回"), width(u"点这里返回")) << utf8(song);
-        const FontBook::Layout wrapped =
-            FontBook::layout(q, FontBook::displayText(font, u"ab cd"), width(u"ab c"));
+        const FontBook::Layout wrapped = FontBook::layout(font, q, u"ab cd", width(u"ab c"));
         ASSERT_EQ(wrapped.lines.size(), 2u) << utf8(song);
         EXPECT_EQ(wrapped.lines[0], QStringLiteral("ab"));
         EXPECT_EQ(wrapped.lines[1], QStringLiteral("cd"));

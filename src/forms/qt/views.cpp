@@ -279,7 +279,7 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
             drawLine(text_, advance_, r.top() + ascent_);
         } else {
             // Several lines, or a text wider than the label: wrapped at the label's width and clipped to it.
-            const FontBook::Layout lay = FontBook::layout(font_, text_, r.width());
+            const FontBook::Layout lay = FontBook::layout(label.rawFont(), font_, label.Caption(), r.width());
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
             int baseline = r.top() + lay.ascentPx;
