@@ -14,20 +14,6 @@ bool isBlank(char32_t c) {
     return c == U' ';
 }
 
-// Punctuation that never starts a line: it stays with the character before it.
-bool closesLine(char32_t c) {
-    for (char32_t p : U"，。、；：？！）》」』】〕…’”,.;:!?)]}")
-        if (c == p && p != 0) return true;
-    return false;
-}
-
-// Punctuation that never ends a line: it stays with the character after it.
-bool opensLine(char32_t c) {
-    for (char32_t p : U"（《「『【〔‘“([{")
-        if (c == p && p != 0) return true;
-    return false;
-}
-
 // One character: where it stands in the paragraph (a surrogate pair is one character).
 struct Char {
     size_t at;
@@ -56,7 +42,6 @@ bool mayBreakBefore(const std::vector<Char>& chars, size_t k, bool onlyBlanksBef
     const char32_t c = chars[k].c;
     if (isBlank(c)) return false; // blanks hang at the end of their line
     if (isBlank(before)) return !onlyBlanksBefore;
-    if (closesLine(c) || opensLine(before)) return false;
     if (before == U'-') return c != U'-' && k >= 2 && !isBlank(chars[k - 2].c);
     return isFullWidth(before) || isFullWidth(c);
 }

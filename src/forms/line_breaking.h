@@ -4,8 +4,7 @@
 // A paragraph (a text without line breaks) is filled greedily, line by line:
 // - a line may end after a blank (the blanks at the end of a broken line are dropped and take no room),
 //   after a hyphen between two non-blanks ("well-" / "known"), and before and after a full-width
-//   character (Chinese text breaks between any two characters); not before closing punctuation ("，",
-//   "。", "）", ",", "." ...) and not after opening punctuation ("（", "“", "(" ...);
+//   character (Chinese text breaks between any two characters, its punctuation included);
 // - a word that does not fit on the rest of a line starts the next line;
 // - only a word that alone is wider than the line is broken inside, between characters (a surrogate
 //   pair stays whole), and every line holds at least one character;

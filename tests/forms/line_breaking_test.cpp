@@ -55,15 +55,12 @@ TEST(LineBreaking, ALineBreaksAtBlanksAndAfterHyphensAndInsideOnlyAWordWiderThan
         {"meaning", 3, "[mea] / [nin] / [g]"},
         {"a meaning", 4, "[a] / [mean] / [ing]"},
         {"abc", 0.5, "[a] / [b] / [c]"},
-        // Chinese text breaks between any two characters, not before closing nor after opening
-        // punctuation.
+        // Chinese text breaks between any two characters.
         {"你好世界", 5, "[你好] / [世界]"},
-        {"名字；姓名", 6, "[名字；] / [姓名]"},
-        {"名字，名", 6, "[名字，] / [名]"},
-        {"看（书）", 6, "[看] / [（书）]"},
+        {"名字；姓名", 4, "[名字] / [；姓] / [名]"},
         // Mixed: a Latin word stays whole beside Chinese characters.
         {"n.面包brown bread全麦面包", 12, "[n.面包brown] / [bread全麦面] / [包]"},
-        {"（过去式：looked）", 12, "[（过去式：] / [looked）]"},
+        {"（过去式：looked）", 14, "[（过去式：] / [looked）]"},
         // Blanks at the ends: the paragraph's leading blanks stay, and never make a line of their own;
         // blanks hang past the edge and never start a line.
         {"  ab cd", 4, "[  ab] / [cd]"},
