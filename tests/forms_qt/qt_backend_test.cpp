@@ -1407,6 +1407,32 @@ TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
 // A hidden Chinese line is masked by one "■" per character, punctuation kept: in the Song faces the square
 // takes a Chinese character's cell, so the mask is as wide as the line it hides, and fills most of the
 // cell, so that it reads even in the light grey the masks are drawn in.
+// A bordered label (the plays and pause boxes of the study windows) writes inside its sunken edge: its
+// digits stand clear of the top border, as they do clear of the sides.
+TEST_F(QtBackendTest, ABorderedLabelsTextStandsClearOfItsBorder) {
+    QWidget* w = show();
+    forms::Label& box = addWord(1, u"0", 1500, 1500); // 100, 100 pixels
+    box.setAutoSize(false);
+    box.Move(1500, 1500, 345, 285);
+    box.setBorderStyle(1);
+    box.setBackStyle(1);
+    box.setBackColor(rt::RGB(255, 255, 255));
+    box.setForeColor(rt::RGB(0, 0, 0));
+    box.setAlignment(2);
+    box.setFont(forms::Font{u"新宋体", 9.0f});
+    const QImage image = w->grab().toImage();
+    // Rows inside the border's columns, from the border's top row down: the first one with ink.
+    int firstInk = -1;
+    for (int y = 101; y < 118 && firstInk < 0; ++y)
+        for (int x = 102; x < 121; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                firstInk = y - 100;
+                break;
+            }
+    ASSERT_GT(firstInk, 0) << "the digit is not drawn";
+    EXPECT_GE(firstInk, 4) << "the digit touches the box's top border";
+}
+
 TEST_F(QtBackendTest, ASongFaceMaskSquareFillsAChineseCharactersCell) {
     QWidget* w = show();
     for (const char16_t* song : {u"新宋体", u"宋体"}) {

@@ -163,6 +163,11 @@ bool ControlView::locate(QObject* watched, QPoint pos, Control*& target, float& 
 
 // ============================================================================ WindowlessView
 
+namespace {
+// The width of a bordered label's sunken edge, pixels.
+constexpr int kLabelEdgePx = 2;
+} // namespace
+
 WindowlessView::WindowlessView(QtBackend& backend, Control& control) : ControlView(backend, control) {
     invalidate();
 }
@@ -240,9 +245,9 @@ void WindowlessView::paint(QPainter& p, const QRect& clip, QPoint origin, const 
     }
 }
 
-void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
+void WindowlessView::paintLabel(QPainter& p, const QRect& box) {
     auto& label = static_cast<Label&>(control_);
-    if (label.BackStyle() == 1) p.fillRect(r, toQColor(label.rawBackColor()));
+    if (label.BackStyle() == 1) p.fillRect(box, toQColor(label.rawBackColor()));
     if (!fontValid_) {
         font_ = backend_.fonts().font(label.rawFont());
         fontValid_ = true;
@@ -255,7 +260,12 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
         ascent_ = QFontMetrics(font_).ascent();
         textValid_ = true;
     }
-    if (!text_.isEmpty()) {
+    // A bordered label writes inside its sunken edge, as the classic one does (its client area is
+    // inset by the edge): its text never touches the border.
+    const QRect r = label.BorderStyle() == 1
+                        ? box.adjusted(kLabelEdgePx, kLabelEdgePx, -kLabelEdgePx, -kLabelEdgePx)
+                        : box;
+    if (!text_.isEmpty() && !r.isEmpty()) {
         const bool enabled = label.rawEnabled();
         const QColor fore = enabled ? toQColor(label.rawForeColor()) : toQColor(vbGrayText);
         const int alignment = label.Alignment();
@@ -275,13 +285,13 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
             FontBook::drawText(p, font_, QPointF(x, baseline), s);
         };
         const int lineHeight = FontBook::lineHeightPx(font_);
-        if (singleLine_ && advance_ <= r.width() + 0.5 && lineHeight <= r.height()) {
+        if (singleLine_ && advance_ <= r.width() + 0.5 && lineHeight <= box.height()) {
             drawLine(text_, advance_, r.top() + ascent_);
         } else {
             // Several lines, or a text wider than the label: wrapped at the label's width and clipped to it.
             const FontBook::Layout lay = FontBook::layout(label.rawFont(), font_, label.Caption(), r.width());
             p.save();
-            p.setClipRect(r, Qt::IntersectClip);
+            p.setClipRect(box, Qt::IntersectClip);
             int baseline = r.top() + lay.ascentPx;
             for (const QString& line : lay.lines) {
                 if (baseline - lay.ascentPx > r.bottom()) break;
@@ -294,7 +304,7 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
     if (label.BorderStyle() == 1) {
         p.setPen(QColor(100, 100, 100));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
     }
 }
 
