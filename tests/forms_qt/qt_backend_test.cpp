@@ -1550,6 +1550,42 @@ TEST(QtButtons, ACaptionTallerThanTheButtonsInsetIsDrawnWhole) {
     EXPECT_GT(last - first + 1, face.height() - 6);
 }
 
+// The raised bevel runs along the button's own edges (its outer dark line is the button's last row and
+// column), so the 14 rows of the full-text window's "设置" keep the 10 rows between the bevel's lines for
+// the caption, whose Chinese characters stand there whole.
+TEST(QtButtons, TheBevelRunsAlongTheButtonsEdgesAndTheCaptionStandsInsideIt) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    LowButtonWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    window.Command1.setFont(forms::Font{u"新宋体", 9.0f});
+    window.Command1.setCaption(u"设置");
+    QWidget* button = backend.widgetOf(window.Command1);
+    ASSERT_TRUE(button);
+    const QImage face = button->grab().toImage();
+    ASSERT_EQ(face.height(), 14);
+    const int bottom = face.height() - 1;
+    const int right = face.width() - 1;
+    const auto rgb = [&](int x, int y) { return face.pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(right / 2, bottom), 0x696969u) << "the bottom edge";
+    EXPECT_EQ(rgb(right, bottom / 2), 0x696969u) << "the right edge";
+    EXPECT_EQ(rgb(right / 2, 0), 0xFFFFFFu) << "the top edge";
+    // The caption's ink (darker than every bevel line) and where it is.
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (qRed(face.pixel(x, y)) < 90) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, 2) << "the caption runs into the bevel's top lines";
+    EXPECT_LE(last, bottom - 2) << "the caption runs into the bevel's bottom lines";
+}
+
 namespace {
 
 // Switches as low as the main window's "当前用户自动登录": 195 twips (13 pixels), and a roomy one.

@@ -82,8 +82,10 @@ void bevel(QPainter& p, const QRect& r, bool sunken) {
         p.drawLine(q.bottomLeft(), q.bottomRight());
         p.drawLine(q.topRight(), q.bottomRight());
     };
-    frame(r.adjusted(0, 0, -1, -1), outerTL, outerBR);
-    frame(r.adjusted(1, 1, -2, -2), innerTL, innerBR);
+    // The outer lines are the rectangle's own edge pixels (QRect's right and bottom are its last column
+    // and row), the inner ones the pixels just inside them.
+    frame(r, outerTL, outerBR);
+    frame(r.adjusted(1, 1, -1, -1), innerTL, innerBR);
 }
 
 Qt::PenStyle penStyleOf(int borderStyle) {
