@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -1329,6 +1330,28 @@ TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     EXPECT_EQ(backend.measureText(word.font(), u"one\r\ntwo", 0).height, 2 * one.height);
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).width, 0);
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
+}
+
+// Words are spaced by their advances: a label ending in "f" is as wide as its text's advance (not its
+// ink, whose hook passes the advance), and the hook is drawn whole past the label's right edge.
+TEST_F(QtBackendTest, ALabelIsAsWideAsItsAdvanceAndAnFsHookIsDrawnPastIt) {
+    QWidget* w = show();
+    const forms::Font times{u"Times New Roman", 14.25f};
+    forms::Label& word = addWord(1, u"of", 1500, 1500); // at 100, 100 pixels
+    word.setFont(times);
+    word.setForeColor(rt::RGB(0, 0, 0));
+    const QFont& q = backend.fonts().font(times);
+    const double advance = QFontMetricsF(q).horizontalAdvance(QStringLiteral("of"));
+    const double ink = QFontMetricsF(q).boundingRect(QStringLiteral("of")).right();
+    ASSERT_GT(ink, advance) << "the stand-in face's f does not overhang";
+    EXPECT_FLOAT_EQ(word.Width(), static_cast<float>(std::ceil(advance - 1e-6) * 15));
+    const int right = 100 + static_cast<int>(word.Width() / 15); // the first column past the label
+    const QImage image = w->grab().toImage();
+    int hook = 0;
+    for (int y = 100; y < 100 + static_cast<int>(word.Height() / 15); ++y)
+        for (int x = right; x < right + 3; ++x)
+            hook += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
+    EXPECT_GT(hook, 0) << "the f's hook is cut at the label's edge";
 }
 
 // A sentence is laid out as one label per word and separator, and a label that later takes two words

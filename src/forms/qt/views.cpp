@@ -168,6 +168,9 @@ bool ControlView::locate(QObject* watched, QPoint pos, Control*& target, float& 
 namespace {
 // The width of a bordered label's sunken edge, pixels.
 constexpr int kLabelEdgePx = 2;
+// How far a label's letters may reach past its sides: a label is as wide as its text's advance, and a
+// letter such as "f" draws its hook beyond it. Repaints of the label cover that much on either side.
+constexpr int kTextOverhangPx = 3;
 } // namespace
 
 WindowlessView::WindowlessView(QtBackend& backend, Control& control) : ControlView(backend, control) {
@@ -202,6 +205,8 @@ void WindowlessView::invalidate() {
     if (s && control_.alive() && control_.rawVisible()) {
         const PixelScale sc = scale();
         now = paintedRect(originOf(control_.Container(), sc), sc);
+        if (control_.kind() == ControlKind::Label && !now.isEmpty())
+            now.adjust(-kTextOverhangPx, 0, kTextOverhangPx, 0);
     }
     if (lastSurface_ && lastSurface_ != s) {
         lastSurface_->invalidate(lastRect_);
@@ -231,7 +236,9 @@ void WindowlessView::paint(QPainter& p, const QRect& clip, QPoint origin, const 
         return;
     }
     const QRect r = paintedRect(origin, sc);
-    if (r.isEmpty() || !r.intersects(clip)) return;
+    const QRect reach =
+        control_.kind() == ControlKind::Label ? r.adjusted(-kTextOverhangPx, 0, kTextOverhangPx, 0) : r;
+    if (r.isEmpty() || !reach.intersects(clip)) return;
     switch (control_.kind()) {
     case ControlKind::Label:
         paintLabel(p, r);
