@@ -90,9 +90,11 @@ std::vector<TextLine> breakLines(TextView paragraph, double width, const Measure
     while (s < segments.size()) {
         const size_t firstSegment = s;
         double taken = 0; // the width of the whole segments on the line so far
-        while (s < segments.size() &&
-               taken + measure(piece(segments[s].first, segments[s].inkEnd)) <= width + kSlack) {
-            taken += measure(piece(segments[s].first, segments[s].last));
+        while (s < segments.size()) {
+            const Segment& next = segments[s];
+            const double ink = measure(piece(next.first, next.inkEnd));
+            if (taken + ink > width + kSlack) break;
+            taken += next.inkEnd == next.last ? ink : measure(piece(next.first, next.last));
             ++s;
         }
         if (s > firstSegment) {

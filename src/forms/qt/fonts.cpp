@@ -29,6 +29,17 @@ double cellPx(const QFont& font) {
     return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).horizontalAdvance(QChar(0x4E2D));
 }
 
+// The width of a line of display text in a font's metrics; a cell square takes a Chinese character's
+// cell.
+double advanceIn(const QFontMetricsF& fm, double cell, const QString& line) {
+    const qsizetype squares = line.count(QChar(FontBook::kCellSquare));
+    if (squares == 0) return fm.horizontalAdvance(line);
+    double width = squares * cell;
+    for (const QString& piece : line.split(QChar(FontBook::kCellSquare), Qt::SkipEmptyParts))
+        width += fm.horizontalAdvance(piece);
+    return width;
+}
+
 bool isSongFace(const Text& name) {
     const QString key = QString::fromStdU16String(name).trimmed().toLower();
     return key == QStringLiteral("宋体") || key == QStringLiteral("新宋体") ||
@@ -105,13 +116,7 @@ QString FontBook::displayText(const Font& font, TextView text) {
 }
 
 double FontBook::advance(const QFont& font, const QString& line) {
-    const QFontMetricsF fm(font);
-    const qsizetype squares = line.count(QChar(kCellSquare));
-    if (squares == 0) return fm.horizontalAdvance(line);
-    double width = squares * cellPx(font);
-    for (const QString& piece : line.split(QChar(kCellSquare), Qt::SkipEmptyParts))
-        width += fm.horizontalAdvance(piece);
-    return width;
+    return advanceIn(QFontMetricsF(font), cellPx(font), line);
 }
 
 void FontBook::drawText(QPainter& p, const QFont& font, QPointF at, const QString& line) {
@@ -181,9 +186,25 @@ FontBook::Layout FontBook::layout(const Font& font, const QFont& qfont, TextView
     Layout out;
     out.lineHeightPx = lineHeightPx(qfont);
     out.ascentPx = QFontMetrics(qfont).ascent();
-    const MeasurePiece measure = [&](TextView piece) { return advance(qfont, displayText(font, piece)); };
-    auto addLine = [&](TextView line, double width) {
-        out.lines.push_back(displayText(font, line));
+    const QFontMetricsF fm(qfont);
+    const double cell = cellPx(qfont);
+    // Every font but the phonetic one shows one unit for each unit of the text: its pieces are cut from
+    // the text shown once.
+    const bool unitForUnit = !isPhonetic(font);
+    const QString shownText = unitForUnit ? displayText(font, text) : QString();
+    auto shown = [&](TextView piece) {
+        if (!unitForUnit) return displayText(font, piece);
+        return shownText.mid(piece.data() - text.data(), static_cast<qsizetype>(piece.size()));
+    };
+    const MeasurePiece measure = [&](TextView piece) {
+        if (unitForUnit && piece.size() == 1) { // one character: no copy of it
+            const QChar c = shownText[piece.data() - text.data()];
+            return c == QChar(kCellSquare) ? cell : fm.horizontalAdvance(c);
+        }
+        return advanceIn(fm, cell, shown(piece));
+    };
+    auto addLine = [&](QString line, double width) {
+        out.lines.push_back(std::move(line));
         out.widthPx = std::max(out.widthPx, width);
     };
     size_t start = 0;
@@ -194,9 +215,11 @@ FontBook::Layout FontBook::layout(const Font& font, const QFont& qfont, TextView
         const TextView paragraph = text.substr(start, i - start);
         if (wrapPx > 0) {
             for (const TextLine& line : breakLines(paragraph, wrapPx, measure))
-                addLine(paragraph.substr(line.begin, line.end - line.begin), line.width);
+                addLine(shown(paragraph.substr(line.begin, line.end - line.begin)), line.width);
         } else {
-            addLine(paragraph, measure(paragraph));
+            QString line = shown(paragraph);
+            const double width = advanceIn(fm, cell, line);
+            addLine(std::move(line), width);
         }
         if (!end && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
         start = i + 1;
