@@ -1,5 +1,7 @@
 #include "dictionary/card_layout.h"
 
+#include "forms/line_breaking.h"
+
 #include <algorithm>
 
 namespace tavrimo::dictionary {
@@ -32,16 +34,30 @@ rt::Text inflectionNote(rt::TextView row, rt::TextView w) {
     return u"（" + rt::Text(row) + rt::Text(w) + u"）";
 }
 
-MeaningLayout layOutMeaning(const Box& templatePart, std::span<const Extent> parts, float wrapLimit,
-                            float phraseHeight, float s) {
+MeaningLayout layOutMeaning(const Box& templatePart, rt::TextView meaning, std::span<const Extent> parts,
+                            float wrapLimit, float phraseHeight, float s) {
     MeaningLayout layout;
     layout.parts.reserve(parts.size());
+    // The characters the parts show (a part without one counts as a letter).
+    rt::Text text(meaning.substr(0, std::min(meaning.size(), parts.size())));
+    text.resize(parts.size(), u'x');
+    const float firstLeft = templatePart.right();
+    const forms::MeasurePiece measure = [&](rt::TextView piece) {
+        const auto at = static_cast<size_t>(piece.data() - text.data());
+        double width = 0;
+        for (size_t k = at; k < at + piece.size(); ++k)
+            width += parts[k].width;
+        return width;
+    };
+    const std::vector<forms::TextLine> lines = forms::breakLines(text, wrapLimit - firstLeft, measure);
     Box before = templatePart;
-    float firstLeft = 0;
+    size_t line = 0;
     for (size_t k = 0; k < parts.size(); ++k) {
         Box part{before.right(), before.top, parts[k].width, parts[k].height};
-        if (k == 0) firstLeft = part.left;
-        if (part.right() > wrapLimit) {
+        if (k == 0) {
+            part.left = firstLeft;
+        } else if (line + 1 < lines.size() && k == lines[line + 1].begin) {
+            ++line;
             part.top = before.top + before.height;
             part.left = firstLeft;
         }
@@ -61,7 +77,7 @@ CardFit fitCard(const CardFitInput& in) {
 
     // FitCardToMeaning
     fit.wrapLimit = 1800 * s;
-    fit.meaning = layOutMeaning(in.templatePart, in.parts, fit.wrapLimit, in.phraseHeight, s);
+    fit.meaning = layOutMeaning(in.templatePart, in.meaning, in.parts, fit.wrapLimit, in.phraseHeight, s);
     const float phraseMeaningBottom = fit.meaning.phraseMeaningTop + in.phraseMeaningHeight;
     fit.cardWidth = in.cardWidth;
     fit.cardHeight = in.phraseShown ? phraseMeaningBottom + 90 * s : fit.meaning.blockBottom + 147 * s;
@@ -70,7 +86,8 @@ CardFit fitCard(const CardFitInput& in) {
     if (in.noteWidth) {
         if (*in.noteWidth > fit.wrapLimit) {
             fit.wrapLimit = *in.noteWidth;
-            fit.meaning = layOutMeaning(in.templatePart, in.parts, fit.wrapLimit, in.phraseHeight, s);
+            fit.meaning =
+                layOutMeaning(in.templatePart, in.meaning, in.parts, fit.wrapLimit, in.phraseHeight, s);
         }
         fit.noteWidth = *in.noteWidth;
         fit.cardWidth = std::max(fit.cardWidth, in.noteLeft + fit.noteWidth + 45 * s);

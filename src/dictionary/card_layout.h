@@ -42,9 +42,11 @@ struct Extent {
     float height = 0;
 };
 
-// bmr: the meaning's parts, one per character, left to right from just right of the template part; a
-// part whose right edge would pass wrapLimit (strictly) starts a new line at the first part's Left, one
-// height of the part before lower. The phrase line stands 90 × s under the block (under the template
+// bmr: the meaning's parts, one per character, left to right from just right of the template part, in
+// lines that pass wrapLimit only where a word-wrapped label's would (forms::breakLines: at blanks, after
+// a hyphen, between Chinese characters, inside a word only when it alone is wider than the line). A new
+// line starts at the first part's Left, one height of the part before lower; the blanks at a break stay
+// at the end of their line. The phrase line stands 90 × s under the block (under the template
 // when there are no parts), the phrase meaning 30 × s under the phrase line.
 struct MeaningLayout {
     std::vector<Box> parts;     // parts[k - 1] is part k
@@ -53,13 +55,14 @@ struct MeaningLayout {
     float phraseMeaningTop = 0; // Top of the phrase-meaning label
     float firstTop = 0;         // Top of part 1 (of the template when there is none)
 };
-MeaningLayout layOutMeaning(const Box& templatePart, std::span<const Extent> parts, float wrapLimit,
-                            float phraseHeight, float s);
+MeaningLayout layOutMeaning(const Box& templatePart, rt::TextView meaning, std::span<const Extent> parts,
+                            float wrapLimit, float phraseHeight, float s);
 
 // What the card's fit needs besides the parts.
 struct CardFitInput {
     float s = 1;
     Box templatePart;               // WordChineseLabel(0)
+    rt::Text meaning;               // the text the parts show
     std::vector<Extent> parts;      // one per character of the meaning
     float cardWidth = 0;            // as the filling left it (1918 × s)
     bool phraseShown = false;       // the phrase label's caption is not empty

@@ -247,8 +247,9 @@ void WordCard::bmr() {
     MeaningPartCount = static_cast<int16_t>(n);
 
     const forms::Label& templ = WordChineseLabel(0);
-    const MeaningLayout layout = layOutMeaning({templ.Left(), templ.Top(), templ.Width(), templ.Height()},
-                                               extents, MeaningWrapLimit, Label14.Height(), s);
+    const MeaningLayout layout =
+        layOutMeaning({templ.Left(), templ.Top(), templ.Width(), templ.Height()}, rt::Left(caption, n),
+                      extents, MeaningWrapLimit, Label14.Height(), s);
     for (int k = 1; k <= n; ++k) {
         forms::Label& part = WordChineseLabel(k);
         const Box& at = layout.parts[static_cast<size_t>(k - 1)];
@@ -269,6 +270,7 @@ void WordCard::fitCard() {
     in.s = s;
     const forms::Label& templ = WordChineseLabel(0);
     in.templatePart = {templ.Left(), templ.Top(), templ.Width(), templ.Height()};
+    in.meaning = rt::Left(Meaning.Caption(), MeaningPartCount);
     for (int k = 1; k <= MeaningPartCount; ++k)
         in.parts.push_back({WordChineseLabel(k).Width(), WordChineseLabel(k).Height()});
     in.cardWidth = box.Width();

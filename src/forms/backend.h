@@ -93,9 +93,9 @@ public:
     // A view for a window or control (see above); nullptr keeps none.
     virtual std::unique_ptr<View> createView(Control& control) = 0;
 
-    // Size of a text drawn in `font`, twips. wrapWidth > 0 wraps the text at that width (at blanks, and
-    // inside a word longer than the width); 0 lays it out on its own lines (CR LF, CR or LF break lines).
-    // An empty text is 0 wide and one line high.
+    // Size of a text drawn in `font`, twips. wrapWidth > 0 wraps the text at that width where
+    // forms::breakLines breaks it (line_breaking.h: the one rule of every backend); 0 lays it out on its
+    // own lines (CR LF, CR or LF break lines). An empty text is 0 wide and one line high.
     virtual TextExtent measureText(const Font& font, TextView text, float wrapWidth) = 0;
 
     // Modals. Each runs until the learner answers; the model holds its timers meanwhile. A backend may run

@@ -173,7 +173,6 @@ private:
             WordLabel* label = token(t.text, false);
             if (!label) return false;
             const WordLabel& prev = previous(*label);
-            if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
             if (pastRightLimit(*label)) {
                 label->box.left = wrapEdge;
                 label->box.top = prev.box.bottom();
@@ -257,7 +256,6 @@ private:
                 number.left = lines.n > 9 ? lines.numberLeft - 135 * s_ : lines.numberLeft;
                 page_.numbers.push_back(std::move(number));
             }
-            if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
             if (pastRightLimit(*label)) {
                 label->box.left = run_.margin();
                 label->box.top = previous(*label).box.bottom();
@@ -349,7 +347,6 @@ private:
                 }
                 speakerName(i);
             }
-            if (endsWithSmallF(label->caption)) label->box.width += 30 * s_;
             if (pastRightLimit(*label)) {
                 label->box.left = run_.margin();
                 label->box.top = prev.box.bottom() + 115 * s_;
@@ -413,10 +410,6 @@ void PageRun::close(float height) {
     page_.whole = opened_ && !broken_ && !cut_;
 }
 
-bool endsWithSmallF(rt::TextView caption) {
-    return !caption.empty() && caption.back() == u'f';
-}
-
 bool holdsBar(rt::TextView caption) {
     return caption.find(u'|') != rt::TextView::npos;
 }
@@ -440,6 +433,8 @@ std::optional<int> LabelRun::add(rt::Text caption) {
     if (static_cast<int>(page_.labels.size()) > kMaxLabels) return std::nullopt;
     WordLabel label;
     label.box = page_.labels[0].box;
+    // A label is as wide as its caption's advance, whatever its last letter: words are spaced by their
+    // advances (the hook of an "f" that passes its advance is drawn whole, a label does not clip it).
     const Extent size = measure_(font_, caption);
     label.box.width = size.width;
     label.box.height = size.height;

@@ -211,8 +211,6 @@ struct Page {
 // scroll parts) included. Playback is the window's.
 Page layOutPage(const PageSetup& setup);
 
-// Whether a caption ends with the small letter "f" (its label is made wider).
-bool endsWithSmallF(rt::TextView caption);
 // Whether a caption holds the paragraph bar "|".
 bool holdsBar(rt::TextView caption);
 

@@ -62,7 +62,6 @@ private:
                 WordLabel& l = label(*i);
                 const WordLabel& prev = previous(*i);
                 l.autoSize = true;
-                if (endsWithSmallF(l.caption)) l.box.width += 30 * s_;
                 if (l.box.right() > limit && common::isWordCaption(l.caption)) {
                     l.box.left = run_.margin();
                     l.box.top = prev.box.bottom() + 2;
@@ -158,7 +157,6 @@ private:
                     number.iconTop = number.top + l.box.height / 2 - icon.height / 2 - 40 * s_;
                     page_.numbers.push_back(std::move(number));
                 }
-                if (endsWithSmallF(l.caption)) l.box.width += 30 * s_;
                 if (common::isWordCaption(l.caption) && l.box.right() > limit) {
                     l.box.left = run_.margin();
                     l.box.top = prev.box.bottom();

@@ -43,7 +43,8 @@ TEST(CardLayout, InflectionRowsLaterRowsWin) {
 TEST(CardLayout, PartsRunLeftToRightAndWrapPastTheLimit) {
     // Nine full-width characters fit on the first line (the ninth ends at 1770); the tenth starts the
     // second line at the first part's Left, one part height lower.
-    const MeaningLayout layout = layOutMeaning(kTemplate, fullWidth(10), 1800, 180, 1);
+    const MeaningLayout layout =
+        layOutMeaning(kTemplate, u"一二三四五六七八九十", fullWidth(10), 1800, 180, 1);
     ASSERT_EQ(layout.parts.size(), 10u);
     for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(layout.parts[k].left, 150 + 180 * k);
@@ -53,19 +54,44 @@ TEST(CardLayout, PartsRunLeftToRightAndWrapPastTheLimit) {
     EXPECT_EQ(layout.parts[9].top, 1020);
     EXPECT_EQ(layout.blockBottom, 1200);
 
-    // A part whose right edge falls exactly on the limit stays on its line; a blank may begin a line,
-    // and the line step is the height of the part before.
+    // A part whose right edge falls exactly on the limit stays on its line; a word wider than the line
+    // breaks there, and the line step is the height of the part before.
     const std::vector<Extent> mixed{kHalf, kHalf, {90, 300}, kHalf};
-    const MeaningLayout edge = layOutMeaning(kTemplate, mixed, 420, 180, 1);
+    const MeaningLayout edge = layOutMeaning(kTemplate, u"abcd", mixed, 420, 180, 1);
     EXPECT_EQ(edge.parts[2].left, 330); // ends at 420
     EXPECT_EQ(edge.parts[2].top, 840);
     EXPECT_EQ(edge.parts[3].left, 150);
     EXPECT_EQ(edge.parts[3].top, 1140); // 840 + 300
 
     // No parts: the phrase lines stand under the template.
-    const MeaningLayout empty = layOutMeaning(kTemplate, {}, 1800, 180, 1);
+    const MeaningLayout empty = layOutMeaning(kTemplate, u"", {}, 1800, 180, 1);
     EXPECT_EQ(empty.phraseTop, 1110);
     EXPECT_EQ(empty.phraseMeaningTop, 1320);
+}
+
+// The parts break into lines as a word-wrapped label does: an English word past the limit starts the
+// next line whole, the blank before it staying at the end of its line; Chinese breaks anywhere.
+TEST(CardLayout, AWordPastTheLimitStartsTheNextLineWhole) {
+    const std::u16string meaning = u"一条 loaf of brown bread";
+    std::vector<Extent> parts;
+    for (char16_t c : meaning)
+        parts.push_back(c >= 0x2E80 ? kFull : kHalf);
+    const MeaningLayout layout = layOutMeaning(kTemplate, meaning, parts, 1800, 180, 1);
+    const auto lineOf = [&](size_t k) { return (layout.parts[k].top - 840) / 180; };
+    const size_t bread = meaning.find(u"bread");
+    for (size_t k = 0; k < bread; ++k)
+        EXPECT_EQ(lineOf(k), 0) << k; // "一条 loaf of brown " ends at 1770, its last blank hanging
+    EXPECT_EQ(layout.parts[bread].left, 150);
+    for (size_t k = bread; k < meaning.size(); ++k)
+        EXPECT_EQ(lineOf(k), 1) << k;
+
+    // A word alone wider than a line breaks where the line ends.
+    const std::u16string word(25, u'm');
+    const MeaningLayout longWord =
+        layOutMeaning(kTemplate, word, std::vector<Extent>(25, kHalf), 1800, 180, 1);
+    EXPECT_EQ(longWord.parts[17].top, 840); // 18 letters fill the 1650 of a line
+    EXPECT_EQ(longWord.parts[18].top, 1020);
+    EXPECT_EQ(longWord.parts[18].left, 150);
 }
 
 TEST(CardLayout, TheCardFitsTheMeaningThePhraseAndTheNote) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -529,6 +530,58 @@ TEST(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
         EXPECT_LE(plain->cursorRect().bottom(), plain->viewport()->height()) << lines << " lines";
         EXPECT_EQ(backend.measureText(font, text, 0).height, lines * line);
     }
+}
+
+// A multi-line box shows the line that holds the caret whole, however small the box: a box one line
+// high (the meaning editor over a one-line meaning) scrolls line by line as the learner types past its
+// width, goes back with the caret, and a box lower than a line shows the caret's line from its top.
+TEST(QtEditBoxes, AMultiLineBoxShowsTheCaretsLineWholeHoweverSmall) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    const forms::Font font{u"新宋体", 9.0f};
+    const float line = backend.measureText(font, u"名", 0).height;
+    EditBoxWindow window{app, line};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(plain);
+    // The caret's line (its glyphs) lies whole inside the viewport, and the viewport shows text.
+    const auto caretLineWhole = [&](const std::string& when, bool fits = true) {
+        QApplication::processEvents();
+        const QRect caret = plain->cursorRect();
+        const QTextCursor cursor = plain->textCursor();
+        const QTextLine line = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+        EXPECT_GE(caret.top(), 0) << when;
+        if (fits)
+            EXPECT_LE(caret.top() + line.ascent() + line.descent(), plain->viewport()->height() + 0.5)
+                << when;
+        else // at the top (Qt steps a line down by its glyphs, without the leading under them)
+            EXPECT_LE(caret.top(), line.height() - line.ascent() - line.descent() + 0.5) << when;
+        const QImage seen = plain->viewport()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                ink += qGray(seen.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 20) << when << ": the box shows no text";
+    };
+    window.Plain.setText(u"");
+    window.Plain.SetFocus();
+    backend.syncFocus();
+    QTest::keyClicks(plain, QStringLiteral("the first line of a meaning that goes on"));
+    ASSERT_GT(plain->document()->begin().layout()->lineCount(), 1);
+    caretLineWhole("typed past the width");
+    QTest::keyClick(plain, Qt::Key_Home, Qt::ControlModifier);
+    caretLineWhole("back at the start");
+    EXPECT_EQ(plain->cursorRect().top(), 0);
+    QTest::keyClick(plain, Qt::Key_End, Qt::ControlModifier);
+    caretLineWhole("at the end");
+
+    // Lower than a line: the caret's line from its top.
+    window.Plain.setHeight(line / 2);
+    caretLineWhole("half a line high", false);
+    QTest::keyClick(plain, Qt::Key_Home, Qt::ControlModifier);
+    caretLineWhole("half a line high, at the start", false);
 }
 
 TEST_F(QtBackendTest, WindowStylesBecomeWindowFlags) {
@@ -1302,6 +1355,28 @@ TEST_F(QtBackendTest, AnAutoSizedLabelTakesItsSizeFromTheRealFont) {
     EXPECT_EQ(backend.measureText(word.font(), u"", 0).height, one.height);
 }
 
+// Words are spaced by their advances: a label ending in "f" is as wide as its text's advance (not its
+// ink, whose hook passes the advance), and the hook is drawn whole past the label's right edge.
+TEST_F(QtBackendTest, ALabelIsAsWideAsItsAdvanceAndAnFsHookIsDrawnPastIt) {
+    QWidget* w = show();
+    const forms::Font times{u"Times New Roman", 14.25f};
+    forms::Label& word = addWord(1, u"of", 1500, 1500); // at 100, 100 pixels
+    word.setFont(times);
+    word.setForeColor(rt::RGB(0, 0, 0));
+    const QFont& q = backend.fonts().font(times);
+    const double advance = QFontMetricsF(q).horizontalAdvance(QStringLiteral("of"));
+    const double ink = QFontMetricsF(q).boundingRect(QStringLiteral("of")).right();
+    ASSERT_GT(ink, advance) << "the stand-in face's f does not overhang";
+    EXPECT_FLOAT_EQ(word.Width(), static_cast<float>(std::ceil(advance - 1e-6) * 15));
+    const int right = 100 + static_cast<int>(word.Width() / 15); // the first column past the label
+    const QImage image = w->grab().toImage();
+    int hook = 0;
+    for (int y = 100; y < 100 + static_cast<int>(word.Height() / 15); ++y)
+        for (int x = right; x < right + 3; ++x)
+            hook += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
+    EXPECT_GT(hook, 0) << "the f's hook is cut at the label's edge";
+}
+
 // A sentence is laid out as one label per word and separator, and a label that later takes two words
 // (a phrase) must end where the separate labels ended, or the page shows through between it and the
 // label after it. So a text is exactly as wide, in whole pixels, as its pieces side by side.
@@ -1322,7 +1397,7 @@ TEST(QtFonts, ATextIsAsWideAsItsPiecesSideBySide) {
         for (const auto& c : cases) {
             const QFont& q = book.font(c.font);
             const auto pixels = [&](const std::u16string& text) {
-                return std::ceil(FontBook::layout(q, FontBook::displayText(c.font, text), 0).widthPx - 1e-6);
+                return std::ceil(FontBook::layout(c.font, q, text, 0).widthPx - 1e-6);
             };
             std::u16string whole;
             double sum = 0;
@@ -1362,13 +1437,10 @@ TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
     for (const char16_t* song : {u"新宋体", u"宋体", u"NSimSun"}) {
         const forms::Font font{song, 9.0f};
         const QFont& q = book.font(font);
-        const auto width = [&](const char16_t* text) {
-            return FontBook::layout(q, FontBook::displayText(font, text), 0).widthPx;
-        };
+        const auto width = [&](const char16_t* text) { return FontBook::layout(font, q, text, 0).widthPx; };
         EXPECT_DOUBLE_EQ(width(u"    "), width(u"这里")) << utf8(song);
         EXPECT_DOUBLE_EQ(width(u"点    返回"), width(u"点这里返回")) << utf8(song);
-        const FontBook::Layout wrapped =
-            FontBook::layout(q, FontBook::displayText(font, u"ab cd"), width(u"ab c"));
+        const FontBook::Layout wrapped = FontBook::layout(font, q, u"ab cd", width(u"ab c"));
         ASSERT_EQ(wrapped.lines.size(), 2u) << utf8(song);
         EXPECT_EQ(wrapped.lines[0], QStringLiteral("ab"));
         EXPECT_EQ(wrapped.lines[1], QStringLiteral("cd"));
@@ -1381,6 +1453,32 @@ TEST(QtFonts, ASongFaceBlankIsHalfAsWideAsAChineseCharacter) {
 // A hidden Chinese line is masked by one "■" per character, punctuation kept: in the Song faces the square
 // takes a Chinese character's cell, so the mask is as wide as the line it hides, and fills most of the
 // cell, so that it reads even in the light grey the masks are drawn in.
+// A bordered label (the plays and pause boxes of the study windows) writes inside its sunken edge: its
+// digits stand clear of the top border, as they do clear of the sides.
+TEST_F(QtBackendTest, ABorderedLabelsTextStandsClearOfItsBorder) {
+    QWidget* w = show();
+    forms::Label& box = addWord(1, u"0", 1500, 1500); // 100, 100 pixels
+    box.setAutoSize(false);
+    box.Move(1500, 1500, 345, 285);
+    box.setBorderStyle(1);
+    box.setBackStyle(1);
+    box.setBackColor(rt::RGB(255, 255, 255));
+    box.setForeColor(rt::RGB(0, 0, 0));
+    box.setAlignment(2);
+    box.setFont(forms::Font{u"新宋体", 9.0f});
+    const QImage image = w->grab().toImage();
+    // Rows inside the border's columns, from the border's top row down: the first one with ink.
+    int firstInk = -1;
+    for (int y = 101; y < 118 && firstInk < 0; ++y)
+        for (int x = 102; x < 121; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                firstInk = y - 100;
+                break;
+            }
+    ASSERT_GT(firstInk, 0) << "the digit is not drawn";
+    EXPECT_GE(firstInk, 4) << "the digit touches the box's top border";
+}
+
 TEST_F(QtBackendTest, ASongFaceMaskSquareFillsAChineseCharactersCell) {
     QWidget* w = show();
     for (const char16_t* song : {u"新宋体", u"宋体"}) {
@@ -1496,6 +1594,42 @@ TEST(QtButtons, ACaptionTallerThanTheButtonsInsetIsDrawnWhole) {
     ASSERT_GE(first, 0);
     // The caption's letters are taller than the 8 rows left inside a 3-pixel margin: none is cut there.
     EXPECT_GT(last - first + 1, face.height() - 6);
+}
+
+// The raised bevel runs along the button's own edges (its outer dark line is the button's last row and
+// column), so the 14 rows of the full-text window's "设置" keep the 10 rows between the bevel's lines for
+// the caption, whose Chinese characters stand there whole.
+TEST(QtButtons, TheBevelRunsAlongTheButtonsEdgesAndTheCaptionStandsInsideIt) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    LowButtonWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    window.Command1.setFont(forms::Font{u"新宋体", 9.0f});
+    window.Command1.setCaption(u"设置");
+    QWidget* button = backend.widgetOf(window.Command1);
+    ASSERT_TRUE(button);
+    const QImage face = button->grab().toImage();
+    ASSERT_EQ(face.height(), 14);
+    const int bottom = face.height() - 1;
+    const int right = face.width() - 1;
+    const auto rgb = [&](int x, int y) { return face.pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(right / 2, bottom), 0x696969u) << "the bottom edge";
+    EXPECT_EQ(rgb(right, bottom / 2), 0x696969u) << "the right edge";
+    EXPECT_EQ(rgb(right / 2, 0), 0xFFFFFFu) << "the top edge";
+    // The caption's ink (darker than every bevel line) and where it is.
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (qRed(face.pixel(x, y)) < 90) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, 2) << "the caption runs into the bevel's top lines";
+    EXPECT_LE(last, bottom - 2) << "the caption runs into the bevel's bottom lines";
 }
 
 namespace {

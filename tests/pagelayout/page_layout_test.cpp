@@ -109,7 +109,7 @@ TEST(Paragraphs, WordsFlowFromTheParagraphEdgeAndTheRecordLabelStepsBack) {
     EXPECT_FALSE(page.scrollParts);
 }
 
-TEST(Paragraphs, OnlyWordsWrapAndAWordEndingInSmallFIsWider) {
+TEST(Paragraphs, OnlyWordsWrapAndEveryWordIsAsWideAsItsAdvance) {
     rt::Text words;
     for (int k = 0; k < 14; ++k)
         words += u"word ";
@@ -121,8 +121,8 @@ TEST(Paragraphs, OnlyWordsWrapAndAWordEndingInSmallFIsWider) {
     // Word 14 goes to the wrap edge, one label height down.
     EXPECT_FLOAT_EQ(page.labels[27].box.left, 535);
     EXPECT_FLOAT_EQ(page.labels[27].box.top, 920);
-    EXPECT_FLOAT_EQ(page.labels[29].box.width, 285 + 30); // "of"
-    EXPECT_FLOAT_EQ(page.labels[31].box.width, 285);      // "OF"
+    EXPECT_FLOAT_EQ(page.labels[29].box.width, 285); // "of": no wider for its "f"
+    EXPECT_FLOAT_EQ(page.labels[31].box.width, 285); // "OF"
 }
 
 TEST(Paragraphs, ABarOpensAnIndentedLineUnderAMask) {

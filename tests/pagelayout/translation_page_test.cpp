@@ -107,7 +107,7 @@ TEST(TranslationParagraphs, LabelsKeepTheirTextSizeAndTheRecordLabelFollowsTheSe
     EXPECT_FLOAT_EQ(page.labels[6].box.left, 555);
     EXPECT_FLOAT_EQ(page.labels[6].box.top, 1162);
     EXPECT_FLOAT_EQ(page.labels[7].box.left, 697.5);
-    EXPECT_FLOAT_EQ(page.labels[9].box.width, 285 + 30); // "of"
+    EXPECT_FLOAT_EQ(page.labels[9].box.width, 285); // "of", as wide as its advance
     EXPECT_FLOAT_EQ(*page.height, 1162 + 493);
     EXPECT_FALSE(page.scrollParts);
     EXPECT_TRUE(page.numbers.empty());
@@ -183,7 +183,7 @@ TEST(TranslationLines, AWrappedWordLeavesTheTokenBeforeItTheRestOfTheLine) {
     EXPECT_FLOAT_EQ(page.labels[27].box.top, 230 + 365);
     EXPECT_FLOAT_EQ(page.labels[26].box.width, 11010);
     EXPECT_FLOAT_EQ(page.underlines[26].x2, 9877.5); // the underline keeps the blank's own width
-    EXPECT_FLOAT_EQ(page.labels[29].box.width, 285 + 30);
+    EXPECT_FLOAT_EQ(page.labels[29].box.width, 285); // "of", as wide as its advance
 }
 
 TEST(TranslationLines, TheTenthNumberStandsFurtherLeft) {

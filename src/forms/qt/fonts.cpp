@@ -1,5 +1,6 @@
 #include "forms/qt/fonts.h"
 
+#include "forms/line_breaking.h"
 #include "runtime/phonetic_font.h"
 
 #include <QFontDatabase>
@@ -28,8 +29,15 @@ double cellPx(const QFont& font) {
     return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).horizontalAdvance(QChar(0x4E2D));
 }
 
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c.unicode() == kEnSpace;
+// The width of a line of display text in a font's metrics; a cell square takes a Chinese character's
+// cell.
+double advanceIn(const QFontMetricsF& fm, double cell, const QString& line) {
+    const qsizetype squares = line.count(QChar(FontBook::kCellSquare));
+    if (squares == 0) return fm.horizontalAdvance(line);
+    double width = squares * cell;
+    for (const QString& piece : line.split(QChar(FontBook::kCellSquare), Qt::SkipEmptyParts))
+        width += fm.horizontalAdvance(piece);
+    return width;
 }
 
 bool isSongFace(const Text& name) {
@@ -40,12 +48,6 @@ bool isSongFace(const Text& name) {
 
 bool isCjk(QChar c) {
     return c.unicode() >= 0x2E80;
-}
-
-// Punctuation that never starts a line (it stays with the character before it).
-bool closesLine(QChar c) {
-    static const QString closing = QStringLiteral("，。、；：？！）》」』】〕…’”,.;:!?)]");
-    return closing.contains(c);
 }
 
 bool containsCjk(const QString& s) {
@@ -114,13 +116,7 @@ QString FontBook::displayText(const Font& font, TextView text) {
 }
 
 double FontBook::advance(const QFont& font, const QString& line) {
-    const QFontMetricsF fm(font);
-    const qsizetype squares = line.count(QChar(kCellSquare));
-    if (squares == 0) return fm.horizontalAdvance(line);
-    double width = squares * cellPx(font);
-    for (const QString& piece : line.split(QChar(kCellSquare), Qt::SkipEmptyParts))
-        width += fm.horizontalAdvance(piece);
-    return width;
+    return advanceIn(QFontMetricsF(font), cellPx(font), line);
 }
 
 void FontBook::drawText(QPainter& p, const QFont& font, QPointF at, const QString& line) {
@@ -186,60 +182,46 @@ int FontBook::lineHeightPx(const QFont& font) {
     return static_cast<int>(std::ceil(fm.ascent() + fm.descent() + std::max(0.0, fm.leading()) - 1e-6));
 }
 
-FontBook::Layout FontBook::layout(const QFont& font, const QString& text, double wrapPx) {
-    const QFontMetricsF fm(font);
+FontBook::Layout FontBook::layout(const Font& font, const QFont& qfont, TextView text, double wrapPx) {
     Layout out;
-    out.lineHeightPx = lineHeightPx(font);
-    out.ascentPx = QFontMetrics(font).ascent();
-
-    auto addLine = [&](const QString& line) {
-        out.lines.push_back(line);
-        out.widthPx = std::max(out.widthPx, advance(font, line));
+    out.lineHeightPx = lineHeightPx(qfont);
+    out.ascentPx = QFontMetrics(qfont).ascent();
+    const QFontMetricsF fm(qfont);
+    const double cell = cellPx(qfont);
+    // Every font but the phonetic one shows one unit for each unit of the text: its pieces are cut from
+    // the text shown once.
+    const bool unitForUnit = !isPhonetic(font);
+    const QString shownText = unitForUnit ? displayText(font, text) : QString();
+    auto shown = [&](TextView piece) {
+        if (!unitForUnit) return displayText(font, piece);
+        return shownText.mid(piece.data() - text.data(), static_cast<qsizetype>(piece.size()));
     };
-    const double cell = cellPx(font);
-    auto charAdvance = [&](QChar c) { return c == QChar(kCellSquare) ? cell : fm.horizontalAdvance(c); };
-    auto wrap = [&](const QString& par) {
-        const qsizetype n = par.size();
-        qsizetype pos = 0;
-        while (pos < n) {
-            double w = 0;
-            qsizetype breakAt = -1; // a break opportunity after the line's first character
-            qsizetype i = pos;
-            for (; i < n; ++i) {
-                const QChar c = par[i];
-                if (isBlank(c)) {
-                    w += charAdvance(c);
-                    breakAt = i + 1; // blanks may hang past the edge
-                    continue;
-                }
-                if (i > pos && (isCjk(c) || isCjk(par[i - 1])) && !closesLine(c)) breakAt = i;
-                w += charAdvance(c);
-                if (w > wrapPx && i > pos) break;
-            }
-            if (i >= n) {
-                addLine(par.mid(pos));
-                break;
-            }
-            const qsizetype end = breakAt > pos ? breakAt : i;
-            QString line = par.mid(pos, end - pos);
-            while (!line.isEmpty() && isBlank(line.back()))
-                line.chop(1);
-            addLine(line);
-            pos = end;
+    const MeasurePiece measure = [&](TextView piece) {
+        if (unitForUnit && piece.size() == 1) { // one character: no copy of it
+            const QChar c = shownText[piece.data() - text.data()];
+            return c == QChar(kCellSquare) ? cell : fm.horizontalAdvance(c);
         }
+        return advanceIn(fm, cell, shown(piece));
     };
-
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i <= n; ++i) {
+    auto addLine = [&](QString line, double width) {
+        out.lines.push_back(std::move(line));
+        out.widthPx = std::max(out.widthPx, width);
+    };
+    size_t start = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i <= n; ++i) {
         const bool end = i == n;
-        if (!end && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) continue;
-        const QString par = text.mid(start, i - start);
-        if (wrapPx > 0 && !par.isEmpty())
-            wrap(par);
-        else
-            addLine(par);
-        if (!end && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        if (!end && text[i] != u'\r' && text[i] != u'\n') continue;
+        const TextView paragraph = text.substr(start, i - start);
+        if (wrapPx > 0) {
+            for (const TextLine& line : breakLines(paragraph, wrapPx, measure))
+                addLine(shown(paragraph.substr(line.begin, line.end - line.begin)), line.width);
+        } else {
+            QString line = shown(paragraph);
+            const double width = advanceIn(fm, cell, line);
+            addLine(std::move(line), width);
+        }
+        if (!end && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
         start = i + 1;
     }
     return out;

@@ -49,15 +49,15 @@ public:
     // shows N lines of its text.
     static int lineHeightPx(const QFont& font);
 
-    // A text broken into lines: at CR LF, CR and LF, and when wrapPx > 0 also where a line would pass
-    // wrapPx (at blanks, between Chinese characters, inside a word longer than the width).
+    // A text of the model broken into lines of display text: at CR LF, CR and LF, and when wrapPx > 0
+    // also where forms::breakLines breaks a paragraph that would pass wrapPx.
     struct Layout {
         std::vector<QString> lines;
         double widthPx = 0; // the widest line
         int lineHeightPx = 0;
         int ascentPx = 0;
     };
-    static Layout layout(const QFont& font, const QString& text, double wrapPx);
+    static Layout layout(const Font& font, const QFont& qfont, TextView text, double wrapPx);
 
 private:
     int dpi_;

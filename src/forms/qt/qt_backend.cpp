@@ -205,7 +205,7 @@ std::unique_ptr<View> QtBackend::createView(Control& control) {
 TextExtent QtBackend::measureText(const Font& font, TextView text, float wrapWidth) {
     const QFont& q = fonts_.font(font);
     const double wrapPx = wrapWidth > 0 ? wrapWidth / tppX_ : 0;
-    const FontBook::Layout lay = FontBook::layout(q, FontBook::displayText(font, text), wrapPx);
+    const FontBook::Layout lay = FontBook::layout(font, q, text, wrapPx);
     const double lines = static_cast<double>(std::max<size_t>(1, lay.lines.size()));
     // Whole pixels, as the classic font system measures.
     return {static_cast<float>(std::ceil(lay.widthPx - 1e-6) * tppX_),

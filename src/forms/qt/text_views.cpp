@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <functional>
 #include <optional>
@@ -109,6 +110,12 @@ void EditView::makeEditor(bool multiLine) {
         QObject::connect(edit, &QPlainTextEdit::textChanged, &guard_, [this] { syncFromWidget(); });
         QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, &guard_, [this] { syncFromWidget(); });
         QObject::connect(edit, &QPlainTextEdit::selectionChanged, &guard_, [this] { syncFromWidget(); });
+        QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, &guard_,
+                         [this, edit] { askCaretLineInSight(edit); });
+        QObject::connect(edit, &QPlainTextEdit::textChanged, &guard_,
+                         [this, edit] { askCaretLineInSight(edit); });
+        QObject::connect(edit->verticalScrollBar(), &QScrollBar::rangeChanged, &guard_,
+                         [this, edit] { askCaretLineInSight(edit); });
         editor_ = edit;
     } else {
         auto* edit = new QLineEdit(host);
@@ -187,6 +194,43 @@ void EditView::reflectStyle() {
         plain->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         // A box with a horizontal bar does not wrap its lines.
         plain->setLineWrapMode((bars & 1) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    }
+}
+
+void EditView::askCaretLineInSight(QPlainTextEdit* plain) {
+    if (caretLineAsked_ || plain != editor_) return;
+    caretLineAsked_ = true;
+    QMetaObject::invokeMethod(
+        &guard_,
+        [this, plain] {
+            caretLineAsked_ = false;
+            if (plain == editor_) keepCaretLineInSight(plain);
+        },
+        Qt::QueuedConnection);
+}
+
+// Qt's own scrolling cannot show a line in a viewport lower than the line: it lets the view pass the
+// last line (its scroll range counts the lines that do not fit whole as none) and scrolls the caret's
+// line away, so that a one-line box shows nothing once its text wraps. A classic edit box scrolls
+// line by line and always shows the caret's line.
+void EditView::keepCaretLineInSight(QPlainTextEdit* plain) {
+    QScrollBar* bar = plain->verticalScrollBar();
+    const int lines = plain->document()->lineCount();
+    if (bar->maximum() > lines - 1) bar->setMaximum(std::max(0, lines - 1));
+    // The line's glyphs (its ascent and descent; the leading under them may be cut).
+    const QTextCursor cursor = plain->textCursor();
+    const QTextLine line = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+    if (!line.isValid()) return;
+    const double glyphs = line.ascent() + line.descent();
+    const double height = plain->viewport()->height();
+    for (int step = 0; step < lines; ++step) {
+        const QRect caret = plain->cursorRect();
+        if (caret.top() < 0 && bar->value() > bar->minimum())
+            bar->setValue(bar->value() - 1);
+        else if (caret.top() + glyphs > height + 0.5 && caret.top() > 0 && bar->value() < bar->maximum())
+            bar->setValue(bar->value() + 1);
+        else
+            break;
     }
 }
 

@@ -82,8 +82,10 @@ void bevel(QPainter& p, const QRect& r, bool sunken) {
         p.drawLine(q.bottomLeft(), q.bottomRight());
         p.drawLine(q.topRight(), q.bottomRight());
     };
-    frame(r.adjusted(0, 0, -1, -1), outerTL, outerBR);
-    frame(r.adjusted(1, 1, -2, -2), innerTL, innerBR);
+    // The outer lines are the rectangle's own edge pixels (QRect's right and bottom are its last column
+    // and row), the inner ones the pixels just inside them.
+    frame(r, outerTL, outerBR);
+    frame(r.adjusted(1, 1, -1, -1), innerTL, innerBR);
 }
 
 Qt::PenStyle penStyleOf(int borderStyle) {
@@ -163,6 +165,14 @@ bool ControlView::locate(QObject* watched, QPoint pos, Control*& target, float& 
 
 // ============================================================================ WindowlessView
 
+namespace {
+// The width of a bordered label's sunken edge, pixels.
+constexpr int kLabelEdgePx = 2;
+// How far a label's letters may reach past its sides: a label is as wide as its text's advance, and a
+// letter such as "f" draws its hook beyond it. Repaints of the label cover that much on either side.
+constexpr int kTextOverhangPx = 3;
+} // namespace
+
 WindowlessView::WindowlessView(QtBackend& backend, Control& control) : ControlView(backend, control) {
     invalidate();
 }
@@ -195,6 +205,8 @@ void WindowlessView::invalidate() {
     if (s && control_.alive() && control_.rawVisible()) {
         const PixelScale sc = scale();
         now = paintedRect(originOf(control_.Container(), sc), sc);
+        if (control_.kind() == ControlKind::Label && !now.isEmpty())
+            now.adjust(-kTextOverhangPx, 0, kTextOverhangPx, 0);
     }
     if (lastSurface_ && lastSurface_ != s) {
         lastSurface_->invalidate(lastRect_);
@@ -224,7 +236,9 @@ void WindowlessView::paint(QPainter& p, const QRect& clip, QPoint origin, const 
         return;
     }
     const QRect r = paintedRect(origin, sc);
-    if (r.isEmpty() || !r.intersects(clip)) return;
+    const QRect reach =
+        control_.kind() == ControlKind::Label ? r.adjusted(-kTextOverhangPx, 0, kTextOverhangPx, 0) : r;
+    if (r.isEmpty() || !reach.intersects(clip)) return;
     switch (control_.kind()) {
     case ControlKind::Label:
         paintLabel(p, r);
@@ -240,9 +254,9 @@ void WindowlessView::paint(QPainter& p, const QRect& clip, QPoint origin, const 
     }
 }
 
-void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
+void WindowlessView::paintLabel(QPainter& p, const QRect& box) {
     auto& label = static_cast<Label&>(control_);
-    if (label.BackStyle() == 1) p.fillRect(r, toQColor(label.rawBackColor()));
+    if (label.BackStyle() == 1) p.fillRect(box, toQColor(label.rawBackColor()));
     if (!fontValid_) {
         font_ = backend_.fonts().font(label.rawFont());
         fontValid_ = true;
@@ -255,7 +269,12 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
         ascent_ = QFontMetrics(font_).ascent();
         textValid_ = true;
     }
-    if (!text_.isEmpty()) {
+    // A bordered label writes inside its sunken edge, as the classic one does (its client area is
+    // inset by the edge): its text never touches the border.
+    const QRect r = label.BorderStyle() == 1
+                        ? box.adjusted(kLabelEdgePx, kLabelEdgePx, -kLabelEdgePx, -kLabelEdgePx)
+                        : box;
+    if (!text_.isEmpty() && !r.isEmpty()) {
         const bool enabled = label.rawEnabled();
         const QColor fore = enabled ? toQColor(label.rawForeColor()) : toQColor(vbGrayText);
         const int alignment = label.Alignment();
@@ -275,13 +294,13 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
             FontBook::drawText(p, font_, QPointF(x, baseline), s);
         };
         const int lineHeight = FontBook::lineHeightPx(font_);
-        if (singleLine_ && advance_ <= r.width() + 0.5 && lineHeight <= r.height()) {
+        if (singleLine_ && advance_ <= r.width() + 0.5 && lineHeight <= box.height()) {
             drawLine(text_, advance_, r.top() + ascent_);
         } else {
             // Several lines, or a text wider than the label: wrapped at the label's width and clipped to it.
-            const FontBook::Layout lay = FontBook::layout(font_, text_, r.width());
+            const FontBook::Layout lay = FontBook::layout(label.rawFont(), font_, label.Caption(), r.width());
             p.save();
-            p.setClipRect(r, Qt::IntersectClip);
+            p.setClipRect(box, Qt::IntersectClip);
             int baseline = r.top() + lay.ascentPx;
             for (const QString& line : lay.lines) {
                 if (baseline - lay.ascentPx > r.bottom()) break;
@@ -294,7 +313,7 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& r) {
     if (label.BorderStyle() == 1) {
         p.setPen(QColor(100, 100, 100));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
     }
 }
 

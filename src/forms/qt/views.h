@@ -324,6 +324,11 @@ private:
     void editedByQt(int from, int removed, int added);
     void syncFromWidget();
     void makeEditor(bool multiLine);
+    // Scrolls the multi-line editor line by line until the line that holds the caret is whole in its
+    // viewport (from its top, in a viewport lower than a line); asked for after each caret move, edit and
+    // relayout, and done once Qt has scrolled the editor its own way.
+    void askCaretLineInSight(QPlainTextEdit* plain);
+    void keepCaretLineInSight(QPlainTextEdit* plain);
 
     EditControl& model() const { return static_cast<EditControl&>(control_); }
     // Whether the text box or rich-text box is multi-line (each class makes it public).
@@ -343,6 +348,7 @@ private:
     QObject* sightWatcher_ = nullptr;
     // Set while the learner's edit goes into the model: its changes are shown once it is all in.
     bool pushing_ = false;
+    bool caretLineAsked_ = false;
 };
 
 } // namespace forms::qt
