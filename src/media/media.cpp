@@ -37,6 +37,11 @@ MediaCore::~MediaCore() {
 }
 
 void MediaCore::sync() {
+    // A length still being found is waited for here, before the mixer's lock is taken: the wait never
+    // holds up the output device's thread.
+    for (const auto& weak : scanning)
+        if (const auto pcm = weak.lock()) pcm->frames();
+    scanning.clear();
     if (output && outputRunning) output->catchUp();
     if (capture && captureOwner) capture->catchUp();
 }
@@ -72,7 +77,9 @@ std::shared_ptr<const Pcm> MediaCore::load(rt::TextView programPath) {
 
 std::shared_ptr<const Pcm> MediaCore::open(rt::TextView programPath) {
     const auto path = resolve(programPath);
-    return path ? openStream(*path) : nullptr;
+    auto pcm = path ? openStream(*path) : nullptr;
+    if (pcm && !pcm->lengthKnown()) scanning.push_back(pcm);
+    return pcm;
 }
 
 void MediaCore::logCall(const std::string& source, std::string text) {

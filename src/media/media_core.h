@@ -20,7 +20,8 @@ struct MediaCore {
     ~MediaCore();
 
     // Brings the devices up to the present: the virtual devices render and record what the clock says is
-    // due. Call before taking the mixer's lock for any read or change of a voice.
+    // due; waits for the lengths of the files opened since the last call. Call before taking the mixer's
+    // lock for any read or change of a voice.
     void sync();
     // What a player's voice is doing (Playing, Paused or Stopped), read after a sync under the mixer's
     // lock. The caller answers Closed (and Recording) itself.
@@ -54,6 +55,7 @@ struct MediaCore {
     bool available[3] = {true, true, true};
     const void* captureOwner = nullptr;
     std::shared_ptr<Voice> effectVoice;
+    std::vector<std::weak_ptr<const Pcm>> scanning; // opened files whose length was not yet known
 
     mutable std::mutex logMutex;
     std::deque<LogEntry> logEntries;

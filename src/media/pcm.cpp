@@ -75,6 +75,11 @@ public:
         return frames_;
     }
 
+    bool lengthKnown() const override {
+        std::lock_guard lock(lengthMutex_);
+        return frames_ >= 0;
+    }
+
     void read(std::int64_t first, std::int64_t count, std::int16_t* out) const override {
         frames(); // the decoder passes over damage once the scan has found it
         const auto frameSize = static_cast<std::size_t>(channels);

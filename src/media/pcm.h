@@ -25,6 +25,8 @@ public:
     // How many frames the sound has: exactly what decoding the whole file gives. A stream whose length is
     // still being found (an MP3's scan, running since it was opened) waits here for it.
     virtual std::int64_t frames() const = 0;
+    // True when frames() answers without waiting.
+    virtual bool lengthKnown() const { return true; }
 
     // Copies `count` frames from frame `first` on into `out` (count x channels samples); frames past the
     // end read as zeros.
