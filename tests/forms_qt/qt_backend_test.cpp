@@ -1479,6 +1479,43 @@ TEST_F(QtBackendTest, ABorderedLabelsTextStandsClearOfItsBorder) {
     EXPECT_GE(firstInk, 4) << "the digit touches the box's top border";
 }
 
+// The Song faces take one em a line, their stand-in more: two lines of Chinese in a label two ems high
+// (the new-word drill's text) show whole, as much ink as the same lines show in a label with room around
+// them; a label with room keeps the stand-in's own steps.
+TEST_F(QtBackendTest, SongFaceLinesFitALabelTwoEmsHigh) {
+    QWidget* w = show();
+    const Text lines = u"人们写日记已有几百年的历史，\r\n然而这样做的理由却出人意料地多种多样。";
+    for (const char16_t* song : {u"宋体", u"新宋体", u"SimSun", u"NSimSun"}) {
+        for (const float size : {9.0f, 10.5f, 12.0f}) {
+            const forms::Font font{song, size};
+            const int em = backend.fonts().font(font).pixelSize();
+            const std::string name = utf8(song) + " " + std::to_string(size);
+            // The ink of a label's text in rows [top, top + heightPx) of the window, pixels 100 to 500
+            // across.
+            forms::Label& label = addWord(1, u"", 1500, 1500);
+            label.setAutoSize(false);
+            label.setFont(font);
+            label.setBackStyle(1);
+            label.setBackColor(rt::RGB(255, 255, 255));
+            label.setForeColor(rt::RGB(0, 0, 0));
+            const auto ink = [&](const Text& caption, int top, int heightPx) {
+                label.setCaption(caption);
+                label.Move(1500, static_cast<float>(top * 15), 6000, static_cast<float>(heightPx * 15));
+                const QImage image = w->grab().toImage();
+                int dark = 0;
+                for (int y = top; y < top + heightPx; ++y)
+                    for (int x = 100; x < 500; ++x)
+                        dark += qGray(image.pixel(x, y)) < 160;
+                return dark;
+            };
+            const int inBox = ink(lines, 100, 2 * em);
+            const int withRoom = ink(u"\r\n" + lines + u"\r\n", 100 - em, 4 * em);
+            EXPECT_GT(inBox, 0) << name;
+            EXPECT_EQ(inBox, withRoom) << name << ": a line is cut";
+        }
+    }
+}
+
 TEST_F(QtBackendTest, ASongFaceMaskSquareFillsAChineseCharactersCell) {
     QWidget* w = show();
     for (const char16_t* song : {u"新宋体", u"宋体"}) {

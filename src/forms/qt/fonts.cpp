@@ -182,6 +182,18 @@ int FontBook::lineHeightPx(const QFont& font) {
     return static_cast<int>(std::ceil(fm.ascent() + fm.descent() + std::max(0.0, fm.leading()) - 1e-6));
 }
 
+bool FontBook::fitSongLines(const Font& font, const QFont& qfont, int boxHeightPx, Layout& layout) {
+    const auto lines = static_cast<int>(layout.lines.size());
+    const int em = qfont.pixelSize();
+    if (!isSongFace(font.name) || em <= 0 || lines * layout.lineHeightPx <= boxHeightPx ||
+        lines * em > boxHeightPx)
+        return false;
+    const double inkAbove = -QFontMetricsF(qfont).tightBoundingRect(QStringLiteral("中国")).top();
+    layout.lineHeightPx = em;
+    layout.ascentPx = std::clamp(static_cast<int>(std::ceil(inkAbove - 1e-6)), 1, em);
+    return true;
+}
+
 FontBook::Layout FontBook::layout(const Font& font, const QFont& qfont, TextView text, double wrapPx) {
     Layout out;
     out.lineHeightPx = lineHeightPx(qfont);

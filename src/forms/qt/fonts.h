@@ -58,6 +58,11 @@ public:
         int ascentPx = 0;
     };
     static Layout layout(const Font& font, const QFont& qfont, TextView text, double wrapPx);
+    // The Song faces take one em a line, their stand-in more: lines that would not fit a box in the
+    // stand-in's steps are stepped one em apart, as the faces it stands in for step them, with the
+    // baseline as far below the line's top as the stand-in's Chinese ink reaches above it. False (the
+    // layout unchanged) for other faces, or when the lines fit or would not fit even so.
+    static bool fitSongLines(const Font& font, const QFont& qfont, int boxHeightPx, Layout& layout);
 
 private:
     int dpi_;

@@ -298,7 +298,8 @@ void WindowlessView::paintLabel(QPainter& p, const QRect& box) {
             drawLine(text_, advance_, r.top() + ascent_);
         } else {
             // Several lines, or a text wider than the label: wrapped at the label's width and clipped to it.
-            const FontBook::Layout lay = FontBook::layout(label.rawFont(), font_, label.Caption(), r.width());
+            FontBook::Layout lay = FontBook::layout(label.rawFont(), font_, label.Caption(), r.width());
+            FontBook::fitSongLines(label.rawFont(), font_, r.height(), lay);
             p.save();
             p.setClipRect(box, Qt::IntersectClip);
             int baseline = r.top() + lay.ascentPx;
