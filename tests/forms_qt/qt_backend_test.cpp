@@ -322,19 +322,30 @@ private:
     float line_;
 };
 
-// As a classic edit box: a borderless box shows its text from its top left corner, so one line fits a
-// box one line high; a scroll bar shows only where the box's ScrollBars ask for one.
-TEST(QtEditBoxes, ABorderlessBoxShowsItsLineWholeAndScrollBarsOnlyWhenAsked) {
+// The edit-box window shown on the Qt backend, with its boxes' editors.
+class QtEditBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.Show();
+        QWidget* w = backend.widgetOf(window);
+        ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+        plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
+        barred = backend.widgetOf(window.Barred)->findChild<QPlainTextEdit*>();
+        ASSERT_TRUE(plain && barred);
+    }
+
     forms::qt::QtBackend backend;
     forms::Application app{backend};
-    const float line = backend.measureText(forms::Font{u"新宋体", 9.0f}, u"名", 0).height;
+    const forms::Font font{u"新宋体", 9.0f};
+    const float line = backend.measureText(font, u"名", 0).height;
     EditBoxWindow window{app, line};
-    window.Show();
-    QWidget* w = backend.widgetOf(window);
-    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
-    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
-    auto* barred = backend.widgetOf(window.Barred)->findChild<QPlainTextEdit*>();
-    ASSERT_TRUE(plain && barred);
+    QPlainTextEdit* plain = nullptr;
+    QPlainTextEdit* barred = nullptr;
+};
+
+// As a classic edit box: a borderless box shows its text from its top left corner, so one line fits a
+// box one line high; a scroll bar shows only where the box's ScrollBars ask for one.
+TEST_F(QtEditBoxes, ABorderlessBoxShowsItsLineWholeAndScrollBarsOnlyWhenAsked) {
     EXPECT_FALSE(plain->verticalScrollBar()->isVisible());
     EXPECT_FALSE(plain->horizontalScrollBar()->isVisible());
     const QRect caret = plain->cursorRect(QTextCursor(plain->document())); // at the first character
@@ -401,7 +412,7 @@ int longestBlock(QPlainTextEdit* editor) {
 
 // The window system gets the text of a box only when the box appears: a hidden holder of a dictionary
 // costs no layout, however long its text, and shows it right once it is shown.
-TEST(QtEditBoxes, AHiddenBoxGetsItsTextOnlyWhenItAppears) {
+TEST(QtEditBoxText, AHiddenBoxGetsItsTextOnlyWhenItAppears) {
     forms::qt::QtBackend backend;
     forms::Application app{backend};
     HolderWindow window{app};
@@ -455,7 +466,7 @@ TEST(QtEditBoxes, AHiddenBoxGetsItsTextOnlyWhenItAppears) {
 
 // A shown box with a line of a dictionary's length: the learner's typing, a Delete and a paste in the
 // editor reach the model, and the model's edits reach the editor, one piece at a time.
-TEST(QtEditBoxes, ALongLineInAShownBoxEditsBothWays) {
+TEST(QtEditBoxText, ALongLineInAShownBoxEditsBothWays) {
     forms::qt::QtBackend backend;
     forms::Application app{backend};
     HolderWindow window{app};
@@ -505,17 +516,7 @@ TEST(QtEditBoxes, ALongLineInAShownBoxEditsBothWays) {
 // A box sized from labels (the meaning editor over a block of one-character labels, as many lines high
 // as the block) shows every line it was sized for: its lines are exactly as high as a label's line, so
 // the caret at the end of the last line needs no scrolling and the first line stays in view.
-TEST(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
-    forms::qt::QtBackend backend;
-    forms::Application app{backend};
-    const forms::Font font{u"新宋体", 9.0f};
-    const float line = backend.measureText(font, u"名", 0).height;
-    EditBoxWindow window{app, line};
-    window.Show();
-    QWidget* w = backend.widgetOf(window);
-    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
-    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
-    ASSERT_TRUE(plain);
+TEST_F(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
     for (const int lines : {2, 3}) {
         std::u16string text = u"v.是（be 的第三";
         for (int k = 1; k < lines; ++k)
@@ -535,17 +536,7 @@ TEST(QtEditBoxes, ABoxAsHighAsNLabelLinesShowsItsNLinesWhole) {
 // A multi-line box shows the line that holds the caret whole, however small the box: a box one line
 // high (the meaning editor over a one-line meaning) scrolls line by line as the learner types past its
 // width, goes back with the caret, and a box lower than a line shows the caret's line from its top.
-TEST(QtEditBoxes, AMultiLineBoxShowsTheCaretsLineWholeHoweverSmall) {
-    forms::qt::QtBackend backend;
-    forms::Application app{backend};
-    const forms::Font font{u"新宋体", 9.0f};
-    const float line = backend.measureText(font, u"名", 0).height;
-    EditBoxWindow window{app, line};
-    window.Show();
-    QWidget* w = backend.widgetOf(window);
-    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
-    auto* plain = backend.widgetOf(window.Plain)->findChild<QPlainTextEdit*>();
-    ASSERT_TRUE(plain);
+TEST_F(QtEditBoxes, AMultiLineBoxShowsTheCaretsLineWholeHoweverSmall) {
     // The caret's line (its glyphs) lies whole inside the viewport, and the viewport shows text.
     const auto caretLineWhole = [&](const std::string& when, bool fits = true) {
         QApplication::processEvents();
