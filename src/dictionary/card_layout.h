@@ -44,10 +44,11 @@ struct Extent {
 
 // bmr: the meaning's parts, one per character, left to right from just right of the template part, in
 // lines that pass wrapLimit only where a word-wrapped label's would (forms::breakLines: at blanks, after
-// a hyphen, between Chinese characters, inside a word only when it alone is wider than the line). A new
-// line starts at the first part's Left, one height of the part before lower; the blanks at a break stay
-// at the end of their line. The phrase line stands 90 × s under the block (under the template
-// when there are no parts), the phrase meaning 30 × s under the phrase line.
+// a hyphen, between Chinese characters where no closing mark would start a line and no opening mark end
+// one, inside a word only when it alone is wider than the line). A new line starts at the first part's
+// Left, one height of the part before lower; the blanks at a break stay at the end of their line. The
+// phrase line stands 90 × s under the block (under the template when there are no parts), the phrase
+// meaning 30 × s under the phrase line.
 struct MeaningLayout {
     std::vector<Box> parts;     // parts[k - 1] is part k
     float blockBottom = 0;      // bottom of the last part (of the template when there is none)

@@ -1,5 +1,7 @@
 #include "forms/line_breaking.h"
 
+#include <string_view>
+
 namespace forms {
 
 bool isFullWidth(char32_t c) {
@@ -36,14 +38,43 @@ std::vector<Char> charsOf(TextView text) {
     return out;
 }
 
+// Marks that never start a line: the closing punctuation of Chinese text (and the ASCII closing marks,
+// which never start a line either) stays with the character before it.
+constexpr std::u32string_view kClosingMarks = U"，。、；：？！．）］｝】」』〕〉》〗”’…‥)]},.;:?!";
+// Marks that never end a line: an opening mark stays with the character after it.
+constexpr std::u32string_view kOpeningMarks = U"（［｛【「『〔〈《〖“‘([{";
+
+bool isClosingMark(char32_t c) {
+    return kClosingMarks.find(c) != std::u32string_view::npos;
+}
+
+bool isOpeningMark(char32_t c) {
+    return kOpeningMarks.find(c) != std::u32string_view::npos;
+}
+
+// Whether the marks let a line end before character k (0 < k < n): no closing mark after the break, no
+// opening mark before it, blanks between them or not.
+bool marksAllowBreakBefore(const std::vector<Char>& chars, size_t k) {
+    if (isClosingMark(chars[k].c)) return false;
+    size_t ink = k;
+    while (ink > 0 && isBlank(chars[ink - 1].c))
+        --ink;
+    return ink == 0 || !isOpeningMark(chars[ink - 1].c);
+}
+
 // Whether a line may end before character k (0 < k < n).
 bool mayBreakBefore(const std::vector<Char>& chars, size_t k, bool onlyBlanksBefore) {
     const char32_t before = chars[k - 1].c;
     const char32_t c = chars[k].c;
     if (isBlank(c)) return false; // blanks hang at the end of their line
-    if (isBlank(before)) return !onlyBlanksBefore;
-    if (before == U'-') return c != U'-' && k >= 2 && !isBlank(chars[k - 2].c);
-    return isFullWidth(before) || isFullWidth(c);
+    bool opportunity;
+    if (isBlank(before))
+        opportunity = !onlyBlanksBefore;
+    else if (before == U'-')
+        opportunity = c != U'-' && k >= 2 && !isBlank(chars[k - 2].c);
+    else
+        opportunity = isFullWidth(before) || isFullWidth(c);
+    return opportunity && marksAllowBreakBefore(chars, k);
 }
 
 // The run of characters between two break opportunities: [begin, end) in units, its blanks at the end
@@ -85,6 +116,16 @@ std::vector<TextLine> breakLines(TextView paragraph, double width, const Measure
     }
 
     constexpr double kSlack = 1e-9;
+    // Whether a segment's ink fits after `taken`, and its width when it does. A long segment is measured
+    // in growing prefixes first, so that a run wider than many lines (a very long word, a row of marks
+    // that never part) costs no more than what a line can hold, and the whole paragraph stays linear.
+    auto inkFits = [&](const Segment& segment, double taken, double& ink) {
+        constexpr size_t kFirstPrefix = 64;
+        for (size_t prefix = kFirstPrefix; prefix < segment.inkEnd - segment.first; prefix *= 2)
+            if (taken + measure(piece(segment.first, segment.first + prefix)) > width + kSlack) return false;
+        ink = measure(piece(segment.first, segment.inkEnd));
+        return !(taken + ink > width + kSlack);
+    };
     std::vector<TextLine> lines;
     size_t s = 0;
     while (s < segments.size()) {
@@ -92,8 +133,8 @@ std::vector<TextLine> breakLines(TextView paragraph, double width, const Measure
         double taken = 0; // the width of the whole segments on the line so far
         while (s < segments.size()) {
             const Segment& next = segments[s];
-            const double ink = measure(piece(next.first, next.inkEnd));
-            if (taken + ink > width + kSlack) break;
+            double ink = 0;
+            if (!inkFits(next, taken, ink)) break;
             taken += next.inkEnd == next.last ? ink : measure(piece(next.first, next.last));
             ++s;
         }
@@ -114,12 +155,35 @@ std::vector<TextLine> breakLines(TextView paragraph, double width, const Measure
             used += next;
             ++cut;
         }
+        // Even here the marks keep their places where the segment allows it: the cut moves back to the
+        // nearest place that starts no line with a closing mark or a blank and ends none with an opening
+        // mark.
+        auto allowsCutBefore = [&](size_t k) {
+            return !isBlank(chars[k].c) && marksAllowBreakBefore(chars, k);
+        };
+        if (cut < wide.inkEnd) {
+            size_t allowed = cut;
+            while (allowed > wide.first + 1 && !allowsCutBefore(allowed))
+                --allowed;
+            if (allowsCutBefore(allowed)) cut = allowed;
+        }
         if (cut >= wide.inkEnd) {
             lines.push_back(lineOf(wide.first, s + 1 == segments.size() ? wide.last : wide.inkEnd));
             ++s;
             continue;
         }
-        lines.push_back(lineOf(wide.first, cut));
+        // Blanks at the cut (between a mark and its character) are dropped as at any break, unless the
+        // line holds nothing else.
+        size_t end = cut;
+        while (end > wide.first && isBlank(chars[end - 1].c))
+            --end;
+        if (end > wide.first) {
+            while (isBlank(chars[cut].c)) // stops before inkEnd, past the segment's last non-blank
+                ++cut;
+        } else {
+            end = cut;
+        }
+        lines.push_back(lineOf(wide.first, end));
         wide.first = cut;
     }
     return lines;

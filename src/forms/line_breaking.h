@@ -4,10 +4,15 @@
 // A paragraph (a text without line breaks) is filled greedily, line by line:
 // - a line may end after a blank (the blanks at the end of a broken line are dropped and take no room),
 //   after a hyphen between two non-blanks ("well-" / "known"), and before and after a full-width
-//   character (Chinese text breaks between any two characters, its punctuation included);
+//   character (Chinese text breaks between any two characters the marks below leave apart);
+// - no line starts with a closing mark (，。、；：？！．）］｝】」』〕〉》〗”’…‥ and ASCII ) ] } , . ; : ? !)
+//   and none ends with an opening mark (（［｛【「『〔〈《〖“‘ and ASCII ( [ {): a mark and the character
+//   next to it are one word, so the character before a closing mark moves down with it. No mark hangs
+//   past the edge: the line's ink stays inside the label that clips it;
 // - a word that does not fit on the rest of a line starts the next line;
 // - only a word that alone is wider than the line is broken inside, between characters (a surrogate
-//   pair stays whole), and every line holds at least one character;
+//   pair stays whole), where the marks allow it if they allow it anywhere, and every line holds at
+//   least one character;
 // - blanks never start a new line: they hang past the edge. The paragraph's own leading blanks and its
 //   last line's trailing blanks stay in their lines.
 // The caller breaks its text at CR LF, CR and LF first.
