@@ -100,6 +100,8 @@ void Form4::design() {
     Picture1.setBorderStyle(0);
     Picture1.setBackColor(forms::vbInfoBackground);
     Picture1.setVisible(false);
+    // The items stand at one Left, each number followed by the item's first character: an opening quote
+    // there would show as a gap, its mark standing in the right half of its cell.
     const struct {
         forms::Label* label;
         float left, top;
@@ -108,8 +110,8 @@ void Form4::design() {
         {&Label2, 270, 180, u"[用户登录]"},
         {&Label4, 270, 510,
          u"1.本模块作用：当多个用户在同一台电脑上使用本软件时，每个用户都可使用各自的学习记录和软件设置。"},
-        {&Label5, 270, 1020, u"2.“默认用户”的密码为空，进入软件时直接按“登录”按钮即可。"},
-        {&Label6, 240, 1560,
+        {&Label5, 270, 1020, u"2.用户“默认用户”的密码为空，进入软件时直接按“登录”按钮即可。"},
+        {&Label6, 270, 1560,
          u"3.在“用户名”列表框中输入新的用户名称（密码可以为空）再按“登录”按钮即可创建一个新用户。"
          u"如果创建新用户时输入了密码，以后登录时就必须输入此密码，否则不能以此用户学习。"},
     };
