@@ -22,9 +22,10 @@
 // shows owned windows with their owner, and unlinks them before the owner's view is destroyed.
 //
 // Input. The backend reports the learner's actions through Application::input(): presses, releases,
-// moves and double clicks on the control under the pointer (Form::hitTest finds a windowless control
-// inside a container), keys to the active window, list choices, window moves, resizes and close
-// requests. The model turns them into events in the design's order.
+// moves, double clicks and turns of the wheel (in whole notches) on the control under the pointer
+// (Form::hitTest finds a windowless control inside a container), keys to the active window, list
+// choices, window moves, resizes and close requests. The model turns them into events in the design's
+// order.
 #pragma once
 
 #include "forms/clock.h"

@@ -30,6 +30,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -730,6 +731,38 @@ TEST_F(QtBackendTest, AWindowDraggedWithoutAWindowManagerFollowsThePointer) {
     EXPECT_EQ(window.Left(), 50 * 15.0f);
     EXPECT_EQ(window.Top(), 30 * 15.0f);
     EXPECT_TRUE(log.empty()) << "the release belongs to the move";
+}
+
+TEST_F(QtBackendTest, TheWheelReachesTheModelInWholeNotchesOverTheControlThatTakesIt) {
+    auto wheel = [this](const char* who) {
+        return [this, who](int notches, int shift) {
+            log.push_back(std::string(who) + " Wheel " + std::to_string(notches) + " " +
+                          std::to_string(shift));
+        };
+    };
+    window.onMouseWheel(wheel("Window"));
+    window.Picture1.onMouseWheel(wheel("Picture1"));
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500); // pixel 100, 100
+    auto turn = [](QWidget* target, QPoint pos, int angle, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    // Over a painted word the window, which holds it, takes the turn: a notch towards the learner, then
+    // two away with Shift.
+    turn(w, {105, 103}, -120);
+    turn(w, {105, 103}, 240, Qt::ShiftModifier);
+    // A touchpad's fine turns count once they make a notch; a turn back starts afresh.
+    for (int i = 0; i < 3; ++i)
+        turn(w, {105, 103}, 40);
+    turn(w, {105, 103}, 60);
+    turn(w, {105, 103}, -120);
+    // Over the picture box its own handler.
+    turn(backend.widgetOf(window.Picture1), {150, 100}, 120);
+    const std::vector<std::string> expected = {"Window Wheel -1 0", "Window Wheel 2 1", "Window Wheel 1 0",
+                                               "Window Wheel -1 0", "Picture1 Wheel 1 0"};
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(QtBackendTest, AWindowGoesWhenItsOwnHandlerUnloadsItOrTheDesktopClosesIt) {
