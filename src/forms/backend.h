@@ -116,8 +116,10 @@ public:
     // Releases the mouse capture of the window system.
     virtual void releaseCapture() = 0;
     // Moves a window (a Form) or a panel (a PictureBox, inside its window) with the mouse as if its caption
-    // bar were dragged, until the button is released; returns when the move has ended. The backend
-    // reports the new place through Input::windowMoved (a window) or by setting the panel's Left/Top.
+    // bar were dragged, until the button is released; returns when the move has ended. The move starts
+    // only once the pointer has travelled the platform's drag distance with the button held, and then
+    // follows the whole travel since the press: a click moves nothing. The backend reports the new
+    // place through Input::windowMoved (a window) or by setting the panel's Left/Top.
     virtual void moveWithMouse(Control& target) = 0;
 
     // The event loop shell: runs until the program ends (Application::End), then returns the exit code.

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOption>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -731,6 +732,59 @@ TEST_F(QtBackendTest, AWindowDraggedWithoutAWindowManagerFollowsThePointer) {
     EXPECT_EQ(window.Left(), 50 * 15.0f);
     EXPECT_EQ(window.Top(), 30 * 15.0f);
     EXPECT_TRUE(log.empty()) << "the release belongs to the move";
+}
+
+TEST_F(QtBackendTest, APressOnTheBackgroundMovesNothingUntilThePointerHasTravelledTheDragDistance) {
+    window.onMouseDown([this](int, int, float, float) { app.moveWithMouse(window); });
+    window.Picture1.onMouseDown([this](int, int, float, float) { app.moveWithMouse(window.Picture1); });
+    window.onMouseUp([this](int, int, float, float) { log.push_back("Window MouseUp"); });
+    window.onClick([this] { log.push_back("Window Click"); });
+    QWidget* w = show();
+    QWindow* handle = w->windowHandle();
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    ASSERT_GT(distance, 1);
+    const struct {
+        const char* name;
+        bool panel;
+        std::vector<QPoint> travel; // the pointer's places after the press, from the press
+        QPoint moved;               // pixels
+    } cases[] = {
+        {"a click", false, {}, {0, 0}},
+        {"a tremble short of the drag distance",
+         false,
+         {{1, 1}, {distance / 2, distance - 1 - distance / 2}},
+         {0, 0}},
+        {"a drag of the drag distance", false, {{distance, 0}}, {distance, 0}},
+        {"a drag that starts slowly", false, {{1, 0}, {2, 1}, {50, 30}}, {50, 30}},
+        {"a tremble on a panel", true, {{distance - 1, 0}}, {0, 0}},
+        {"a drag of a panel", true, {{3, 2}, {30, 20}}, {30, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.Move(0, 0);
+        window.Picture1.Move(4500, 3000);
+        QApplication::processEvents();
+        const QPoint press =
+            c.panel ? backend.widgetOf(window.Picture1)->mapTo(w, QPoint(150, 100)) : QPoint(10, 10);
+        // The window stands at 0, 0 until the move starts (the last place of each case): until then the
+        // pointer's places in the window are its places on the screen.
+        QTimer::singleShot(20, [handle, press, travel = c.travel] {
+            for (const QPoint& t : travel)
+                QTest::mouseMove(handle, press + t);
+            const QPoint last = press + (travel.empty() ? QPoint() : travel.back());
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, last - handle->position());
+        });
+        QTest::mousePress(handle, Qt::LeftButton, {}, press);
+        if (c.panel) {
+            EXPECT_EQ(window.Picture1.Left(), 4500 + c.moved.x() * 15.0f);
+            EXPECT_EQ(window.Picture1.Top(), 3000 + c.moved.y() * 15.0f);
+            EXPECT_EQ(window.Left(), 0);
+        } else {
+            EXPECT_EQ(window.Left(), c.moved.x() * 15.0f);
+            EXPECT_EQ(window.Top(), c.moved.y() * 15.0f);
+        }
+    }
+    EXPECT_TRUE(log.empty()) << "every release belongs to its move, also one that moved nothing";
 }
 
 TEST_F(QtBackendTest, TheWheelReachesTheModelInWholeNotchesOverTheControlThatTakesIt) {
