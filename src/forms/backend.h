@@ -26,6 +26,10 @@
 // (Form::hitTest finds a windowless control inside a container), keys to the active window, list
 // choices, window moves, resizes and close requests. The model turns them into events in the design's
 // order.
+//
+// Windows appear where the model places them: a window the program's code makes visible while a handler
+// runs may reach the screen only once the handler has returned, so that the place and size the same
+// handler gives it afterwards are the ones it first shows at.
 #pragma once
 
 #include "forms/clock.h"

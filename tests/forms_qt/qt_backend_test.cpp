@@ -42,9 +42,13 @@
 #include <string>
 #include <vector>
 
-// Failures show a QString as its text.
+// Failures show a QString as its text,
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+// and a QRect as x,y width x height.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 
 namespace {
@@ -922,6 +926,76 @@ TEST_F(QtBackendTest, AWindowShownBeforeItGetsAnOwnerBecomesItsTransientAndOutli
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->parentWidget(), nullptr);
     EXPECT_EQ(transientParentOf(w), nullptr);
+}
+
+// Remembers where a widget stood each time it was shown.
+class ShowWatch final : public QObject {
+public:
+    std::vector<QRect> shownAt;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) shownAt.push_back(static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+};
+
+// A strip that its own load makes visible and that its opener places afterwards.
+class LoadShownWindow final : public forms::Form {
+public:
+    LoadShownWindow(forms::Application& app, forms::qt::QtBackend& backend) : Form(app, u"Strip") {
+        onLoad([this, &backend] {
+            backend.widgetOf(*this)->installEventFilter(&watch);
+            setVisible(true);
+        });
+    }
+    ShowWatch watch;
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        setShowInTaskbar(false);
+        Move(0, 0, 11235, 735);
+    }
+};
+
+TEST_F(QtBackendTest, AWindowIsPlacedBeforeItIsShown) {
+    LoadShownWindow strip(app, backend);
+    // Opened by a handler that places it after its load showed it, the strip appears at its place only.
+    app.invoke([&] {
+        strip.Show();
+        strip.Move(4500, 3150, 2535, 765);
+    });
+    QWidget* w = backend.widgetOf(strip);
+    ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const std::vector<QRect> placed = {QRect(300, 210, 169, 51)};
+    EXPECT_EQ(strip.watch.shownAt, placed);
+    EXPECT_EQ(w->geometry(), placed.front());
+
+    // Hidden, and shown again elsewhere by one handler: it appears at the new place.
+    strip.Hide();
+    app.invoke([&] {
+        strip.Show();
+        strip.Move(0, 1500);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isVisible(); }, 2000));
+    ASSERT_EQ(strip.watch.shownAt.size(), 2u);
+    EXPECT_EQ(strip.watch.shownAt.back(), QRect(0, 100, 169, 51));
+
+    // A handler that shows it and then waits for a message box has it on the screen behind the box.
+    strip.Hide();
+    bool shownWithTheBox = false;
+    whenReady([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return false;
+        shownWithTheBox = w->isVisible();
+        QTest::keyClick(box, Qt::Key_Escape);
+        return true;
+    });
+    app.invoke([&] {
+        strip.Show();
+        app.MsgBox(u"Shown?");
+    });
+    EXPECT_TRUE(shownWithTheBox);
 }
 
 // ---------------------------------------------------------------------------- keys
