@@ -21,6 +21,8 @@ const char* eventName(Event e) {
         return "MouseUp";
     case Event::MouseMove:
         return "MouseMove";
+    case Event::MouseWheel:
+        return "MouseWheel";
     case Event::KeyDown:
         return "KeyDown";
     case Event::KeyUp:

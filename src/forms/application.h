@@ -78,6 +78,9 @@ public:
     void doubleClick(Control& target, int button, int shift, float x, float y);
     // The pointer moved over `target` (or the captured control).
     void mouseMove(Control& target, int button, int shift, float x, float y);
+    // The wheel turned by `notches` (positive away from the learner) over `target`: MouseWheel to the
+    // nearest of the target and its containers that handles it, when that one takes the mouse.
+    void mouseWheel(Control& target, int notches, int shift);
 
     // Keys to a window: its own handlers first when KeyPreview is on (a key code or key ascii set to 0
     // stops it there), then the control with the focus when it is in this window, else the window. A

@@ -22,9 +22,14 @@
 // shows owned windows with their owner, and unlinks them before the owner's view is destroyed.
 //
 // Input. The backend reports the learner's actions through Application::input(): presses, releases,
-// moves and double clicks on the control under the pointer (Form::hitTest finds a windowless control
-// inside a container), keys to the active window, list choices, window moves, resizes and close
-// requests. The model turns them into events in the design's order.
+// moves, double clicks and turns of the wheel (in whole notches) on the control under the pointer
+// (Form::hitTest finds a windowless control inside a container), keys to the active window, list
+// choices, window moves, resizes and close requests. The model turns them into events in the design's
+// order.
+//
+// Windows appear where the model places them: a window the program's code makes visible while a handler
+// runs may reach the screen only once the handler has returned, so that the place and size the same
+// handler gives it afterwards are the ones it first shows at.
 #pragma once
 
 #include "forms/clock.h"
@@ -115,8 +120,10 @@ public:
     // Releases the mouse capture of the window system.
     virtual void releaseCapture() = 0;
     // Moves a window (a Form) or a panel (a PictureBox, inside its window) with the mouse as if its caption
-    // bar were dragged, until the button is released; returns when the move has ended. The backend
-    // reports the new place through Input::windowMoved (a window) or by setting the panel's Left/Top.
+    // bar were dragged, until the button is released; returns when the move has ended. The move starts
+    // only once the pointer has travelled the platform's drag distance with the button held, and then
+    // follows the whole travel since the press: a click moves nothing. The backend reports the new
+    // place through Input::windowMoved (a window) or by setting the panel's Left/Top.
     virtual void moveWithMouse(Control& target) = 0;
 
     // The event loop shell: runs until the program ends (Application::End), then returns the exit code.

@@ -441,5 +441,8 @@ void Control::onLostFocus(std::function<void()> fn) {
 void Control::onScroll(std::function<void()> fn) {
     ownHandlers()[Event::Scroll] = [fn = std::move(fn)](EventArgs&) { fn(); };
 }
+void Control::onMouseWheel(std::function<void(int, int)> fn) {
+    ownHandlers()[Event::MouseWheel] = [fn = std::move(fn)](EventArgs& a) { fn(a.notches, a.shift); };
+}
 
 } // namespace forms

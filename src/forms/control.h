@@ -103,6 +103,8 @@ public:
     void onGotFocus(std::function<void()> fn);
     void onLostFocus(std::function<void()> fn);
     void onScroll(std::function<void()> fn);
+    // The mouse wheel turned over the control, or over a control it holds that has no such handler.
+    void onMouseWheel(std::function<void(int notches, int shift)> fn);
 
     // Raises an event as the toolkit does: the handler runs inside an event boundary (an error it throws
     // is caught and logged). Nothing is raised while the window's design step runs.

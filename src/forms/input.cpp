@@ -193,6 +193,23 @@ void Input::mouseMove(Control& target, int button, int shift, float x, float y) 
         "mouse move");
 }
 
+void Input::mouseWheel(Control& target, int notches, int shift) {
+    app_.boundary(
+        [&] {
+            if (app_.ended() || notches == 0 || !usable(target)) return;
+            for (Control* c = &target; c; c = c->Container()) {
+                if (!c->hasHandler(Event::MouseWheel)) continue;
+                if (!takesMouseNow(*c)) return;
+                EventArgs a;
+                a.notches = notches;
+                a.shift = shift;
+                c->raise(Event::MouseWheel, a);
+                return;
+            }
+        },
+        "mouse wheel");
+}
+
 void Input::clickAction(Control& t, int button) {
     switch (t.kind()) {
     case ControlKind::CommandButton:

@@ -239,6 +239,7 @@ enum class Event : uint8_t {
     Unload,
     Activate,
     Deactivate,
+    MouseWheel,
     Count
 };
 
@@ -250,6 +251,7 @@ struct EventArgs {
     int shift = 0;  // mouse and key events: 1 shift, 2 ctrl, 4 alt
     float x = 0;    // mouse events: position in the control's twips
     float y = 0;
+    int notches = 0;    // MouseWheel: whole notches turned, positive away from the learner
     int keyCode = 0;    // KeyDown / KeyUp; 0 after the handler swallows the key
     int keyAscii = 0;   // KeyPress; 0 after the handler swallows the key
     int cancel = 0;     // QueryUnload / Unload: non-zero keeps the window

@@ -287,6 +287,27 @@ TEST_F(ProgramTest, DraggingTheWindowSwallowsTheReleaseWithAnyButton) {
     EXPECT_EQ(p.backend.moves()[0].target, u"Main");
 }
 
+TEST_F(ProgramTest, TheWheelGoesToTheNearestOfTheControlUnderThePointerAndItsContainersThatTakesIt) {
+    Journal j;
+    auto note = [&j](std::string who) {
+        return [&j, who](int notches, int shift) {
+            j.add(who + " " + std::to_string(notches) + " " + std::to_string(shift));
+        };
+    };
+    w.LayOut();
+    w.onMouseWheel(note("Main"));
+    w.Picture1.onMouseWheel(note("Picture1"));
+    ASSERT_TRUE(input.wheel(w.Word(1), -2, vbShiftMask)); // a word on the panel
+    ASSERT_TRUE(input.wheel(w.Picture1, 3));
+    ASSERT_TRUE(input.wheel(w.Option1, 1)); // in a frame that takes no wheel
+    EXPECT_EQ(j.take(), "Picture1 -2 1;Picture1 3 0;Main 1 0;");
+    EXPECT_EQ(take(), "") << "a turn of the wheel is no press, move or click";
+    // A panel that is disabled takes no turn, nor passes it on.
+    w.Picture1.setEnabled(false);
+    p.app.input().mouseWheel(w.Word(1), 1, 0);
+    EXPECT_EQ(j.take(), "");
+}
+
 TEST_F(ProgramTest, ScrollBarMovesByTheLearnerRaiseScrollAndChange) {
     ASSERT_TRUE(input.scroll(w.HScroll1, 3, false));
     EXPECT_EQ(take(), "HScroll1.Change 3;");

@@ -25,11 +25,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOption>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -40,9 +42,13 @@
 #include <string>
 #include <vector>
 
-// Failures show a QString as its text.
+// Failures show a QString as its text,
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+// and a QRect as x,y width x height.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 
 namespace {
@@ -732,6 +738,91 @@ TEST_F(QtBackendTest, AWindowDraggedWithoutAWindowManagerFollowsThePointer) {
     EXPECT_TRUE(log.empty()) << "the release belongs to the move";
 }
 
+TEST_F(QtBackendTest, APressOnTheBackgroundMovesNothingUntilThePointerHasTravelledTheDragDistance) {
+    window.onMouseDown([this](int, int, float, float) { app.moveWithMouse(window); });
+    window.Picture1.onMouseDown([this](int, int, float, float) { app.moveWithMouse(window.Picture1); });
+    window.onMouseUp([this](int, int, float, float) { log.push_back("Window MouseUp"); });
+    window.onClick([this] { log.push_back("Window Click"); });
+    QWidget* w = show();
+    QWindow* handle = w->windowHandle();
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    ASSERT_GT(distance, 1);
+    const struct {
+        const char* name;
+        bool panel;
+        std::vector<QPoint> travel; // the pointer's places after the press, from the press
+        QPoint moved;               // pixels
+    } cases[] = {
+        {"a click", false, {}, {0, 0}},
+        {"a tremble short of the drag distance",
+         false,
+         {{1, 1}, {distance / 2, distance - 1 - distance / 2}},
+         {0, 0}},
+        {"a drag of the drag distance", false, {{distance, 0}}, {distance, 0}},
+        {"a drag that starts slowly", false, {{1, 0}, {2, 1}, {50, 30}}, {50, 30}},
+        {"a tremble on a panel", true, {{distance - 1, 0}}, {0, 0}},
+        {"a drag of a panel", true, {{3, 2}, {30, 20}}, {30, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.Move(0, 0);
+        window.Picture1.Move(4500, 3000);
+        QApplication::processEvents();
+        const QPoint press =
+            c.panel ? backend.widgetOf(window.Picture1)->mapTo(w, QPoint(150, 100)) : QPoint(10, 10);
+        // The window stands at 0, 0 until the move starts (the last place of each case): until then the
+        // pointer's places in the window are its places on the screen.
+        QTimer::singleShot(20, [handle, press, travel = c.travel] {
+            for (const QPoint& t : travel)
+                QTest::mouseMove(handle, press + t);
+            const QPoint last = press + (travel.empty() ? QPoint() : travel.back());
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, last - handle->position());
+        });
+        QTest::mousePress(handle, Qt::LeftButton, {}, press);
+        if (c.panel) {
+            EXPECT_EQ(window.Picture1.Left(), 4500 + c.moved.x() * 15.0f);
+            EXPECT_EQ(window.Picture1.Top(), 3000 + c.moved.y() * 15.0f);
+            EXPECT_EQ(window.Left(), 0);
+        } else {
+            EXPECT_EQ(window.Left(), c.moved.x() * 15.0f);
+            EXPECT_EQ(window.Top(), c.moved.y() * 15.0f);
+        }
+    }
+    EXPECT_TRUE(log.empty()) << "every release belongs to its move, also one that moved nothing";
+}
+
+TEST_F(QtBackendTest, TheWheelReachesTheModelInWholeNotchesOverTheControlThatTakesIt) {
+    auto wheel = [this](const char* who) {
+        return [this, who](int notches, int shift) {
+            log.push_back(std::string(who) + " Wheel " + std::to_string(notches) + " " +
+                          std::to_string(shift));
+        };
+    };
+    window.onMouseWheel(wheel("Window"));
+    window.Picture1.onMouseWheel(wheel("Picture1"));
+    QWidget* w = show();
+    addWord(5, u"hello", 1500, 1500); // pixel 100, 100
+    auto turn = [](QWidget* target, QPoint pos, int angle, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    // Over a painted word the window, which holds it, takes the turn: a notch towards the learner, then
+    // two away with Shift.
+    turn(w, {105, 103}, -120);
+    turn(w, {105, 103}, 240, Qt::ShiftModifier);
+    // A touchpad's fine turns count once they make a notch; a turn back starts afresh.
+    for (int i = 0; i < 3; ++i)
+        turn(w, {105, 103}, 40);
+    turn(w, {105, 103}, 60);
+    turn(w, {105, 103}, -120);
+    // Over the picture box its own handler.
+    turn(backend.widgetOf(window.Picture1), {150, 100}, 120);
+    const std::vector<std::string> expected = {"Window Wheel -1 0", "Window Wheel 2 1", "Window Wheel 1 0",
+                                               "Window Wheel -1 0", "Picture1 Wheel 1 0"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(QtBackendTest, AWindowGoesWhenItsOwnHandlerUnloadsItOrTheDesktopClosesIt) {
     int unloads = 0;
     int mode = -1;
@@ -835,6 +926,76 @@ TEST_F(QtBackendTest, AWindowShownBeforeItGetsAnOwnerBecomesItsTransientAndOutli
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->parentWidget(), nullptr);
     EXPECT_EQ(transientParentOf(w), nullptr);
+}
+
+// Remembers where a widget stood each time it was shown.
+class ShowWatch final : public QObject {
+public:
+    std::vector<QRect> shownAt;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) shownAt.push_back(static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+};
+
+// A strip that its own load makes visible and that its opener places afterwards.
+class LoadShownWindow final : public forms::Form {
+public:
+    LoadShownWindow(forms::Application& app, forms::qt::QtBackend& backend) : Form(app, u"Strip") {
+        onLoad([this, &backend] {
+            backend.widgetOf(*this)->installEventFilter(&watch);
+            setVisible(true);
+        });
+    }
+    ShowWatch watch;
+
+private:
+    void design() override {
+        setBorderStyle(0);
+        setShowInTaskbar(false);
+        Move(0, 0, 11235, 735);
+    }
+};
+
+TEST_F(QtBackendTest, AWindowIsPlacedBeforeItIsShown) {
+    LoadShownWindow strip(app, backend);
+    // Opened by a handler that places it after its load showed it, the strip appears at its place only.
+    app.invoke([&] {
+        strip.Show();
+        strip.Move(4500, 3150, 2535, 765);
+    });
+    QWidget* w = backend.widgetOf(strip);
+    ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const std::vector<QRect> placed = {QRect(300, 210, 169, 51)};
+    EXPECT_EQ(strip.watch.shownAt, placed);
+    EXPECT_EQ(w->geometry(), placed.front());
+
+    // Hidden, and shown again elsewhere by one handler: it appears at the new place.
+    strip.Hide();
+    app.invoke([&] {
+        strip.Show();
+        strip.Move(0, 1500);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isVisible(); }, 2000));
+    ASSERT_EQ(strip.watch.shownAt.size(), 2u);
+    EXPECT_EQ(strip.watch.shownAt.back(), QRect(0, 100, 169, 51));
+
+    // A handler that shows it and then waits for a message box has it on the screen behind the box.
+    strip.Hide();
+    bool shownWithTheBox = false;
+    whenReady([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return false;
+        shownWithTheBox = w->isVisible();
+        QTest::keyClick(box, Qt::Key_Escape);
+        return true;
+    });
+    app.invoke([&] {
+        strip.Show();
+        app.MsgBox(u"Shown?");
+    });
+    EXPECT_TRUE(shownWithTheBox);
 }
 
 // ---------------------------------------------------------------------------- keys

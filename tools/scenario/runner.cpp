@@ -366,6 +366,11 @@ private:
             else if (w[1] != "move")
                 fail("mouse takes down, up or move");
             check(forms::headless::InputDriver(app).mouse(action, t, button, shift, x, y));
+        } else if (verb == "wheel") {
+            need(2);
+            forms::Control& t = target(parseReference(w[1], false));
+            const int notches = static_cast<int>(number(w[2], "the notches"));
+            check(forms::headless::InputDriver(app).wheel(t, notches));
         } else if (verb == "key") {
             if (w.size() < 2) fail("key takes down, up or press");
             forms::headless::InputDriver in(app);

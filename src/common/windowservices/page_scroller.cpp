@@ -42,6 +42,14 @@ void PageScroller::keyDown(int keyCode) {
         stepDown();
 }
 
+void PageScroller::wheel(int notches) {
+    if (!thumb.Visible()) return;
+    for (; notches > 0 && page.Top() < 0; --notches)
+        stepUp();
+    for (; notches < 0 && page.Top() > lowestTop(); ++notches)
+        stepDown();
+}
+
 void PageScroller::scrollIntoView(float top) {
     const float viewportHeight = viewport.Height();
     if (!(top + page.Top() + 315 * s > viewportHeight)) return;

@@ -26,6 +26,9 @@ struct PageScroller {
     // The key sink's Up and Down keys: one step each, and nothing, for any key, while the thumb is hidden
     // (the page fits its viewport).
     void keyDown(int keyCode);
+    // The mouse wheel over the page: a step up for each notch turned away from the learner, a step down
+    // for each one turned towards the learner, until the page's end; nothing while the thumb is hidden.
+    void wheel(int notches);
     // Moves the page up so that a line whose top is at `top` (page coordinates) comes into view when it
     // lies within 315 twips of the viewport's bottom: by half a viewport, or to the page's end.
     void scrollIntoView(float top);

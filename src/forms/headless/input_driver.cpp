@@ -144,6 +144,14 @@ InputDriver::Outcome InputDriver::mouse(MouseAction action, Control& target, int
     return {};
 }
 
+InputDriver::Outcome InputDriver::wheel(Control& target, int notches, int shift) {
+    if (auto r = reachable(target); !r) return r;
+    if (!target.takesMouse()) return fail(name(target) + " takes no mouse input");
+    if (!pointOn(target)) return fail(name(target) + " is covered or outside its window");
+    app_.input().mouseWheel(target, notches, shift);
+    return {};
+}
+
 void InputDriver::keyOf(char16_t c, int& keyCode, int& shift) {
     shift = 0;
     if (c >= u'a' && c <= u'z') {

@@ -40,6 +40,9 @@ public:
     // that holds the capture, for Up and Move).
     Outcome mouse(MouseAction action, Control& target, int button, int shift, float x, float y);
 
+    // The wheel turned by `notches` (positive away from the learner) with the pointer on the target.
+    Outcome wheel(Control& target, int notches, int shift = 0);
+
     // Types text into the control that has or takes the focus: per character KeyDown, KeyPress, the
     // edit and its Change, KeyUp. CR LF, CR or LF is one Enter. A box that has the focus takes the text
     // at its caret; one that takes the focus now gets the caret after its text first.

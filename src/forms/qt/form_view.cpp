@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 
 namespace forms::qt {
 
@@ -164,11 +165,28 @@ void FormView::applyOwner() {
     }
 }
 
-void FormView::applyVisible() {
+void FormView::applyVisible(bool queued) {
     FormWidget* w = formWidget();
     Form& f = form();
     if (!f.rawVisible() || f.NeverOnScreen()) {
         if (w->isVisible()) w->hide();
+        return;
+    }
+    // A window made visible while the program's code runs comes on the screen once that code has
+    // returned to the event loop, at the place and size the code has given it by then: a window is
+    // placed before it is shown (its opener places it after its load has made it visible).
+    if (!queued && !w->isVisible() && f.app().inHandler()) {
+        if (!showQueued_) {
+            showQueued_ = true;
+            QtBackend& backend = backend_;
+            QTimer::singleShot(0, w, [&backend, w] {
+                if (backend.ended()) return;
+                if (auto* view = dynamic_cast<FormView*>(backend.viewOf(w))) {
+                    view->showQueued_ = false;
+                    view->applyVisible(true);
+                }
+            });
+        }
         return;
     }
     w->applying = true;

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTranslator>
 #include <QWindow>
 #include <unordered_map>
@@ -213,28 +214,22 @@ std::optional<FontChoice> QtBackend::fontDialog(const FontChoice& initial) {
 
 // ---- Moves with the mouse
 
-void QtBackend::moveWithMouse(Control& target) {
-    QWidget* w = widgetOf(target);
-    if (!w || ended_) return;
-    if (target.kind() == ControlKind::Form) {
-        // The window system moves the window when it can; the new place comes back through the window's
-        // move events.
-        if (QWindow* window = w->windowHandle(); window && QGuiApplication::mouseButtons() != Qt::NoButton) {
-            if (window->startSystemMove()) return;
-        }
-        manualMove(target, w);
-    } else if (target.kind() == ControlKind::PictureBox) {
-        manualMove(target, w);
-    }
-}
-
 namespace {
 
-// Follows the pointer until the button is released: every move shifts the target by the pointer's
-// travel since the press; the moves and the release are the loop's own (the program sees neither).
+// Whether the program may move its windows itself (on Wayland only the compositor moves a window).
+bool programPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Follows the pointer until the button is released. Nothing moves until the pointer has travelled the
+// platform's drag distance from the press with the button held; from then on every move shifts the
+// target by the whole travel since the press. The moves and the release are the loop's own (the program
+// sees neither), so a release can never be lost to anyone else: a click ends the loop having moved
+// nothing. `start` may hand the move over instead (it returns false): the loop then ends at once.
 class MoveLoop final : public QObject {
 public:
-    MoveLoop(QPoint start, std::function<void(QPoint)> move) : move_(std::move(move)), start_(start) {}
+    MoveLoop(QPoint press, std::function<bool()> start, std::function<void(QPoint)> move)
+        : start_(std::move(start)), move_(std::move(move)), press_(press) {}
     void run() {
         qApp->installEventFilter(this);
         loop_.exec();
@@ -244,8 +239,19 @@ public:
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto* e = static_cast<QMouseEvent*>(event);
-            move_(e->globalPosition().toPoint() - start_);
-            if (e->buttons() == Qt::NoButton) loop_.quit();
+            if (e->buttons() == Qt::NoButton) { // a release that never came here
+                loop_.quit();
+                return true;
+            }
+            const QPoint travel = e->globalPosition().toPoint() - press_;
+            if (!moving_ && travel.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+                moving_ = true;
+                if (!start_()) {
+                    loop_.quit();
+                    return true;
+                }
+            }
+            if (moving_) move_(travel);
             return true;
         }
         case QEvent::MouseButtonRelease:
@@ -253,7 +259,7 @@ public:
             return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return true;
+        case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return true;
@@ -263,34 +269,49 @@ public:
     }
 
 private:
+    std::function<bool()> start_;
     std::function<void(QPoint)> move_;
-    QPoint start_;
+    QPoint press_;
+    bool moving_ = false;
     QEventLoop loop_;
 };
 
 } // namespace
 
-void QtBackend::manualMove(Control& target, QWidget* w) {
+// The program follows the pointer itself and holds it until the release: a release can then never be
+// lost to a window manager that takes the pointer late, which would leave the window glued to it.
+void QtBackend::moveWithMouse(Control& target) {
+    QWidget* w = widgetOf(target);
+    if (!w || ended_) return;
+    if (target.kind() != ControlKind::Form && target.kind() != ControlKind::PictureBox) return;
     if (QGuiApplication::mouseButtons() == Qt::NoButton) return; // no press to follow
     QPointer<QWidget> guard(w);
     w->grabMouse();
     if (target.kind() == ControlKind::Form) {
         const QPoint origin = w->pos();
-        MoveLoop loop(lastPressGlobal_, [&](QPoint delta) {
-            if (guard) guard->move(origin + delta);
+        // Where only the window system moves windows, it takes the move over once it is a drag.
+        auto start = [&] {
+            if (programPlacesWindows()) return true;
+            QWindow* window = guard ? guard->windowHandle() : nullptr;
+            return !(window && window->startSystemMove());
+        };
+        MoveLoop loop(lastPressGlobal_, start, [&](QPoint travel) {
+            if (guard) guard->move(origin + travel);
         });
         loop.run();
     } else {
         auto& panel = static_cast<PictureBox&>(target);
         const float left = panel.rawLeft();
         const float top = panel.rawTop();
-        MoveLoop loop(lastPressGlobal_, [&, left, top](QPoint delta) {
-            if (!panel.alive() || !panel.form().isLoaded()) return;
-            deliver([&] {
-                panel.Move(static_cast<float>(left + delta.x() * tppX_),
-                           static_cast<float>(top + delta.y() * tppY_));
+        MoveLoop loop(
+            lastPressGlobal_, [] { return true; },
+            [&, left, top](QPoint travel) {
+                if (!panel.alive() || !panel.form().isLoaded()) return;
+                deliver([&] {
+                    panel.Move(static_cast<float>(left + travel.x() * tppX_),
+                               static_cast<float>(top + travel.y() * tppY_));
+                });
             });
-        });
         loop.run();
     }
     if (guard) guard->releaseMouse();

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +34,8 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             return mouse(*view, watched, static_cast<QMouseEvent*>(event));
+        case QEvent::Wheel:
+            return wheel(*view, watched, static_cast<QWheelEvent*>(event));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // Keys go to one widget first; what it leaves Qt hands to its parents, which belong to the
@@ -118,7 +121,28 @@ private:
         return !view.qtSeesMouse();
     }
 
+    // A turn of the wheel reaches the model in whole notches (120 eighths of a degree each); the rest of
+    // a fine turn (a touchpad's) waits for the next turn the same way. Boxes and lists that Qt scrolls
+    // itself keep the wheel; what they leave comes back here from their container.
+    bool wheel(ControlView& view, QObject* watched, QWheelEvent* e) {
+        if (view.qtSeesMouse()) return false;
+        Control* target = nullptr;
+        float x = 0, y = 0;
+        if (!view.locate(watched, e->position().toPoint(), target, x, y) || !target) return true;
+        const int angle = e->angleDelta().y();
+        if ((angle > 0 && wheelRest_ < 0) || (angle < 0 && wheelRest_ > 0)) wheelRest_ = 0;
+        wheelRest_ += angle;
+        const int notches = wheelRest_ / 120;
+        wheelRest_ -= notches * 120;
+        if (notches == 0) return true;
+        const int shift = shiftBitsOf(e->modifiers());
+        Input& in = target->app().input();
+        backend_.deliver([&] { in.mouseWheel(*target, notches, shift); });
+        return true;
+    }
+
     QtBackend& backend_;
+    int wheelRest_ = 0;
 };
 
 // ============================================================================ QtBackend

@@ -98,7 +98,6 @@ private:
     void afterNestedLoop();
     void refreshScreen();
     QWidget* dialogParent(Form* owner) const;
-    void manualMove(Control& target, QWidget* widget);
 
     QtClock clock_;
     FontBook fonts_;

@@ -196,12 +196,15 @@ private:
     void reflectAll() override;
     void placeGeometry() override;
     void applyStyle();
-    void applyVisible();
+    // Shows or hides the window as the model has it; `queued`: the show that waited for the code to end.
+    void applyVisible(bool queued = false);
     // The owner's widget (nullptr without an owner): this window's widget is a child window of it.
     QWidget* ownerWidget() const;
     void applyOwner();
     void paintBackground(QPainter& p, const QRect& r) override;
     FrameMetrics frame() const;
+
+    bool showQueued_ = false; // the window comes on the screen when the program's code has returned
 };
 
 class ContainerView final : public SurfaceView {
