@@ -4,8 +4,8 @@
 //
 // The lesson: a 10-minute 44.1 kHz stereo 128 kbit/s MP3 (made here) as lesson 1's recording in both
 // voices, and a lesson text of 150 sentences whose time marks cover the ten minutes. The learner opens
-// the sentence window, steps 20 sentences with the next-sentence key 300 ms apart, then leaves sentence
-// mode playing on by itself for 20 s.
+// the sentence window ("句子"), steps 20 sentences with the next-sentence key (Page Down) 300 ms
+// apart, then leaves sentence mode playing on by itself for 20 s.
 //
 // Slow storage: each case runs in a fresh process (this program again, with --case) with the slow-storage
 // shim preloaded, which delays every call on the course's lesson recordings by 5, 20 or 50 ms and counts
@@ -33,10 +33,10 @@
 // probe device makes SDL's thread wait for each block's time as a sound card with a buffer of two blocks
 // does: one block every period, a late wake-up caught up within the buffer, and after a render that ran
 // past it the card starts again from the late block (the time over is lost, not caught up). The table
-// shows the pace reached. Every figure is wall time: on a busy machine they show its load too (the
-// load average is printed); a higher priority (nice -n -10) keeps most of it out.
+// shows the pace reached. Every figure is wall time: on a busy machine they show its load too, so the
+// load average is printed with them.
 //
-// Run without arguments; about three minutes.
+// Run without arguments; under four minutes (most of it the play, and the slow openings).
 #include "common/lesson_text.h"
 #include "common/text_holder.h"
 #include "forms/qt/qt_backend.h"
@@ -59,7 +59,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
