@@ -28,6 +28,10 @@ public:
     // The exact number of frames when the header gives it at once (uncompressed files); -1 when only
     // decoding or scanning the whole file finds it (MP3).
     virtual std::int64_t knownFrames() const = 0;
+    // A guess at the number of frames when knownFrames() has none; -1 when there is none either.
+    virtual std::int64_t estimatedFrames() const { return -1; }
+    // True when the last read of the file failed (an I/O error, not its end).
+    virtual bool readFailed() const { return false; }
     // True when seek() gives the very samples a read from the start would (uncompressed files, and MP3,
     // whose decoder starts afresh at fixed frames in every read).
     virtual bool seeksExactly() const = 0;

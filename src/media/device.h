@@ -19,7 +19,8 @@ public:
     virtual ~AudioSource() = default;
 
     // Writes exactly `frames` frames of interleaved stereo float into `out` (zeros for silence). Called by
-    // the device, never concurrently with itself; must not block on the program thread for long.
+    // the device, never concurrently with itself. On a real-time device it must not read files, decode,
+    // allocate or wait on anything held across such work.
     virtual void render(float* out, int frames) = 0;
 };
 
@@ -39,6 +40,11 @@ public:
 
     // The largest block the device asks for in one render call.
     virtual int blockFrames() const = 0;
+
+    // True when the device renders on a thread of its own at the pace of a sound card: rendering must
+    // then never wait for decoding. False for a device that renders on the caller's thread (the virtual
+    // device), whose rendering may wait for decoding so that what it renders is always the same.
+    virtual bool realTime() const { return false; }
 
     // Starts pulling from `source` (which must outlive the device or stop()). False when the device cannot
     // play; the caller goes on silently.

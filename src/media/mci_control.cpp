@@ -104,6 +104,7 @@ void MciControl::close() {
 }
 
 void MciControl::play(std::optional<std::int32_t> from) {
+    if (open_ && !take_ && !reopenIfChanged(fileName_)) open_ = false;
     if (!open_) {
         error_ = kErrorNotOpen;
         logCall("play (not open)");

@@ -24,7 +24,8 @@ std::optional<std::filesystem::path> defaultResolve(rt::TextView programPath) {
 } // namespace
 
 MediaCore::MediaCore(forms::Clock& c, std::unique_ptr<AudioDevice> out, std::unique_ptr<CaptureDevice> in)
-    : clock(c), output(std::move(out)), capture(std::move(in)), mixer(output ? output->sampleRate() : 44100),
+    : clock(c), output(std::move(out)), capture(std::move(in)), realTime(output && output->realTime()),
+      mixer(output ? output->sampleRate() : 44100, realTime), feeder(makeStreamFeeder()),
       resolver(defaultResolve) {
     effectVoice = mixer.addVoice();
     if (output) outputRunning = output->start(mixer);
@@ -37,11 +38,12 @@ MediaCore::~MediaCore() {
 }
 
 void MediaCore::sync() {
-    // A length still being found is waited for here, before the mixer's lock is taken: the wait never
-    // holds up the output device's thread.
+    // A length still being found is waited for here, before the mixer's lock is taken, so that a device
+    // that is not real time always renders the same. (`scanning` is empty with a real-time device.)
     for (const auto& weak : scanning)
-        if (const auto pcm = weak.lock()) pcm->frames();
+        if (const auto pcm = weak.lock()) pcm->exactFrames();
     scanning.clear();
+    mixer.dropFinished();
     if (output && outputRunning) output->catchUp();
     if (capture && captureOwner) capture->catchUp();
 }
@@ -77,9 +79,29 @@ std::shared_ptr<const Pcm> MediaCore::load(rt::TextView programPath) {
 
 std::shared_ptr<const Pcm> MediaCore::open(rt::TextView programPath) {
     const auto path = resolve(programPath);
-    auto pcm = path ? openStream(*path) : nullptr;
-    if (pcm && !pcm->lengthKnown()) scanning.push_back(pcm);
+    auto pcm = path ? openStream(*path, feeder) : nullptr;
+    if (pcm && !realTime && !pcm->lengthKnown()) scanning.push_back(pcm);
     return pcm;
+}
+
+Reopen MediaCore::reopenIfChanged(Voice& voice, rt::TextView programPath) {
+    std::shared_ptr<const Pcm> current;
+    {
+        std::lock_guard lock(mixer.mutex());
+        current = voice.pcm();
+    }
+    if (!current) return Reopen::Gone;
+    // A real-time device learns of a change from the feeder's thread, which looks at the file while it is
+    // played; otherwise the file is looked at now, so that tests see the change at the very next play.
+    if (!(realTime ? current->stale() : current->staleNow())) return Reopen::Unchanged;
+    auto fresh = open(programPath);
+    const bool found = fresh != nullptr;
+    sync();
+    {
+        std::lock_guard lock(mixer.mutex());
+        voice.replacePcm(std::move(fresh));
+    }
+    return found ? Reopen::Reopened : Reopen::Gone;
 }
 
 void MediaCore::logCall(const std::string& source, std::string text) {
@@ -223,6 +245,7 @@ PlayerControl::PlayerControl(Media& media, std::string name)
 }
 
 PlayerControl::~PlayerControl() {
+    media_.core().sync(); // what played up to now is heard before the voice goes
     auto& players = media_.core().players;
     std::erase(players, this);
     media_.core().mixer.removeVoice(voice_.get());
@@ -247,6 +270,20 @@ void PlayerControl::setSegmentEnd(std::optional<double> seconds) {
 std::optional<double> PlayerControl::segmentEnd() const {
     std::lock_guard lock(media_.core().mixer.mutex());
     return voice_->endMark();
+}
+
+bool PlayerControl::reopenIfChanged(rt::TextView file) {
+    switch (media_.core().reopenIfChanged(*voice_, file)) {
+    case detail::Reopen::Unchanged:
+        return true;
+    case detail::Reopen::Reopened:
+        logCall("reopen " + rt::toUtf8(file));
+        return true;
+    case detail::Reopen::Gone:
+        logCall("reopen " + rt::toUtf8(file) + " (missing)");
+        return false;
+    }
+    return false;
 }
 
 void PlayerControl::logCall(const std::string& text) const {

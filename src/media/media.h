@@ -148,6 +148,10 @@ public:
 protected:
     PlayerControl(Media& media, std::string name);
     void logCall(const std::string& text) const;
+    // Before a play: a file that changed on disk, or whose last read failed (its storage pulled and put
+    // back), is opened again by its name; false when it can no longer be opened (the control then acts as
+    // on a file that cannot be decoded).
+    bool reopenIfChanged(rt::TextView file);
 
     Media& media_;
     std::shared_ptr<detail::Voice> voice_;

@@ -14,13 +14,16 @@
 
 namespace media::detail {
 
+enum class Reopen { Unchanged, Reopened, Gone };
+
 struct MediaCore {
     MediaCore(forms::Clock& clock, std::unique_ptr<AudioDevice> output,
               std::unique_ptr<CaptureDevice> capture);
     ~MediaCore();
 
     // Brings the devices up to the present: the virtual devices render and record what the clock says is
-    // due; waits for the lengths of the files opened since the last call. Call before taking the mixer's
+    // due, after waiting for the lengths of the files opened since the last call (a real-time device
+    // waits for nothing: its files' lengths are what is known so far). Call before taking the mixer's
     // lock for any read or change of a voice.
     void sync();
     // What a player's voice is doing (Playing, Paused or Stopped), read after a sync under the mixer's
@@ -37,6 +40,11 @@ struct MediaCore {
     // A file a player control opens, streamed (lesson recordings of any length open at once), or nullptr
     // as load.
     std::shared_ptr<const Pcm> open(rt::TextView programPath);
+    // Before a play: when the voice's file changed on disk or a read of it failed, opens it again by its
+    // path in the voice's place (the position and state stay). Gone when it can no longer be opened (or
+    // the voice holds no file): the voice then holds nothing, as after a file that cannot be decoded.
+    // Takes the mixer's lock itself.
+    Reopen reopenIfChanged(Voice& voice, rt::TextView programPath);
 
     void logCall(const std::string& source, std::string text);
     std::string nextName(const std::string& prefix);
@@ -48,14 +56,16 @@ struct MediaCore {
     forms::Clock& clock;
     std::unique_ptr<AudioDevice> output;
     std::unique_ptr<CaptureDevice> capture;
+    bool realTime;
     Mixer mixer;
+    std::shared_ptr<StreamFeeder> feeder;
     DecodeCache cache;
     PathResolver resolver;
     bool outputRunning = false;
     bool available[3] = {true, true, true};
     const void* captureOwner = nullptr;
     std::shared_ptr<Voice> effectVoice;
-    std::vector<std::weak_ptr<const Pcm>> scanning; // opened files whose length was not yet known
+    std::vector<std::weak_ptr<const Pcm>> scanning; // opened files whose length was not yet final
 
     mutable std::mutex logMutex;
     std::deque<LogEntry> logEntries;

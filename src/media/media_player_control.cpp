@@ -71,6 +71,7 @@ void MediaPlayerControl::Settings::setRate(double rate) {
 
 void MediaPlayerControl::Controls::play() {
     auto& core = player_.media_.core();
+    if (player_.opened_ && !player_.reopenIfChanged(player_.url_)) player_.opened_ = false;
     core.sync();
     {
         std::lock_guard lock(core.mixer.mutex());

@@ -12,26 +12,38 @@ namespace media::detail {
 
 class Mixer final : public AudioSource {
 public:
-    explicit Mixer(int sampleRate) : sampleRate_(sampleRate) {}
+    // `realTime`: the device calls render on a thread of its own, in real time (see Voice).
+    explicit Mixer(int sampleRate, bool realTime = false) : sampleRate_(sampleRate), realTime_(realTime) {}
 
     int sampleRate() const { return sampleRate_; }
 
-    // Guards every voice: hold it for any call on a voice from the program thread.
+    // Guards every voice: hold it for any call on a voice from the program thread. Never held across
+    // decoding or a file call, so that the output thread waits on it for microseconds at most.
     std::mutex& mutex() { return mutex_; }
 
     // A new voice, stopped and empty, mixed from now on; every voice takes its resamplers from one pool.
     std::shared_ptr<Voice> addVoice();
-    // The voice is no longer mixed (it may live on in its owner).
+    // The voice is no longer mixed once a play it was sounding has faded out (it may live on in its
+    // owner). The program thread lets go of such voices later, never the output thread.
     void removeVoice(const Voice* voice);
 
-    // Called by the device: zeros, then every playing voice added, then clipped to [-1, 1].
+    // Lets go of removed voices whose fade-out is over (on the calling thread, outside the mutex).
+    void dropFinished();
+
+    // Called by the device: zeros, then every playing voice added, then clipped to [-1, 1]. Waits for
+    // nothing but the mutex, reads no file, allocates nothing.
     void render(float* out, int frames) override;
 
 private:
+    // Lets go of removed voices whose fade-out is over. Under the mutex; they are destroyed by the caller.
+    void collectRetired(std::vector<std::shared_ptr<Voice>>& done);
+
     int sampleRate_;
+    bool realTime_;
     std::shared_ptr<ResamplerPool> resamplers_ = std::make_shared<ResamplerPool>();
     std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<std::shared_ptr<Voice>> retired_; // removed, still fading out
 };
 
 } // namespace media::detail

@@ -1,5 +1,5 @@
 // Decoded sound for the voices: short sounds decoded whole (and cached by path and modification time),
-// lesson recordings streamed, decoded on demand from the place they are read at.
+// lesson recordings streamed: decoded ahead of where they play by a thread of their own.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,14 @@
 namespace media::detail {
 
 // A decoded sound: interleaved 16-bit frames of one or two channels (further channels of a file are
-// dropped at decoding), read by position. What it holds never changes once shared; thread-safe.
+// dropped at decoding), read by position.
+//
+// Two ways to read it:
+// - read(), which waits for whatever decoding it takes: tests, and nothing that runs in real time;
+// - the voice's way: cue() says where the one voice that plays the sound will read from, available() tells
+//   how much is decoded there and readAvailable() copies it. These three never wait for decoding or for
+//   the file, never read the file and never allocate, so the output thread may call them. They are called
+//   by that one voice only, always under the mixer's lock (from the program thread or the output thread).
 class Pcm {
 public:
     virtual ~Pcm() = default;
@@ -22,15 +29,36 @@ public:
     int sampleRate = 44100;
     int channels = 1;
 
-    // How many frames the sound has: exactly what decoding the whole file gives. A stream whose length is
-    // still being found (an MP3's scan, running since it was opened) waits here for it.
+    // How many frames the sound has, as far as is known now; never waits. Exactly what decoding the whole
+    // file gives once lengthKnown(); before that (an MP3 without an encoder tag, whose scan is still
+    // running) a guess from the file's size and bit rate.
     virtual std::int64_t frames() const = 0;
-    // True when frames() answers without waiting.
     virtual bool lengthKnown() const { return true; }
+    // Waits until the length is known and gives it. Not for the real-time path.
+    virtual std::int64_t exactFrames() const { return frames(); }
 
-    // Copies `count` frames from frame `first` on into `out` (count x channels samples); frames past the
-    // end read as zeros.
+    // Copies `count` frames from frame `first` on into `out` (count x channels samples), waiting for
+    // decoding; frames past the end read as zeros. Not while a voice plays the sound.
     virtual void read(std::int64_t first, std::int64_t count, std::int16_t* out) const = 0;
+
+    // The voice will read from `frame` on: a stream decodes ahead from there.
+    virtual void cue(std::int64_t /*frame*/) const {}
+    // How many of the `count` frames from `first` on can be read now, counted from `first` (frames past
+    // what the file holds count: they read as zeros). Fewer than asked means "not decoded yet".
+    virtual std::int64_t available(std::int64_t /*first*/, std::int64_t count) const { return count; }
+    // Copies frames that available() promised.
+    virtual void readAvailable(std::int64_t first, std::int64_t count, std::int16_t* out) const {
+        read(first, count, out);
+    }
+    // Waits until `count` frames from `first` on are available: for a device that is not real time.
+    virtual void waitAvailable(std::int64_t /*first*/, std::int64_t /*count*/) const {}
+
+    // True once the file was seen changed on disk (size, modification time or identity) or a read of it
+    // failed since it was opened: whoever opened it should open it again by its path. Never waits.
+    virtual bool stale() const { return false; }
+    // The same, looking at the file now (a call on the file system): for a device that is not real time,
+    // so that tests see a change at once.
+    virtual bool staleNow() const { return stale(); }
 };
 
 // A sound held whole in memory.
@@ -45,16 +73,28 @@ public:
     std::size_t bytes() const { return samples.size() * sizeof(std::int16_t); }
 };
 
+class Decoder;
+
+// Decodes what is left of an open file, whole.
+std::shared_ptr<WholePcm> decodeAll(Decoder& decoder);
+
 // Decodes a whole file (WAV, MP3, and whatever else libsndfile reads: FLAC, Ogg...). nullptr when the file
 // is missing, unreadable or has no usable sample rate.
 std::shared_ptr<const WholePcm> decodeFile(const std::filesystem::path& path);
 
-// Opens a file for streaming: the same samples on the same timeline as decodeFile gives, decoded on demand
-// a block at a time from wherever the sound is read, so memory stays small whatever the file's length.
-// Opening costs no decoding: an MP3's length (and its seek index) is found by a scan of its frame headers
-// on a thread of its own (at once for a small file), and frames() waits for that scan. Formats without
-// exact seeking are decoded whole. nullptr as decodeFile.
-std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path);
+// The thread that decodes streams ahead of where they play; shared by every stream opened with it. It
+// ends once the last stream and the last owner let go of it.
+class StreamFeeder;
+std::shared_ptr<StreamFeeder> makeStreamFeeder();
+
+// Opens a file for streaming: the same samples on the same timeline as decodeFile gives, decoded by the
+// feeder's thread ahead of where the voice reads (a couple of seconds), so memory stays small whatever the
+// file's length and the output thread never waits for the file. Opening reads the file's head only: an
+// MP3's length comes from its encoder tag when it has one, its seek index and damaged stretches from a
+// scan that runs on a thread of its own. Formats without exact seeking are decoded whole. nullptr as
+// decodeFile. Without a feeder the stream gets one of its own.
+std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
+                                      std::shared_ptr<StreamFeeder> feeder = nullptr);
 
 // Short sounds decoded whole, by path; an entry is reused while the file's modification time and size are
 // unchanged. Least recently used entries are dropped once the cache holds more than its byte budget (a

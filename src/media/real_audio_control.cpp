@@ -43,6 +43,7 @@ void RealAudioControl::SetVolume(std::int16_t volume) {
 
 void RealAudioControl::DoPlay() {
     auto& core = media_.core();
+    if (opened_ && !reopenIfChanged(source_)) opened_ = false;
     core.sync();
     bool playing = false;
     {

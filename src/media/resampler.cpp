@@ -43,6 +43,11 @@ Resampler::Resampler(int fromRate, int toRate, int channels, soxr* handle)
     periodOut_ = toRate / common;
     const std::int64_t ratio = (fromRate + toRate - 1) / toRate;
     flushFrames_ = kFlushFrames * std::max<std::int64_t>(1, ratio);
+    // The flush's buffers are made here, at their largest, so that converting never allocates: it runs on
+    // the output thread.
+    const std::int64_t flushMost = flushFrames_ + periodIn_;
+    silence_.reserve(static_cast<std::size_t>(flushMost * channels));
+    scratch_.reserve(static_cast<std::size_t>((flushMost * toRate / fromRate + 1024 + 1) * channels));
 }
 
 Resampler::~Resampler() = default;

@@ -39,7 +39,8 @@ public:
     void restart();
     // Converts `frames` interleaved frames (more than none) and puts what comes out in `out`, replacing
     // its content; returns the frames put there. The filters' delay is taken care of: the first frame
-    // that comes out after a restart is the first frame given after it.
+    // that comes out after a restart is the first frame given after it. Allocates nothing when `out` has
+    // room for ceil(frames x toRate / fromRate) + 1024 frames.
     std::size_t convert(const float* in, std::size_t frames, std::vector<float>& out);
 
 private:

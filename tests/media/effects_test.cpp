@@ -15,7 +15,8 @@ TEST_F(EffectsTest, ANewEffectReplacesTheOnePlaying) {
     const auto switchAt = frameAt(clock.now());
     clock.advanceMs(100);
     EXPECT_NEAR(peak(rendered(), 0, switchAt), 0.8f, 0.01f);
-    EXPECT_NEAR(peak(rendered(), switchAt, frameAt(clock.now())), 0.1f, 0.01f);
+    // The loud one fades out over the first millisecond.
+    EXPECT_NEAR(peak(rendered(), switchAt + 48, frameAt(clock.now())), 0.1f, 0.01f);
 }
 
 TEST_F(EffectsTest, AMissingFilePlaysNothingAndCutsOffTheOnePlaying) {
@@ -24,7 +25,7 @@ TEST_F(EffectsTest, AMissingFilePlaysNothingAndCutsOffTheOnePlaying) {
     media->playEffect(programPath("soundeffect\\nothing.wav"));
     const auto at = frameAt(clock.now());
     clock.advanceMs(200);
-    EXPECT_EQ(peak(rendered(), at, frameAt(clock.now())), 0.0f);
+    EXPECT_EQ(peak(rendered(), at + 48, frameAt(clock.now())), 0.0f);
 }
 
 TEST_F(EffectsTest, EveryEffectIsListedInOrder) {

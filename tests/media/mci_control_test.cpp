@@ -91,7 +91,7 @@ TEST_F(MciTest, CloseReleasesTheFileAndUnknownCommandsFail) {
     EXPECT_EQ(m->openFile(), u"");
     const auto at = frameAt(clock.now());
     clock.advanceMs(100);
-    EXPECT_EQ(peak(rendered(), at + 1, frameAt(clock.now())), 0.0f);
+    EXPECT_EQ(peak(rendered(), at + 48, frameAt(clock.now())), 0.0f); // after the millisecond's fade
     m->setCommand(u"eject");
     EXPECT_EQ(m->Error(), MciControl::kErrorUnknownCommand);
     // Wait is accepted and serves one command; nothing blocks.

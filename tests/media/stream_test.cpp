@@ -149,7 +149,7 @@ TEST(Stream, GivesTheSamplesOfAWholeDecodeFromRandomSeekPoints) {
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(stream->sampleRate, whole->sampleRate);
         EXPECT_EQ(stream->channels, whole->channels);
-        ASSERT_EQ(stream->frames(), whole->frames());
+        ASSERT_EQ(stream->exactFrames(), whole->frames());
 
         // Through from the start in blocks of an odd size, as a voice reads: identical.
         std::vector<std::int16_t> through;
@@ -198,7 +198,7 @@ TEST(Mp3Decode, PlaysOnPastADamagedStretch) {
         EXPECT_EQ(slice(*whole, whole->frames() - tail, tail), slice(*clean, clean->frames() - tail, tail));
         const auto stream = openStream(file);
         ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(stream->frames(), whole->frames());
+        EXPECT_EQ(stream->exactFrames(), whole->frames());
         EXPECT_EQ(readFrames(*stream, whole->frames() - tail, tail),
                   slice(*whole, whole->frames() - tail, tail));
     }

@@ -26,6 +26,7 @@ public:
 
     int sampleRate() const override { return rate_; }
     int blockFrames() const override { return block_; }
+    bool realTime() const override { return true; }
     bool start(AudioSource& source) override;
     void stop() override;
     void catchUp() override {}

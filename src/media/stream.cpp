@@ -1,0 +1,574 @@
+// Streams: sound files decoded ahead of where they play by one thread, the feeder, into a ring of decoded
+// frames that the voice reads without waiting.
+//
+// Three threads meet here, each with one job:
+// - the program thread opens a stream and cues it (a play, a seek);
+// - the feeder's thread owns every stream's decoder: it seeks, reads the file, decodes, and keeps each
+//   cued stream decoded a couple of seconds ahead of its voice; it also looks at the file for changes;
+// - the output thread (through the voice) takes decoded frames from the ring.
+// The ring's bookkeeping is guarded by a mutex that is never held across decoding or a file call; the
+// output thread only ever tries it, and goes on from what it learned last when it is busy.
+#include "media/decoder.h"
+#include "media/pcm.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+
+namespace media::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+// Frames decoded at a time: about 0.1 s, one read of the file or less for most of them.
+constexpr std::int64_t kChunkFrames = 4096;
+
+// How far ahead of its voice a stream is kept decoded. Two seconds ride out what slow storage does to a
+// read now and then (a USB stick waking up, a share's round trips, a seek of another stream or the scan
+// on the same medium) with room to spare, for about 350 kB of memory per stream.
+constexpr double kAheadSeconds = 2.0;
+// Decoded frames kept behind the voice: a play that starts again a little before where the voice read
+// last (a repeat of a short stretch, a pause and a play) finds them without decoding again.
+constexpr double kHistorySeconds = 0.5;
+
+// How often the file of a stream that is being played is looked at for changes.
+constexpr auto kStatPeriod = std::chrono::seconds(1);
+// How long the feeder sleeps when nothing asks for it: it then looks at the files being played.
+constexpr auto kIdlePeriod = std::chrono::milliseconds(100);
+
+// What tells one file from another, or a file from itself after a change.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+// One open file and its ring of decoded frames. Made on the program thread, then shared with the feeder,
+// which destroys it (closing the file, ending its scan) once the program let go of it.
+class Stream {
+public:
+    // `frames` is the length as far as it is known; `final` says no scan will change it.
+    Stream(std::unique_ptr<Decoder> decoder, std::filesystem::path path, FileStamp stamp, std::int64_t frames,
+           bool final)
+        : decoder_(std::move(decoder)), path_(std::move(path)), stamp_(stamp), frames_(frames),
+          exact_(final) {
+        rate_ = decoder_->sampleRate();
+        channels_ = decoder_->channels();
+        ahead_ = static_cast<std::int64_t>(kAheadSeconds * rate_);
+        const auto history = static_cast<std::int64_t>(kHistorySeconds * rate_);
+        capacity_ = ahead_ + history + 2 * kChunkFrames;
+        // A short file fits whole (a word, a phoneme): nothing is dropped however it is played, and its
+        // ring is no larger than the file.
+        if (decoder_->knownFrames() >= 0)
+            capacity_ = std::min(capacity_, decoder_->knownFrames() + 4 * kChunkFrames);
+        ring_.assign(static_cast<std::size_t>(capacity_ * channels_), 0);
+    }
+
+    ~Stream() {
+        scanCancel_ = true;
+        if (scanner_.joinable()) scanner_.join();
+    }
+
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    int rate() const { return rate_; }
+    int channels() const { return channels_; }
+
+    // Starts the scan of an MP3 (its seek index, damaged stretches and exact length) on a thread of its own.
+    void startScan(std::function<void()> wakeFeeder) {
+        scanner_ = std::thread([this, wake = std::move(wakeFeeder)] {
+            Mp3Scan result = scanMp3(path_, scanCancel_);
+            if (result.frames < 0 && !scanCancel_) result.frames = countByDecoding();
+            if (scanCancel_) return;
+            {
+                std::lock_guard lock(mutex_);
+                scan_ = std::move(result);
+                scanArrived_ = true;
+            }
+            wake();
+        });
+    }
+
+    // --- length ---
+
+    std::int64_t frames() const { return frames_.load(std::memory_order_acquire); }
+    bool lengthKnown() const { return exact_.load(std::memory_order_acquire); }
+    std::int64_t exactFrames() const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return exact_.load(); });
+        return frames_.load();
+    }
+
+    // --- the voice's side (under the mixer's lock) ---
+
+    void cue(std::int64_t frame) {
+        {
+            std::lock_guard lock(mutex_);
+            frame = std::max<std::int64_t>(frame, 0);
+            if (resetPending_ || frame < start_ || frame > end_) {
+                reset(frame);
+                checkFile_ = true; // a play from elsewhere: a good moment to look at the file
+            }
+            floor_ = frame;
+            cued_ = true;
+            remember();
+        }
+    }
+
+    std::int64_t available(std::int64_t first, std::int64_t count, bool wait) {
+        if (wait) {
+            std::unique_lock lock(mutex_);
+            settle(first);
+            changed_.wait(lock, [&] {
+                settle(first);
+                return first + count <= end_ || end_ >= never_ || cancelled_;
+            });
+            remember();
+        } else if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
+            settle(first);
+            remember();
+        }
+        // What was learned last holds even when the lock was busy: the feeder never drops frames at or
+        // after the floor, and only the voice moves the floor.
+        if (first >= known_.never || (known_.end >= known_.never && first >= known_.start)) return count;
+        if (first < known_.start || first >= known_.end) return 0;
+        return std::min(count, known_.end - first);
+    }
+
+    void readAvailable(std::int64_t first, std::int64_t count, std::int16_t* out) const {
+        const auto width = static_cast<std::size_t>(channels_);
+        while (count > 0) {
+            if (first >= known_.end || first < known_.start) { // past what the file holds
+                std::fill(out, out + static_cast<std::size_t>(count) * width, std::int16_t{0});
+                return;
+            }
+            const std::int64_t slot = first % capacity_;
+            const std::int64_t n = std::min({count, capacity_ - slot, known_.end - first});
+            std::memcpy(out, ring_.data() + static_cast<std::size_t>(slot) * width,
+                        static_cast<std::size_t>(n) * width * sizeof(std::int16_t));
+            out += static_cast<std::size_t>(n) * width;
+            first += n;
+            count -= n;
+        }
+    }
+
+    bool stale() const { return stale_.load(std::memory_order_acquire); }
+    bool staleNow() {
+        if (!stale_ && stampOf(path_) != stamp_) stale_ = true;
+        return stale_;
+    }
+
+    void cancel() {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        changed_.notify_all();
+        scanCancel_ = true;
+    }
+    bool cancelled() const {
+        std::lock_guard lock(mutex_);
+        return cancelled_;
+    }
+
+    // --- the feeder's side ---
+
+    // What the stream asks of the feeder now.
+    struct Need {
+        bool scan = false;           // a scan arrived, to be taken in
+        bool check = false;          // the file is to be looked at
+        bool decode = false;         // frames to decode
+        std::int64_t ahead = kNever; // how much is decoded ahead of the voice (the least goes first)
+    };
+    Need need(Clock::time_point now) const {
+        std::lock_guard lock(mutex_);
+        Need need;
+        if (cancelled_) return need;
+        need.scan = scanArrived_;
+        need.check = cued_ && (checkFile_ || (floor_ != floorAtCheck_ && now - lastCheck_ >= kStatPeriod));
+        if (cued_ && !resetPending_ && end_ < never_ &&
+            end_ < std::min(floor_ + ahead_, floor_ + capacity_)) {
+            need.decode = true;
+            need.ahead = end_ - floor_;
+        }
+        return need;
+    }
+
+    // True when what is decoded ahead is so little that a play waits for it or is about to.
+    bool urgent(std::int64_t ahead) const { return ahead < ahead_ / 4; }
+
+    // Takes in a scan that arrived.
+    void takeScan() {
+        std::optional<Mp3Scan> scan;
+        {
+            std::lock_guard lock(mutex_);
+            if (!scanArrived_) return;
+            scan = std::move(scan_);
+            scanArrived_ = false;
+        }
+        takeScan(*scan);
+    }
+
+    // Looks at the file: a change makes the stream stale.
+    void check(Clock::time_point now) {
+        {
+            std::lock_guard lock(mutex_);
+            checkFile_ = false;
+            floorAtCheck_ = floor_;
+            lastCheck_ = now;
+        }
+        if (stampOf(path_) != stamp_) stale_ = true;
+    }
+
+    // Decodes the next chunk ahead of the voice into the ring. `buffer` is the feeder's own.
+    void decodeAhead(std::vector<std::int16_t>& buffer) {
+        std::int64_t at = 0, count = 0;
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(mutex_);
+            // Never so far that frames at or after the floor would be written over.
+            const std::int64_t until = std::min(floor_ + ahead_, floor_ + capacity_);
+            if (cancelled_ || resetPending_ || end_ >= never_ || end_ >= until) return;
+            at = end_;
+            count = std::min(kChunkFrames, until - end_);
+            generation = generation_;
+        }
+        bool failed = false;
+        std::int64_t got = 0;
+        if (decoderAt_ != at) {
+            decoderAt_ = decoder_->seek(at) ? at : -1;
+            failed = decoderAt_ < 0;
+        }
+        if (!failed) {
+            buffer.resize(static_cast<std::size_t>(count * channels_));
+            got = std::max<std::int64_t>(decoder_->read(buffer.data(), count), 0);
+            decoderAt_ += got;
+        }
+        if (decoder_->readFailed()) stale_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation != generation_) return; // the voice moved elsewhere meanwhile
+            // The frames written over are those `capacity_` before: never at or after the floor.
+            const std::int64_t newStart = std::max(start_, at + got - capacity_);
+            if (newStart > floor_) return;
+            const auto width = static_cast<std::size_t>(channels_);
+            for (std::int64_t done = 0; done < got;) {
+                const std::int64_t slot = (at + done) % capacity_;
+                const std::int64_t n = std::min(got - done, capacity_ - slot);
+                std::memcpy(ring_.data() + static_cast<std::size_t>(slot) * width,
+                            buffer.data() + static_cast<std::size_t>(done) * width,
+                            static_cast<std::size_t>(n) * width * sizeof(std::int16_t));
+                done += n;
+            }
+            start_ = newStart;
+            end_ = at + got;
+            // Whatever cannot be decoded reads as silence: the end of the file, a seek the file refuses, a
+            // read that failed. The voice then plays on silently, as past the end.
+            if (got < count) never_ = end_;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    // Frames [start, end) are in the ring; frames from `never` on will not come.
+    struct Range {
+        std::int64_t start = 0, end = 0, never = kNever;
+    };
+
+    // Starts the ring afresh at `frame`. Under the lock.
+    void reset(std::int64_t frame) {
+        start_ = end_ = frame;
+        never_ = kNever;
+        resetPending_ = false;
+        ++generation_;
+    }
+
+    // The voice reads from `first` on. Under the lock.
+    void settle(std::int64_t first) {
+        if (resetPending_ || first < start_ || first > end_) reset(first);
+        floor_ = first;
+    }
+
+    // What the voice knows of the ring, for when the lock is busy. Under the lock.
+    void remember() { known_ = Range{start_, end_, never_}; }
+
+    // Should the scan fail, decoding the file whole on the side tells the length all the same.
+    std::int64_t countByDecoding() {
+        std::int64_t frames = 0;
+        if (auto counter = openDecoder(path_, true)) {
+            std::vector<std::int16_t> block(static_cast<std::size_t>(kChunkFrames) * 2);
+            for (std::int64_t got; !scanCancel_ && (got = counter->read(block.data(), kChunkFrames)) > 0;)
+                frames += got;
+        }
+        return frames;
+    }
+
+    // A scan's result: the exact length, and the seek index and damaged stretches for the decoder. Frames
+    // after damage move, so what was decoded is decoded again.
+    void takeScan(const Mp3Scan& scan) {
+        const bool moved = !scan.holes.empty();
+        if (scan.frames >= 0) {
+            useScan(*decoder_, scan);
+            if (moved) decoderAt_ = -1;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (scan.frames >= 0) frames_.store(scan.frames, std::memory_order_release);
+            if (moved) resetPending_ = true;
+            exact_.store(true, std::memory_order_release);
+        }
+        changed_.notify_all();
+    }
+
+    // Fixed at opening.
+    std::unique_ptr<Decoder> decoder_; // the feeder's thread only, once shared
+    std::filesystem::path path_;
+    FileStamp stamp_;
+    int rate_ = 44100, channels_ = 1;
+    std::int64_t ahead_ = 0, capacity_ = 0;
+    std::vector<std::int16_t> ring_;
+    std::int64_t decoderAt_ = 0; // the feeder's: the frame the decoder gives next; -1: unknown
+
+    std::atomic<std::int64_t> frames_;
+    std::atomic<bool> exact_;
+    std::atomic<bool> stale_{false};
+
+    mutable std::mutex mutex_; // guards what follows; never held across decoding or a file call
+    mutable std::condition_variable changed_;
+    std::int64_t start_ = 0, end_ = 0, never_ = kNever;
+    std::int64_t floor_ = 0; // the voice reads from here on: frames from here on are never dropped
+    std::uint64_t generation_ = 0;
+    bool resetPending_ = false;
+    bool cued_ = false;
+    bool cancelled_ = false;
+    bool checkFile_ = false;
+    std::int64_t floorAtCheck_ = -1;
+    Clock::time_point lastCheck_{};
+    bool scanArrived_ = false;
+    Mp3Scan scan_;
+
+    Range known_; // the voice's (under the mixer's lock)
+
+    std::atomic<bool> scanCancel_{false};
+    std::thread scanner_;
+};
+
+class StreamFeeder {
+public:
+    StreamFeeder() : thread_([this] { run(); }) {}
+
+    ~StreamFeeder() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    StreamFeeder(const StreamFeeder&) = delete;
+    StreamFeeder& operator=(const StreamFeeder&) = delete;
+
+    void add(std::shared_ptr<Stream> stream) {
+        {
+            std::lock_guard lock(mutex_);
+            streams_.push_back(std::move(stream));
+            woken_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void wake() {
+        {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run() {
+        std::vector<std::shared_ptr<Stream>> streams, done;
+        std::vector<std::int16_t> buffer;
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            for (auto& stream : streams_)
+                if (stream->cancelled()) done.push_back(std::move(stream));
+            std::erase(streams_, nullptr);
+            streams = streams_;
+            woken_ = false;
+            lock.unlock();
+            done.clear(); // closes their files and ends their scans, here rather than on the program thread
+
+            // Scans first (they may move what is decoded), then the stream with the least decoded ahead;
+            // the files are looked at when no play is waiting for its sound.
+            const auto now = Clock::now();
+            bool worked = false;
+            Stream* neediest = nullptr;
+            std::int64_t least = kNever;
+            bool checks = false;
+            for (const auto& stream : streams) {
+                const Stream::Need need = stream->need(now);
+                if (need.scan) {
+                    stream->takeScan();
+                    worked = true;
+                }
+                checks = checks || need.check;
+                if (need.decode && (!neediest || need.ahead < least)) {
+                    neediest = stream.get();
+                    least = need.ahead;
+                }
+            }
+            if (checks && !(neediest && neediest->urgent(least))) {
+                for (const auto& stream : streams)
+                    if (stream->need(now).check) stream->check(now);
+                worked = true;
+            }
+            if (neediest) {
+                neediest->decodeAhead(buffer);
+                worked = true;
+            }
+            streams.clear();
+
+            lock.lock();
+            if (!worked && !woken_ && !stop_) wake_.wait_for(lock, kIdlePeriod);
+        }
+        done = std::move(streams_);
+        lock.unlock();
+        done.clear();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool woken_ = false;
+    std::vector<std::shared_ptr<Stream>> streams_;
+    std::thread thread_; // last: starts once everything above is made
+};
+
+namespace {
+
+// What the voices hold: the stream shared with the feeder. Letting go of it lets go of the file, on the
+// feeder's thread.
+class StreamedPcm final : public Pcm {
+public:
+    StreamedPcm(std::shared_ptr<Stream> stream, std::shared_ptr<StreamFeeder> feeder)
+        : stream_(std::move(stream)), feeder_(std::move(feeder)) {
+        sampleRate = stream_->rate();
+        channels = stream_->channels();
+    }
+    ~StreamedPcm() override {
+        stream_->cancel();
+        feeder_->wake();
+    }
+
+    std::int64_t frames() const override { return stream_->frames(); }
+    bool lengthKnown() const override { return stream_->lengthKnown(); }
+    std::int64_t exactFrames() const override { return stream_->exactFrames(); }
+
+    void read(std::int64_t first, std::int64_t count, std::int16_t* out) const override {
+        exactFrames(); // an MP3's damaged stretches are passed over once its scan has found them
+        const auto width = static_cast<std::size_t>(channels);
+        if (first < 0) {
+            const std::int64_t before = std::min(count, -first);
+            std::fill(out, out + static_cast<std::size_t>(before) * width, std::int16_t{0});
+            out += static_cast<std::size_t>(before) * width;
+            first += before;
+            count -= before;
+        }
+        cue(first);
+        while (count > 0) {
+            // A piece at a time: the ring holds a couple of seconds.
+            const std::int64_t n = std::min<std::int64_t>(count, kChunkFrames);
+            waitAvailable(first, n);
+            readAvailable(first, n, out);
+            out += static_cast<std::size_t>(n) * width;
+            first += n;
+            count -= n;
+        }
+    }
+
+    void cue(std::int64_t frame) const override {
+        stream_->cue(frame);
+        feeder_->wake();
+    }
+    std::int64_t available(std::int64_t first, std::int64_t count) const override {
+        return stream_->available(first, count, false);
+    }
+    void readAvailable(std::int64_t first, std::int64_t count, std::int16_t* out) const override {
+        stream_->readAvailable(first, count, out);
+    }
+    void waitAvailable(std::int64_t first, std::int64_t count) const override {
+        if (stream_->available(first, count, false) >= count) return;
+        feeder_->wake();
+        stream_->available(first, count, true);
+    }
+
+    bool stale() const override { return stream_->stale(); }
+    bool staleNow() const override { return stream_->staleNow(); }
+
+private:
+    std::shared_ptr<Stream> stream_;
+    std::shared_ptr<StreamFeeder> feeder_;
+};
+
+} // namespace
+
+std::shared_ptr<StreamFeeder> makeStreamFeeder() {
+    return std::make_shared<StreamFeeder>();
+}
+
+std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
+                                      std::shared_ptr<StreamFeeder> feeder) {
+    const FileStamp stamp = stampOf(path);
+    auto decoder = openDecoder(path, false);
+    if (!decoder) return nullptr;
+    if (!decoder->seeksExactly()) return decodeAll(*decoder);
+    const bool mp3 = isMp3(*decoder);
+    std::int64_t frames = decoder->knownFrames();
+    const bool exact = frames >= 0;
+    if (!exact) frames = std::max<std::int64_t>(decoder->estimatedFrames(), 0);
+    if (!feeder) feeder = makeStreamFeeder();
+    // An MP3's length is final once its scan is in, even when its tag gave it at once: damage changes it.
+    auto stream = std::make_shared<Stream>(std::move(decoder), path, stamp, frames, exact && !mp3);
+    if (mp3) {
+        // The scan runs even when the tag gave the length: it finds the seek index and any damage (and
+        // with damage, the length decoding really gives).
+        std::weak_ptr<StreamFeeder> weak = feeder;
+        stream->startScan([weak] {
+            if (auto f = weak.lock()) f->wake();
+        });
+    }
+    feeder->add(stream);
+    return std::make_shared<StreamedPcm>(std::move(stream), std::move(feeder));
+}
+
+} // namespace media::detail
