@@ -1,5 +1,5 @@
 // Form2: the Chinese line and its switch, the reveal clicks of modes 3 and 4, the sentence note box, the
-// free-spelling box, the scroll bar's and the wheel's wiring, the page's speed menu and the panel drags.
+// free-spelling box, the scroll bar's wiring, the page's speed menu and the panel drags.
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/study_chrome.h"
 #include "fulltext/fulltext_window.h"
@@ -21,8 +21,6 @@ void Form2::wireTools() {
     Image3.onClick([this](int index) { Image3_Click(index); });
     Command5.onClick([this] { Command5_Click(); });
     common::wirePageScroller([this] { return scroller(); }, Combo1, [this] { FocusKeySink(); });
-    // The wheel over the viewport (the page, its words, the scroll bar) steps the page as the keys do.
-    Picture1.onMouseWheel([this](int notches, int) { scroller().wheel(notches); });
     Picture6.onMouseDown([this](int button, int, float, float) {
         if (button == forms::vbRightButton) (void)PopupMenu(program_.form18().RightMenu);
     });

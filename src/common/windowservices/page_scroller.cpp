@@ -98,6 +98,8 @@ void wirePageScroller(const std::function<PageScroller()>& scroller, forms::Comb
         if (button == forms::vbLeftButton) scroller().dragThumb(*press, y);
     });
     keySink.onKeyDown([scroller](int& keyCode, int) { scroller().keyDown(keyCode); });
+    // The wheel over the viewport (the page, its words, the scroll bar) steps the page as the keys do.
+    bar.viewport.onMouseWheel([scroller](int notches, int) { scroller().wheel(notches); });
 }
 
 } // namespace common
