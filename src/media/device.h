@@ -44,7 +44,7 @@ public:
     // True when the device renders on a thread of its own at the pace of a sound card: rendering must
     // then never wait for decoding. False for a device that renders on the caller's thread (the virtual
     // device), whose rendering may wait for decoding so that what it renders is always the same.
-    virtual bool realTime() const { return false; }
+    virtual bool realTime() const = 0;
 
     // Starts pulling from `source` (which must outlive the device or stop()). False when the device cannot
     // play; the caller goes on silently.

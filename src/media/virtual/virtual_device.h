@@ -20,6 +20,7 @@ public:
 
     int sampleRate() const override { return sampleRate_; }
     int blockFrames() const override { return blockFrames_; }
+    bool realTime() const override { return false; }
     bool start(AudioSource& source) override;
     void stop() override;
     void catchUp() override;

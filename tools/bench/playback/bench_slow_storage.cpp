@@ -280,6 +280,7 @@ public:
 
     int sampleRate() const override { return inner_->sampleRate(); }
     int blockFrames() const override { return inner_->blockFrames(); }
+    bool realTime() const override { return inner_->realTime(); }
     bool start(media::AudioSource& mixer) override {
         mixer_ = &mixer;
         return inner_->start(timed_);
