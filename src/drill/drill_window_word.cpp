@@ -146,7 +146,8 @@ void Form12::LayOutSentence(rt::TextView sentence) {
         }
         forms::Label& label = Label3(k);
         (void)label.setCaption(rt::Text(tokens[i].text));
-        boxes.push_back({label.Width(), label.Height(), tokens[i].isWord});
+        boxes.push_back({label.Width(), label.Height(), tokens[i].isWord,
+                         i == 0 && common::isOpeningBlanks(tokens[i].text)});
     }
 
     const forms::Label& pattern = Label3(0);
