@@ -5,8 +5,8 @@
 # - sentence window: the English box shows no tinted ground around its white words, both lines of the
 #   sentence start in the same column, and the count "150" ends before the "句" after it;
 # - fill-in window: the finished-sentence message's white ends at the input box's right edge;
-# - new-word drill: the sentence's two lines start in the same column, and the captions beside the four
-#   number boxes ("朗读 [2] 次") stand clear of them;
+# - new-word drill: the sentence's two lines start in the same column, its Chinese lines stand apart,
+#   and the captions beside the four number boxes ("朗读 [2] 次") stand clear of them;
 # - full-text window: the small "设置" (with the focus, after its menu) draws its caption on none of its
 #   bevel's lines;
 # - translation window: a sentence without a blank before its first word stands clear of the ▶ button,
@@ -161,6 +161,12 @@ for dpi in 96 120; do
   echo "study_window_looks: $dpi dpi: drill sentence lines start at $first and $second"
   [ "$first" -ge 0 ] && [ "$second" -ge 0 ] && [ $((first - second)) -le 1 ] && [ $((second - first)) -le 1 ] ||
     fail "the drill sentence's first line starts apart from its second"
+  # The sentence's Chinese, two lines (their ink from row 396): a row without ink stands between them.
+  gap=0
+  for r in $(seq 404 414); do
+    [ "$(count "$shot" 100 "$r" 400 1 'intensity<0.75?1:0')" -eq 0 ] && gap=1
+  done
+  [ "$gap" -eq 1 ] || fail "the drill's two Chinese lines touch"
   # The four number boxes (21 x 18 at 562 and 639, rows 382 and 444): the two columns beside each box's
   # border hold no ink of the captions "朗读", "次", "间隔", "秒".
   for box in "562 382" "639 382" "562 444" "639 444"; do
