@@ -21,6 +21,20 @@ constexpr bool isWordCaption(rt::TextView caption) {
     return !caption.empty() && isLetter(caption.back());
 }
 
+// Whether a separator is a run of blanks before a sentence's first word (paragraph marks may stand in
+// it): laid out at a sentence's start, it hangs left of the margin, so that the first line's first word
+// starts where the sentence's other lines do.
+constexpr bool isOpeningBlanks(rt::TextView caption) {
+    bool blank = false;
+    for (char16_t c : caption) {
+        if (c == u' ')
+            blank = true;
+        else if (c != u'|')
+            return false;
+    }
+    return blank;
+}
+
 struct Token {
     rt::TextView text; // a view into the text that was cut
     bool isWord = false;

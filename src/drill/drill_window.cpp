@@ -239,13 +239,14 @@ void Form12::designSpinners() {
         {&Label8, &Label9, 6660, u"句子：", 25},
     };
     // A long sentence brings the copy strip (right edge 7530) down beside these rows: the headings start
-    // right of it, and "朗读" stands right after the heading, against its spinner.
+    // right of it. Every caption stands 45 twips (3 pixels) clear of the spinner beside it; "朗读" so
+    // reaches into the empty right half of the heading's full-width colon.
     for (const auto& row : rows) {
         const float textTop = row.top + 45;
         designCaption(Label10.design(row.firstLabel), 7530, textTop, row.heading);
-        designCaption(Label10.design(row.firstLabel + 1), 8070, textTop, u"朗读");
+        designCaption(Label10.design(row.firstLabel + 1), 8025, textTop, u"朗读");
         designCaption(Label10.design(row.firstLabel + 2), 8790, textTop, u"次");
-        designCaption(Label10.design(row.firstLabel + 3), 9195, textTop, u"间隔");
+        designCaption(Label10.design(row.firstLabel + 3), 9180, textTop, u"间隔");
         designCaption(Label10.design(row.firstLabel + 4), 9945, textTop, u"秒");
         for (forms::Label* spinner : {row.plays, row.pause}) {
             spinner->Move(spinner == row.plays ? 8430 : 9585, row.top, 315, 270);

@@ -51,10 +51,13 @@ void Form12::ShowKeyWord() {
     (void)Label4.setCaption(u"");
     (void)Label5.setCaption(u"");
     if (Label2.Width() > 6015 * s) {
+        // Two lines of the font as the screen draws it: the design's 420 twips are two lines of 新宋体
+        // 10.5; a face that stands in for it with a taller line keeps a gap between the lines.
+        const float twoLines = 2 * Label2.Height();
         (void)Label2.setAutoSize(false);
         (void)Label2.setWordWrap(true);
         (void)Label2.setWidth(6015 * s);
-        (void)Label2.setHeight(420 * s);
+        (void)Label2.setHeight(std::max(420 * s, twoLines));
     }
 
     // 5, 6. The word's entry: headword, phonetic and the meaning (or its mask); a word the dictionary
@@ -146,7 +149,8 @@ void Form12::LayOutSentence(rt::TextView sentence) {
         }
         forms::Label& label = Label3(k);
         (void)label.setCaption(rt::Text(tokens[i].text));
-        boxes.push_back({label.Width(), label.Height(), tokens[i].isWord});
+        boxes.push_back({label.Width(), label.Height(), tokens[i].isWord,
+                         i == 0 && common::isOpeningBlanks(tokens[i].text)});
     }
 
     const forms::Label& pattern = Label3(0);

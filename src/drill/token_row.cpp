@@ -13,6 +13,7 @@ std::vector<Placement> layoutTokenRow(const TokenBox& templateBox, Placement tem
         Placement place{before.left + beforeBox.width, before.top};
         if (token.isWord && place.left + token.width > lineEnd)
             place = {margin, before.top + beforeBox.height};
+        if (places.empty() && token.openingBlanks) place.left = margin - token.width;
         places.push_back(place);
         before = place;
         beforeBox = token;

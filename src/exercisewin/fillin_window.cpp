@@ -137,7 +137,9 @@ void Form8::design() {
     designCaption(Label11.design(12), 1305, 1920, u"");
     Label11(12).setAutoSize(false);
     Label11(12).Move(1305, 1920, 8070, 180);
-    Frame5.Move(2415, 6930, 3690, 315);
+    // The finished-sentence tip lies on the input box and ends at its right edge: its white would stand
+    // out past the box on the panel (the dictation window's lies inside its longer box).
+    Frame5.Move(2415, 6930, kPlaces.typing.left + kPlaces.typingWidth - 2415, 315);
     Frame5.setBorderStyle(0);
     Frame5.setCaption(u"");
     Frame5.setBackColor(exercisewin::kWhite);

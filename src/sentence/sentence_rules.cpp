@@ -40,6 +40,10 @@ rt::Text textBetween(rt::TextView lesson, int startPos, int endPos) {
     return rt::Text(lesson.substr(static_cast<size_t>(startPos), static_cast<size_t>(endPos - startPos - 1)));
 }
 
+float numberLeft(float left, float width, float nextLeft) {
+    return std::min(left, nextLeft - width);
+}
+
 std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const FlowRules& rules) {
     std::vector<FlowPlace> places;
     places.reserve(tokens.size());
@@ -58,6 +62,7 @@ std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const Fl
             const float firstLeft = i == 0 ? place.left : places[0].left;
             place.left = firstLeft - rules.paragraphMarkWidth;
         }
+        if (i == 0 && token.openingBlanks) place.left = margin - token.width;
         places.push_back(place);
     }
     if (!places.empty() && places.back().top >= rules.liftFrom)

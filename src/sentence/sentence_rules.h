@@ -30,6 +30,12 @@ int separatorPosition(rt::TextView lesson, int n);
 // The text strictly between two positions of the lesson text; "" when they enclose nothing.
 rt::Text textBetween(rt::TextView lesson, int startPos, int endPos);
 
+// ---- The position line "第 k 句，共 N 句"
+
+// The left of a number (k or N) placed at `left` for its width: moved left, when a number of three
+// digits or more would reach into the caption after it (whose left is `nextLeft`), to end there.
+float numberLeft(float left, float width, float nextLeft);
+
 // ---- The flow of the word labels
 
 // One token label as the flow sees it: its auto-sized size and what it holds.
@@ -38,6 +44,7 @@ struct FlowToken {
     float height = 0;
     bool isWord = false;           // a word starts a new line rather than pass the right limit
     bool hasParagraphMark = false; // the caption holds "|"
+    bool openingBlanks = false;    // the first token, blanks (and marks) only: it hangs left of the margin
 };
 
 struct FlowPlace {
@@ -61,7 +68,9 @@ struct FlowRules {
 // Places the tokens one after the other: each right of the previous one on its line; a word that would
 // pass the right limit starts a new line at the margin (the template's right edge), below the previous
 // label; a separator never starts a line. A token holding "|" stands the mark's width left of the first
-// label. When the last label's top reaches liftFrom, every label rises by lift, once.
+// label. Blanks that open the sentence end at the margin, so that its first word starts there as the
+// words that open its other lines do. When the last label's top reaches liftFrom, every label rises by
+// lift, once.
 std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const FlowRules& rules);
 
 // ---- The Chinese line

@@ -185,6 +185,7 @@ private:
 
     // sentence_window_layout.cpp
     void layOutTokens();
+    void placeSentenceNumber();
     void paintWord(forms::Label& label, bool marked);
 
     // sentence_window_steps.cpp

@@ -52,7 +52,7 @@ void Form1::mkd() {
     main.SetSegment(start, end);
 
     // 8. The sentence number.
-    (void)Label7.setLeft(Label7.Width() > 110 * s ? 8450 * s : 8490 * s);
+    placeSentenceNumber();
 
     // 9. The recorder's buttons, the word card, the read button.
     (void)Command18(0).setEnabled(true);
@@ -64,8 +64,10 @@ void Form1::mkd() {
     // 10, 11. The word labels.
     layOutTokens();
 
-    // 12. The sentence of the compare panel (and of the spelling box), without its marks.
-    const rt::Text plain = common::withoutMarks(SenEnglish);
+    // 12. The sentence of the compare panel (and of the spelling box), without its marks, from its first
+    // word on: the panel wraps it, and blanks before it would indent its first line alone.
+    rt::Text plain = common::withoutMarks(SenEnglish);
+    plain.erase(0, plain.find_first_not_of(u' '));
     (void)Label10(22).setCaption(plain);
 
     // 14. The edit panel's boxes.
@@ -100,6 +102,13 @@ void Form1::mkd() {
     (void)Picture2.setHeight(7305 * s - Picture2.Top());
 }
 
+// The sentence number a little further left from two digits on, and ending at the "句，" from three.
+void Form1::placeSentenceNumber() {
+    (void)Label7.setLeft(Label7.Width() > 110 * s
+                             ? sentence::numberLeft(8450 * s, Label7.Width(), Label10(18).Left())
+                             : 8490 * s);
+}
+
 // One label per token of the English text, flowed into lines right of the margin; the marks "☆" come
 // off the captions and colour the word they follow (browse mode).
 void Form1::layOutTokens() {
@@ -128,8 +137,8 @@ void Form1::layOutTokens() {
             if (index > 1) marked_[index - 1] = true;
         }
         (void)label.setCaption(caption);
-        flow.push_back(
-            {label.Width(), label.Height(), tokens[i].isWord, caption.find(u'|') != rt::Text::npos});
+        flow.push_back({label.Width(), label.Height(), tokens[i].isWord, caption.find(u'|') != rt::Text::npos,
+                        i == 0 && common::isOpeningBlanks(caption)});
     }
     laidOutWhole_ = flow.size() == tokens.size();
 

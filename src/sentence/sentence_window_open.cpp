@@ -90,9 +90,10 @@ void Form1::Form_Load() {
     (void)Label2.setCaption(main.Label1.Caption());
     CtrlDown = false;
 
-    // 14, 15. The number of sentences; two digits stand a little further left.
+    // 14, 15. The number of sentences; two digits stand a little further left, three end at the "句".
     (void)Label6.setCaption(rt::CStr(count));
-    if (Label6.Width() > 110 * s) (void)Label6.setLeft(9230 * s);
+    if (Label6.Width() > 110 * s)
+        (void)Label6.setLeft(sentence::numberLeft(9230 * s, Label6.Width(), Label10(20).Left()));
 
     // 16. The sentence starts at the right edge of the margin box.
     (void)templ.setLeft(Picture4.Left() + Picture4.Width() - templ.Width());
@@ -102,7 +103,7 @@ void Form1::Form_Load() {
 
     // 18 to 20.
     if (Label7.Caption() == u"1") (void)Command2.setEnabled(false);
-    (void)Label7.setLeft(Label7.Width() > 110 * s ? 8450 * s : 8490 * s);
+    placeSentenceNumber();
     forms::Image* images[] = {&Image1, &Image2, &Image3, &Image4};
     for (int i = 0; i < 4; ++i)
         showSwitch(*images[i], options[i]->Value());

@@ -1747,6 +1747,8 @@ class LowButtonWindow final : public forms::Form {
 public:
     explicit LowButtonWindow(forms::Application& app) : Form(app, u"LowButtonWindow") {}
     forms::CommandButton Command1{this, u"Command1"};
+    // Takes the focus from the button.
+    forms::TextBox Text1{this, u"Text1"};
 
 private:
     void design() override {
@@ -1755,6 +1757,8 @@ private:
         Command1.Move(300, 300, 675, 210);
         Command1.setFont(forms::Font{u"Arial", 9.0f});
         Command1.setCaption(u"Hg");
+        Text1.Move(1500, 300, 1200, 300);
+        Text1.setText(u"");
     }
 };
 
@@ -1786,8 +1790,8 @@ TEST(QtButtons, ACaptionTallerThanTheButtonsInsetIsDrawnWhole) {
 }
 
 // The raised bevel runs along the button's own edges (its outer dark line is the button's last row and
-// column), so the 14 rows of the full-text window's "设置" keep the 10 rows between the bevel's lines for
-// the caption, whose Chinese characters stand there whole.
+// column), so the 14 rows of the full-text window's "设置" keep the 12 rows between the bevel's outer
+// lines for the caption, whose Chinese characters stand there whole.
 TEST(QtButtons, TheBevelRunsAlongTheButtonsEdgesAndTheCaptionStandsInsideIt) {
     forms::qt::QtBackend backend;
     forms::Application app{backend};
@@ -1817,8 +1821,59 @@ TEST(QtButtons, TheBevelRunsAlongTheButtonsEdgesAndTheCaptionStandsInsideIt) {
                 last = y;
             }
     ASSERT_GE(first, 0);
-    EXPECT_GE(first, 2) << "the caption runs into the bevel's top lines";
-    EXPECT_LE(last, bottom - 2) << "the caption runs into the bevel's bottom lines";
+    EXPECT_GE(first, 1) << "the caption runs into the bevel's top line";
+    EXPECT_LE(last, bottom - 1) << "the caption runs into the bevel's bottom line";
+}
+
+// The caption of a button as low as the full-text window's "设置" (14 pixels for a 12-pixel caption)
+// covers none of the bevel's lines, and a focus frame never crosses it. The caption's pixels are those
+// that differ from the button with a blank caption; the bevel's, those of that button that are not its
+// face; the focus frame's, those that the focus changes.
+TEST(QtButtons, ALowButtonsCaptionCoversNoBevelLineAndNoFocusFrameCrossesIt) {
+    forms::qt::QtBackend backend;
+    forms::Application app{backend};
+    LowButtonWindow window{app};
+    window.Show();
+    QWidget* w = backend.widgetOf(window);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget* button = backend.widgetOf(window.Command1);
+    ASSERT_TRUE(button);
+    const struct {
+        const char16_t* font;
+        const char16_t* caption;
+    } cases[] = {{u"新宋体", u"设置"}, {u"Arial", u"Hg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.caption));
+        window.Command1.setFont(forms::Font{c.font, 9.0f});
+        window.Command1.setCaption(u" ");
+        const QImage bare = button->grab().toImage();
+        window.Command1.setCaption(c.caption);
+        const QImage plain = button->grab().toImage();
+        ASSERT_TRUE(window.Command1.SetFocus());
+        backend.syncFocus();
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        ASSERT_TRUE(window.Text1.SetFocus());
+        backend.syncFocus();
+        ASSERT_EQ(bare.size(), plain.size());
+        ASSERT_EQ(plain.size(), focused.size());
+        const QRgb face = bare.pixel(bare.width() / 2, bare.height() / 2);
+        int caption = 0;
+        int onBevel = 0;
+        int crossed = 0;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                const bool letter = plain.pixel(x, y) != bare.pixel(x, y);
+                caption += letter;
+                onBevel += letter && bare.pixel(x, y) != face;
+                crossed += letter && focused.pixel(x, y) != plain.pixel(x, y);
+            }
+        EXPECT_GT(caption, 20);
+        EXPECT_EQ(onBevel, 0) << "pixels of the caption on the bevel's lines";
+        EXPECT_EQ(crossed, 0) << "pixels of the caption under the focus frame";
+    }
 }
 
 namespace {

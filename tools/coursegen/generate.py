@@ -85,19 +85,18 @@ EFFECTS = {
 WINDOWS = {"Form1": (800, 600), "Form6": (800, 600), "Form7": (800, 600), "Form8": (799, 599),
            "Form11": (800, 600), "Form12": (800, 600), "Form13": (799, 599), "Form4": (401, 245),
            "Form9": (356, 222), "Form10": (334, 222)}
-# The sentence window lays its sentence on a well (white words, light-grey boxes for hidden ones) with a
-# white margin where the window's own white margin strip stands (96..110 x 162..284); the exercise windows,
-# whose blanks are white and whose words never hide as grey boxes, on a white sheet that takes in their
-# white margin strip. Both group their counters on a card; the drill shows the word's white texts on a
-# dark panel and its sentence, copy box and spinners on a card.
+# The sentence window and the exercise windows lay their sentence on a white sheet that takes in their
+# white margin strip: their word labels are white (the sentence window's hidden words light-grey boxes on
+# it). Both group their counters on a card; the drill shows the word's white texts on a dark panel and its
+# sentence (white word labels) and white copy box on a white sheet.
 COUNTER_CARD = (534, 358, 684, 482, "card")
 WINDOW_PANELS = {
     "Form7": [(76, 84, 724, 550, "card")],
     "Form11": [(70, 96, 728, 550, "card")],
-    "Form1": [(90, 150, 690, 310, "well"), (96, 154, 110, 306, "rail"), COUNTER_CARD],
+    "Form1": [(90, 150, 690, 310, "sheet"), COUNTER_CARD],
     "Form8": [(85, 150, 690, 310, "sheet"), COUNTER_CARD],
     "Form13": [(85, 150, 690, 310, "sheet"), COUNTER_CARD],
-    "Form12": [(92, 144, 684, 276, "dark"), (84, 330, 692, 498, "card")],
+    "Form12": [(92, 144, 684, 276, "dark"), (84, 330, 692, 498, "sheet")],
 }
 # Title bands that end higher than the house band, at row 29, above what the window shows 32 pixels
 # down: the usage-tips window's counter row, the version label of the main, lesson-choice and review

@@ -69,8 +69,8 @@ QStyle* fittingIndicatorStyle() {
 }
 
 // The classic three-dimensional edges: raised for a button at rest, sunken for a pressed one and for the
-// border of a picture box.
-void bevel(QPainter& p, const QRect& r, bool sunken) {
+// border of a picture box. `outerOnly` draws the outer lines alone (a button too low for the inner ones).
+void bevel(QPainter& p, const QRect& r, bool sunken, bool outerOnly = false) {
     const QColor light(255, 255, 255), face(227, 227, 227), shadow(160, 160, 160), dark(105, 105, 105);
     const QColor outerTL = sunken ? shadow : light, outerBR = sunken ? light : dark;
     const QColor innerTL = sunken ? dark : face, innerBR = sunken ? face : shadow;
@@ -85,7 +85,7 @@ void bevel(QPainter& p, const QRect& r, bool sunken) {
     // The outer lines are the rectangle's own edge pixels (QRect's right and bottom are its last column
     // and row), the inner ones the pixels just inside them.
     frame(r, outerTL, outerBR);
-    frame(r.adjusted(1, 1, -1, -1), innerTL, innerBR);
+    if (!outerOnly) frame(r.adjusted(1, 1, -1, -1), innerTL, innerBR);
 }
 
 Qt::PenStyle penStyleOf(int borderStyle) {
@@ -703,7 +703,13 @@ void ButtonView::paint(ButtonWidget* w, QPainter& p) {
     // raised, with the picture in its middle.
     const bool skinned =
         !picture_.isNull() && picture_.width() >= r.width() - 2 && picture_.height() >= r.height() - 2;
-    if (!skinned) bevel(p, r, pressed);
+    const QString caption = qs(b.Caption());
+    const QFont& font = backend_.fonts().font(b.rawFont());
+    // A button lower than a line of its caption and the bevel's two lines above and below it (the
+    // full-text window's "设置": 14 pixels for a 12-pixel caption) keeps the bevel's outer lines only and
+    // centres its caption's ink between them: the inner lines and a focus frame would cross the letters.
+    const bool low = !skinned && !caption.isEmpty() && FontBook::lineHeightPx(font) > r.height() - 4;
+    if (!skinned) bevel(p, r, pressed, low);
     const int shift = pressed ? 1 : 0;
     if (!picture_.isNull()) {
         QPixmap pm = picture_;
@@ -715,13 +721,23 @@ void ButtonView::paint(ButtonWidget* w, QPainter& p) {
         p.drawPixmap(r.left() + (r.width() - pm.width()) / 2 + shift,
                      r.top() + (r.height() - pm.height()) / 2 + shift, pm);
     }
-    const QString caption = qs(b.Caption());
     if (!caption.isEmpty()) {
-        p.setFont(backend_.fonts().font(b.rawFont()));
+        p.setFont(font);
         // Centred inside the bevel; on a button lower than its caption the letters run over the margin
         // (the button's own edge still clips them) rather than being cut at it.
-        const QRect text = r.adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift);
-        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextDontClip;
+        QRect text = r.adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift);
+        int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextDontClip;
+        if (low) {
+            // The ink's rows (not the line's) centred in the rows between the outer lines, on one line.
+            const QFontMetrics fm(font);
+            QString shown = caption;
+            shown.remove(QLatin1Char('&'));
+            const QRect ink = fm.tightBoundingRect(shown);
+            const int inkTop = r.top() + 1 + std::max(0, (r.height() - 2 - ink.height()) / 2);
+            const int baseline = inkTop - ink.top();
+            text = QRect(r.left() + shift, baseline - fm.ascent(), r.width(), fm.height());
+            flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextDontClip;
+        }
         if (!enabled) {
             // The system's grey is embossed as the classic desktop draws it; a design colour stands alone.
             const Color grey = b.DisabledForeColor();
@@ -735,7 +751,7 @@ void ButtonView::paint(ButtonWidget* w, QPainter& p) {
         }
         p.drawText(text, flags, caption);
     }
-    if (w->hasFocus() && enabled && !skinned) {
+    if (w->hasFocus() && enabled && !skinned && !low) {
         QPen dots(QColor(0, 0, 0));
         dots.setStyle(Qt::DotLine);
         p.setPen(dots);

@@ -276,9 +276,11 @@ def button_icon(kind: str, size: int, out: Path) -> None:
 
 
 # The number icon stands 6 pixels into the page's number column, which is 41 pixels wide (at any dpi): of
-# its 38 columns the last 3 lie past the column's edge, under the sentence's first letter.
+# its 38 columns the last 3 lie past the column's edge, under the sentence's first letter. A sentence
+# that has no blank before its first word starts right at that edge: the badge ends a blank's width
+# (about 5 pixels of the page's English font) and more before it.
 NUMBER_ICON_OVERHANG = 3
-NUMBER_ICON_GAP = 3
+NUMBER_ICON_GAP = 7
 
 
 def page_icon(kind: str, w: int, h: int, out: Path) -> None:
@@ -331,16 +333,15 @@ def page_icon(kind: str, w: int, h: int, out: Path) -> None:
 TITLE_BAND = 34
 TITLE_TOP, TITLE_BOTTOM, TITLE_RULE = "#d3e1ef", "#c4d5e7", "#b9cde2"
 OUTLINE = "#8ea6bf"
-# Panel styles (fill, edge, corner radius): "card" a light sheet; "well" the tinted ground of a sentence
-# whose words stand on white or hide as light-grey boxes; "dark" the ground of white texts; "sheet" the
-# white ground of a sentence whose words and left margin are white themselves; "rail" a white margin on a
-# well, drawn where the window lays a white strip of its own, so that the strip reads as the well's margin.
+# Panel styles (fill, edge, corner radius): "card" a light sheet; "well" a tinted ground on which light-grey
+# marks read (the cover over a hidden Chinese line); "dark" the ground of white texts; "sheet" the white
+# ground of a sentence whose word labels, blanks and left margin strip are white themselves, so that none of
+# them shows as a patch of its own.
 PANEL_STYLES = {
     "card": ("#f8fafc", "#c3d0de", 8),
     "well": ("#a9bcd2", "#8ea6bf", 8),
     "dark": ("#3a5578", "#2c4360", 10),
     "sheet": ("#ffffff", "#9fb2c6", 8),
-    "rail": ("#ffffff", None, 0),
 }
 
 

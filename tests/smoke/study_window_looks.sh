@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The looks of the study windows, read off screenshots of the real program under Xvfb and openbox at 96
+# and 120 dpi (the windows are the same size in pixels at both). The lesson's first sentence begins with
+# a blank and wraps onto a second line; the lesson has 150 sentences.
+# - sentence window: the English box shows no tinted ground around its white words, both lines of the
+#   sentence start in the same column, and the count "150" ends before the "句" after it;
+# - fill-in window: the finished-sentence message's white ends at the input box's right edge;
+# - new-word drill: the sentence's two lines start in the same column, its Chinese lines stand apart,
+#   and the captions beside the four number boxes ("朗读 [2] 次") stand clear of them;
+# - full-text window: the small "设置" (with the focus, after its menu) draws its caption on none of its
+#   bevel's lines;
+# - translation window: a sentence without a blank before its first word stands clear of the ▶ button,
+#   and the lesson band runs to the viewport's right edge.
+#
+# usage: study_window_looks.sh TAVRIMO_EXECUTABLE DATA_FOLDER OUTPUT_FOLDER
+# Exits 77 (skipped) when Xvfb, openbox, ImageMagick, xdotool or iconv is missing.
+set -euo pipefail
+
+readonly WIDTH=1280 HEIGHT=800
+# The main window and the study windows that take its place (800 x 600 pixels) stand in the middle.
+readonly LEFT=$(((WIDTH - 800) / 2)) TOP=$(((HEIGHT - 600) / 2))
+
+SMOKE_NAME=study_window_looks
+source "$(dirname "$0")/smoke_lib.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  program=$1 out=$2 dpi=$3 log=$4
+  smoke_window_manager
+  smoke_launch "$program" "$log"
+  shot=$out/looks_$dpi.png
+  # Clicks at x, y in the study window's pixels, waits and keeps a screenshot as NAME.
+  click_and_shoot() {
+    xdotool mousemove $((LEFT + $1)) $((TOP + $2)) click 1
+    sleep "$3"
+    import -window root "$out/looks_${dpi}_$4.png"
+  }
+  smoke_wait_drawn "$shot" $((LEFT + 400)) $((TOP + 300))
+  sleep 1
+  # The main window's buttons "句子", "填空", "生词", "全文" and "互译" (their middles); the close buttons
+  # of the usage tips (334 x 222 in the middle of the screen, its button's middle at 315, 12) and of the
+  # study windows. The drill shows no tips.
+  tips_x=$(((WIDTH - 334) / 2 + 315 - LEFT)) tips_y=$(((HEIGHT - 222) / 2 + 12 - TOP))
+  click_and_shoot 116 203 2.5 sentence
+  click_and_shoot "$tips_x" "$tips_y" 0.5 sentence_alone
+  click_and_shoot 781 14 1 main
+  click_and_shoot 116 396 3 fillin
+  click_and_shoot "$tips_x" "$tips_y" 0.5 fillin_alone
+  # The fill button's key fills the blanks one by one, up to the finished sentence.
+  for _ in $(seq 1 30); do
+    xdotool key F2
+    sleep 0.15
+  done
+  sleep 1
+  import -window root "$out/looks_${dpi}_fillin_done.png"
+  click_and_shoot 781 14 1 main_again
+  click_and_shoot 116 246 2.5 drill
+  click_and_shoot 781 14 1 main_third
+  click_and_shoot 116 289 2.5 fulltext
+  click_and_shoot "$tips_x" "$tips_y" 0.5 fulltext_alone
+  # "设置" pops its menu; Escape closes it and leaves the button with the focus.
+  click_and_shoot 738 112 1 fulltext_menu
+  xdotool key Escape
+  sleep 0.5
+  import -window root "$out/looks_${dpi}_fulltext_focus.png"
+  click_and_shoot 781 14 1 main_fourth
+  click_and_shoot 116 332 2.5 translation
+  click_and_shoot "$tips_x" "$tips_y" 0.5 translation_alone
+  exit 0
+fi
+
+executable=$(realpath "$1")
+data=$(realpath "$2")
+out=$(realpath -m "$3")
+smoke_require xvfb-run Xvfb openbox import convert xdotool iconv
+
+mkdir -p "$out"
+smoke_program_folder "$data" "$executable"
+user="$folder/user/默认用户"
+# The default user logs in at start, on the last book's first lesson, at its first sentence, and nothing
+# is read aloud. "diaries" of the first sentence is a new word, so that the drill and the fill-in window
+# open; the first sentence begins with a blank; 141 short sentences follow the lesson's own 9.
+printf 1 >"$folder/user/userauto.sim"
+smoke_edit_ini "$user/set.ini" -e 's/^书本=.*/书本=4/' -e 's/^课文=.*/课文=1/' -e 's/^句子=.*/句子=1/' \
+  -e 's/^朗读次数=.*/朗读次数=0/' -e 's/^自动播放=.*/自动播放=False/'
+lesson="$user/book/4/1.knt"
+mark="\\'a1\\'ee" # "☆" in the lesson file's rich text
+sed -i -e "s/kept diaries for/kept diaries${mark//\\/\\\\} for/" -e 's/\*People have kept/* People have kept/' "$lesson"
+grep -qF "diaries$mark for" "$lesson"
+grep -qF "* People have kept" "$lesson"
+more=$(for i in $(seq 1 141); do printf ' More %d.#x#000# #0#0#0#0*' "$i"; done)
+sed -i "s/\\*\\r\$/*$more\\r/" "$lesson" # the lesson's last "*" ends its line of rich text
+grep -qF "More 141.#x#000# #0#0#0#0*" "$lesson"
+
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+failed=0
+fail() {
+  echo "study_window_looks: FAIL at $dpi dpi: $*"
+  failed=1
+}
+# Pixels of an area (x y w h in the study window's pixels) of a screenshot for which an fx expression
+# holds.
+count() {
+  convert "$1" -crop "$4x$5+$((LEFT + $2))+$((TOP + $3))" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
+}
+# The first (or last, with "last") column of an area (x y w h) with ink (intensity below 0.5, or below
+# a given level), in the window's pixels; -1 without ink.
+ink_column() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 which=${6:-first} level=${7:-0.5} c
+  local columns
+  columns=$(seq "$x" $((x + w - 1)))
+  [ "$which" = last ] && columns=$(seq $((x + w - 1)) -1 "$x")
+  for c in $columns; do
+    if [ "$(count "$shot" "$c" "$y" 1 "$h" "intensity<$level?1:0")" -gt 0 ]; then
+      echo "$c"
+      return
+    fi
+  done
+  echo -1
+}
+
+for dpi in 96 120; do
+  # At 120 dpi the program scales its windows itself, as on a desktop without scaling of its own.
+  QT_FONT_DPI=$dpi QT_ENABLE_HIGHDPI_SCALING=0 xvfb-run --auto-servernum \
+    --server-args="-screen 0 ${WIDTH}x${HEIGHT}x24" \
+    bash "$0" --inner "$folder/tavrimo" "$out" "$dpi" "$out/looks_$dpi.log"
+
+  # Sentence window. The English box (its inside 98..688 x 156..304): white words on white, no pixel of
+  # a light tinted ground (bluish: blue well above red).
+  shot=$out/looks_${dpi}_sentence_alone.png
+  tint=$(count "$shot" 98 156 590 148 'r>0.45&&b-r>0.08?1:0')
+  echo "study_window_looks: $dpi dpi: sentence box, $tint pixels of a tinted ground"
+  [ "$tint" -eq 0 ] || fail "the sentence window's words stand as white patches on a tinted ground"
+  # The sentence's lines (their letters' rows about 164..182 and 190..208) start in one column: the
+  # blank before the first word takes no room on the first line.
+  first=$(ink_column "$shot" 100 164 80 18) second=$(ink_column "$shot" 100 190 80 18)
+  echo "study_window_looks: $dpi dpi: sentence lines start at $first and $second"
+  [ "$first" -ge 0 ] && [ "$second" -ge 0 ] && [ $((first - second)) -le 1 ] && [ $((second - first)) -le 1 ] ||
+    fail "the sentence's first line starts apart from its second"
+  # "共 150 句": the count ends before the "句" (its cell from 630): the run of inked columns that holds
+  # the 句's middle (636) starts in its cell, with a column free of ink before it.
+  c=636
+  while [ "$c" -gt 600 ] && [ "$(count "$shot" "$c" 370 1 13 'intensity<0.75?1:0')" -gt 0 ]; do c=$((c - 1)); done
+  echo "study_window_looks: $dpi dpi: the ink of the 句 after the count starts at $((c + 1))"
+  [ "$c" -ge 629 ] || fail "the count of three digits runs into the 句 after it"
+
+  # Fill-in window: the message (its white from 161) ends at the input box's right edge (371): no white
+  # right of it on the message's middle row.
+  shot=$out/looks_${dpi}_fillin_done.png
+  message=$(count "$shot" 300 470 60 1 'intensity<0.6&&g>r+0.1?1:0')
+  past=$(count "$shot" 371 470 50 1 'r>0.99&&g>0.99&&b>0.99?1:0')
+  echo "study_window_looks: $dpi dpi: fill-in message ($message green pixels), $past white pixels past the box"
+  [ "$message" -gt 0 ] || fail "the fill-in window's finished-sentence message is not shown"
+  [ "$past" -eq 0 ] || fail "the fill-in message's white runs past the input box"
+
+  # New-word drill. The sentence's two lines (letters about 346..362 and 369..385) start in one column.
+  shot=$out/looks_${dpi}_drill.png
+  first=$(ink_column "$shot" 90 346 60 16) second=$(ink_column "$shot" 90 369 60 16)
+  echo "study_window_looks: $dpi dpi: drill sentence lines start at $first and $second"
+  [ "$first" -ge 0 ] && [ "$second" -ge 0 ] && [ $((first - second)) -le 1 ] && [ $((second - first)) -le 1 ] ||
+    fail "the drill sentence's first line starts apart from its second"
+  # The sentence's Chinese, two lines (their ink from row 396): a row without ink stands between them.
+  gap=0
+  for r in $(seq 404 414); do
+    [ "$(count "$shot" 100 "$r" 400 1 'intensity<0.75?1:0')" -eq 0 ] && gap=1
+  done
+  [ "$gap" -eq 1 ] || fail "the drill's two Chinese lines touch"
+  # The four number boxes (21 x 18 at 562 and 639, rows 382 and 444): the two columns beside each box's
+  # border hold no ink of the captions "朗读", "次", "间隔", "秒".
+  for box in "562 382" "639 382" "562 444" "639 444"; do
+    read -r bx by <<<"$box"
+    near=$(($(count "$shot" $((bx - 3)) "$by" 2 18 'intensity<0.5?1:0') + \
+      $(count "$shot" $((bx + 22)) "$by" 2 18 'intensity<0.5?1:0')))
+    [ "$near" -eq 0 ] || fail "a caption touches the number box at $bx,$by ($near pixels of ink beside it)"
+  done
+
+  # Full-text window: "设置" (45 x 14 at 716, 106), with the focus. Its bevel's lines are the rows of a
+  # column without caption that differ from the face; the caption's ink (darker than every line) lies on
+  # none of them.
+  shot=$out/looks_${dpi}_fulltext_focus.png
+  face=$(convert "$shot" -format "%[pixel:p{$((LEFT + 720)),$((TOP + 112))}]" info:)
+  on_bevel=0
+  for r in $(seq 0 13); do
+    [ "$(convert "$shot" -format "%[pixel:p{$((LEFT + 720)),$((TOP + 106 + r))}]" info:)" = "$face" ] && continue
+    on_bevel=$((on_bevel + $(count "$shot" 722 $((106 + r)) 33 1 'intensity<0.35?1:0')))
+  done
+  ink=$(count "$shot" 719 107 39 12 'intensity<0.35?1:0')
+  echo "study_window_looks: $dpi dpi: 设置 caption $ink pixels of ink, $on_bevel on the bevel's lines"
+  [ "$ink" -gt 20 ] || fail "the 设置 button shows no caption"
+  [ "$on_bevel" -eq 0 ] || fail "the 设置 button's caption lies on its bevel's lines"
+
+  # Translation window. The fourth sentence has no blank before its first word, which starts at the
+  # page's margin (73): the ▶ button's outline (its letters' rows 285..303) ends at least 5 columns before
+  # the sentence's ink.
+  shot=$out/looks_${dpi}_translation_alone.png
+  text=$(ink_column "$shot" 66 285 20 18)
+  icon=$(ink_column "$shot" 36 285 $((text - 37)) 18 last 0.7)
+  echo "study_window_looks: $dpi dpi: ▶ ends at $icon, the sentence starts at $text"
+  [ "$icon" -ge 0 ] && [ "$text" -gt $((icon + 5)) ] || fail "a sentence without a leading blank touches its ▶"
+  # The lesson band (its colour 151, 172, 215; rows 538..556) reaches the viewport's right edge (765).
+  band=$(count "$shot" 755 546 8 1 'abs(r-0.592)<0.02&&abs(g-0.675)<0.02&&abs(b-0.843)<0.02?1:0')
+  echo "study_window_looks: $dpi dpi: $band pixels of the lesson band by the viewport's right edge"
+  [ "$band" -eq 8 ] || fail "the lesson band stops short of the viewport's right edge"
+done
+exit "$failed"
