@@ -10,6 +10,7 @@
 #include "system/system.h"
 
 int main(int argc, char** argv) {
+    forms::qt::QtBackend::prepareApplication();
     QApplication qtApplication(argc, argv);
 
     const sys::ProgramFolder folder = sys::ProgramFolder::ofExecutable();

@@ -81,6 +81,7 @@ CardFit fitCard(const CardFitInput& in) {
     const float phraseMeaningBottom = fit.meaning.phraseMeaningTop + in.phraseMeaningHeight;
     fit.cardWidth = in.cardWidth;
     fit.cardHeight = in.phraseShown ? phraseMeaningBottom + 90 * s : fit.meaning.blockBottom + 147 * s;
+    if (in.phraseShown) fit.cardWidth = std::max(fit.cardWidth, in.phraseLeft + in.phraseWidth + 118 * s);
 
     // FitCardToNote
     if (in.noteWidth) {

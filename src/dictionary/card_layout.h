@@ -69,17 +69,21 @@ struct CardFitInput {
     bool phraseShown = false;       // the phrase label's caption is not empty
     float phraseHeight = 0;         // Label14
     float phraseMeaningHeight = 0;  // Label15
+    float phraseLeft = 0;           // of both
+    float phraseWidth = 0;          // the wider of the two
     std::optional<float> noteWidth; // LookLabel's width when a note is shown
     float noteLeft = 0;             // WordClickPicture's Left and Height
     float noteHeight = 0;
     float editorLeft = 0; // the meaning editor's Left
 };
 
-// FitCardToMeaning, then FitCardToNote when a note is shown, then the editor sizing.
+// FitCardToMeaning, then FitCardToNote when a note is shown, then the editor sizing. The phrase and its
+// meaning stand on one line each: a card too narrow for them widens until they end 118 × s inside its
+// right edge, as a full line of the meaning does (1800 × s in a card 1918 × s wide).
 struct CardFit {
     float wrapLimit = 0; // MeaningWrapLimit: 1800 × s, or the note's width when that is wider
     MeaningLayout meaning;
-    float cardWidth = 0; // widened only by a note that does not fit
+    float cardWidth = 0; // widened only by phrase lines or a note that do not fit
     float cardHeight = 0;
     float noteTop = 0; // with a note: 90 × s under the block or the phrase meaning
     float noteWidth = 0;

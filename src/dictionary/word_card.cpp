@@ -4,6 +4,8 @@
 #include "common/windowservices/drag_window.h"
 #include "program/study_session.h"
 
+#include <algorithm>
+
 namespace tavrimo::dictionary {
 
 namespace {
@@ -277,6 +279,8 @@ void WordCard::fitCard() {
     in.phraseShown = !Label14.Caption().empty();
     in.phraseHeight = Label14.Height();
     in.phraseMeaningHeight = Label15.Height();
+    in.phraseLeft = Label14.Left();
+    in.phraseWidth = std::max(Label14.Width(), Label15.Width());
     if (WordClickPicture.Visible()) in.noteWidth = LookLabel.Width();
     in.noteLeft = WordClickPicture.Left();
     in.noteHeight = WordClickPicture.Height();

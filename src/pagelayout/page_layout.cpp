@@ -146,6 +146,12 @@ private:
         return &run_[*i];
     }
 
+    // The width of the blanks a caption begins with, in the English font.
+    float leadingBlanksWidth(rt::TextView caption) const {
+        const size_t blanks = std::min(caption.find_first_not_of(u' '), caption.size());
+        return blanks == 0 ? 0 : in_.measure(in_.englishFont, caption.substr(0, blanks)).width;
+    }
+
     bool pastRightLimit(const WordLabel& label) const {
         return label.box.right() > in_.pageWidth - 435 * s_ && common::isWordCaption(label.caption);
     }
@@ -159,8 +165,10 @@ private:
         page_.column.width -= 80 * s_;
         run_[0].box = page_.wordTemplate;
         const float wrapEdge = page_.column.right();
+        // Where the lesson's first token starts, and with it the text of every paragraph.
+        const float paragraphEdge = run_[0].box.right();
         for (const PageRecord& r : records_)
-            if (!paragraphRecord(r, wrapEdge)) {
+            if (!paragraphRecord(r, wrapEdge, paragraphEdge)) {
                 cut_ = true;
                 break;
             }
@@ -168,7 +176,7 @@ private:
     }
 
     // One record's token labels and record label; false when the page is full.
-    bool paragraphRecord(const PageRecord& r, float wrapEdge) {
+    bool paragraphRecord(const PageRecord& r, float wrapEdge, float paragraphEdge) {
         for (const common::Token& t : common::splitTokens(r.english)) {
             WordLabel* label = token(t.text, false);
             if (!label) return false;
@@ -179,7 +187,9 @@ private:
             }
             label->visible = true;
             if (holdsBar(label->caption)) {
-                label->box.left = run_[1].box.left;
+                // The bar stands left of the paragraph edge under its mask, so that the paragraph's text
+                // starts at the edge, as a first paragraph without a bar does.
+                label->box.left = paragraphEdge - in_.barWidth;
                 label->box.top = prev.box.bottom();
                 Box mask = in_.maskTemplate;
                 mask.left = label->box.left - mask.width + in_.barWidth;
@@ -207,6 +217,8 @@ private:
         float numberLeft = 0;
         float chineseLimit = 0;
         int n = 1; // the sentences that have a token, so far
+        // Where every sentence's text starts: the column's edge, where the lesson's first token stands.
+        float margin = 0;
         // The Chinese line of the sentence before (the template's place before the first sentence).
         Box lastChinese;
     };
@@ -223,6 +235,7 @@ private:
         lines.numberLeft = page_.numberLeft.value_or(in_.numberTemplate.left);
         lines.chineseLimit = in_.pageWidth - 735 * s_;
         lines.lastChinese = in_.chineseTemplate;
+        lines.margin = run_[0].box.right();
         for (const PageRecord& r : records_)
             if (!sentenceBlock(r, lines)) {
                 cut_ = true;
@@ -245,8 +258,9 @@ private:
             WordLabel* label = token(t.text, false);
             if (!label) return false;
             const int i = run_.last();
+            const bool opensSentence = i == 1 || previous(*label).record;
             if (previous(*label).record) {
-                label->box.left = run_.margin();
+                label->box.left = lines.margin;
                 label->box.top = lines.lastChinese.bottom() + 100 * s_;
                 lines.n += 1;
                 SentenceNumber number;
@@ -257,11 +271,14 @@ private:
                 page_.numbers.push_back(std::move(number));
             }
             if (pastRightLimit(*label)) {
-                label->box.left = run_.margin();
+                label->box.left = lines.margin;
                 label->box.top = previous(*label).box.bottom();
             }
             label->visible = !lines.revealEnglish;
+            // A bar, and the blanks that open a sentence (one that goes on a paragraph), stand left of the
+            // margin under the column: every sentence's first letter starts at the margin.
             if (holdsBar(label->caption)) label->box.left -= in_.barWidth;
+            if (opensSentence) label->box.left -= leadingBlanksWidth(label->caption);
             underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
             if (lines.revealEnglish) page_.strips.push_back({i, label->box});
         }
@@ -270,7 +287,7 @@ private:
         if (!rec) return false;
         const int index = run_.last();
         const WordLabel& last = previous(*rec);
-        rec->box.left = run_.margin();
+        rec->box.left = lines.margin;
         rec->box.top = last.box.bottom();
         rec->box.height = run_[1].box.height;
 

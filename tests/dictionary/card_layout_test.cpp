@@ -134,6 +134,43 @@ TEST(CardLayout, TheCardFitsTheMeaningThePhraseAndTheNote) {
     }
 }
 
+TEST(CardLayout, ACardWidensForPhraseLinesThatDoNotFit) {
+    // The phrase lines at 150 end 118 inside the card's right edge at least, as a full meaning line does.
+    struct Case {
+        const char* name;
+        bool phrase;
+        float phraseWidth;
+        std::optional<float> note;
+        float width;
+    } cases[] = {
+        {"a short phrase", true, 1000, {}, 1918},
+        {"a phrase as long as a meaning line", true, 1650, {}, 1918},
+        {"a phrase just longer", true, 1651, {}, 1919},
+        {"twelve Chinese characters", true, 2160, {}, 150 + 2160 + 118},
+        {"a note wider still", true, 2160, 2430, 90 + 2430 + 45},
+        {"no phrase shown", false, 3000, {}, 1918},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardFitInput in;
+        in.templatePart = kTemplate;
+        in.parts = fullWidth(5);
+        in.cardWidth = 1918;
+        in.phraseShown = c.phrase;
+        in.phraseHeight = in.phraseMeaningHeight = 180;
+        in.phraseLeft = 150;
+        in.phraseWidth = c.phraseWidth;
+        in.noteWidth = c.note;
+        in.noteLeft = 90;
+        in.noteHeight = 270;
+        in.editorLeft = 150;
+        const CardFit fit = fitCard(in);
+        EXPECT_EQ(fit.cardWidth, c.width);
+        EXPECT_EQ(fit.editorWidth, c.width - 150 - 30);
+        EXPECT_EQ(fit.wrapLimit, c.note ? *c.note : 1800.0f); // the meaning keeps its lines
+    }
+}
+
 TEST(CardLayout, AWideNoteLengthensTheMeaningLines) {
     CardFitInput in;
     in.templatePart = kTemplate;

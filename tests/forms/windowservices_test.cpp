@@ -5,6 +5,8 @@
 #include "forms_fixture.h"
 
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace formstest {
 namespace {
@@ -56,7 +58,9 @@ private:
 };
 
 struct ScaleTest : HeadlessTest {
-    std::filesystem::path bmp = std::filesystem::temp_directory_path() / "tavrimo_scale_test.bmp";
+    // One file per process: test processes run side by side, and each removes its file when it ends.
+    std::filesystem::path bmp = std::filesystem::temp_directory_path() /
+                                ("tavrimo_scale_test_" + std::to_string(::getpid()) + ".bmp");
     ScaleTest() {
         std::ofstream out(bmp, std::ios::binary);
         const unsigned char header[] = {'B', 'M', 0, 0,  0, 0, 0, 0,  0, 0, 54, 0, 0, 0,  40,

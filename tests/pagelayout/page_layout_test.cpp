@@ -37,6 +37,14 @@ rt::Text captions(const Page& page) {
     return out;
 }
 
+// The left edge of the first label whose caption is `word`.
+float leftOf(const Page& page, rt::TextView word) {
+    for (size_t i = 1; i < page.labels.size(); ++i)
+        if (page.labels[i].caption == word) return page.labels[i].box.left;
+    ADD_FAILURE() << "no label " << rt::toUtf8(rt::Text(word));
+    return -1;
+}
+
 // ---- Dispatch
 
 TEST(PageDispatch, AModeOutsideOneToFourLaysNothingOut) {
@@ -130,12 +138,31 @@ TEST(Paragraphs, ABarOpensAnIndentedLineUnderAMask) {
     // One, ".", record, "| ", Two, ".", record
     const auto& bar = page.labels[4];
     EXPECT_EQ(bar.caption, u"| ");
-    EXPECT_FLOAT_EQ(bar.box.left, 950);
+    EXPECT_FLOAT_EQ(bar.box.left, 950 - 142.5f); // the bar left of the paragraph edge
     EXPECT_FLOAT_EQ(bar.box.top, 555 + 365);
     ASSERT_EQ(page.masks.size(), 1u);
-    EXPECT_FLOAT_EQ(page.masks[0].left, 950);
+    EXPECT_FLOAT_EQ(page.masks[0].left, 950 - 142.5f);
     EXPECT_FLOAT_EQ(page.masks[0].top, 920);
-    EXPECT_FLOAT_EQ(page.labels[5].box.left, 950 + 285); // "Two" follows the bar's label
+    EXPECT_FLOAT_EQ(page.labels[5].box.left, 950 + 142.5f); // "Two" follows the bar's label
+}
+
+TEST(Paragraphs, EveryParagraphsTextStartsAtTheParagraphEdge) {
+    // A paragraph's bar stands left of the edge under its mask; the first paragraph may have none.
+    struct Case {
+        rt::Text lesson;
+        std::vector<rt::Text> firstWords;
+    } cases[] = {
+        {record(u"One two.") + record(u" Three.") + record(u"|Four.") + record(u" Five.") + record(u"|Six."),
+         {u"One", u"Four", u"Six"}},
+        {record(u"|One.") + record(u"|Two."), {u"One", u"Two"}},
+    };
+    for (const Case& c : cases) {
+        const Page page = pagelayout::layOutPage(designSetup(1, 2, u"*" + c.lesson));
+        for (const rt::Text& word : c.firstWords)
+            EXPECT_FLOAT_EQ(leftOf(page, word), 950) << rt::toUtf8(word);
+        for (const Box& mask : page.masks)
+            EXPECT_FLOAT_EQ(mask.right(), 950); // over the bar, which ends at the edge
+    }
 }
 
 // ---- Sentence lines
@@ -223,6 +250,34 @@ TEST(SentenceLines, ASentenceWithoutTokensIsItsRecordLabelAlone) {
     EXPECT_FLOAT_EQ(page.notes[1].left, page.labels[3].box.left + 1 + 60);
     ASSERT_EQ(page.numbers.size(), 1u);
     EXPECT_EQ(page.numbers[0].caption, u"2."); // the empty sentence is not counted
+}
+
+TEST(SentenceLines, EverySentenceStartsAtTheMarginWhateverOpensIt) {
+    // Sentences that go on a paragraph begin with blanks, those that open one with a bar: both stand
+    // left of the margin (615), under the column, in every sentence-line mode; a blank is 142.5 wide.
+    struct Case {
+        rt::Text lesson;
+        std::vector<std::pair<rt::Text, float>> lefts; // a label's caption and its left edge
+    } cases[] = {
+        {record(u"One two.") + record(u" Three.") + record(u"  Four.") + record(u"|Five.") +
+             record(u" (Six)."),
+         {{u"One", 615}, {u"Three", 615}, {u"Four", 615}, {u"Five", 615}, {u" (", 615 - 142.5f}}},
+        {record(u" One.") + record(u"|Two.") + record(u"Three."),
+         {{u"One", 615}, {u"Two", 615}, {u"Three", 615}}},
+        {record(u"|One.") + record(u" Two.") + record(u"Three."),
+         {{u"One", 615}, {u"Two", 615}, {u"Three", 615}}},
+    };
+    for (int mode : {2, 3, 4})
+        for (const Case& c : cases) {
+            const Page page = pagelayout::layOutPage(designSetup(mode, 2, u"*" + c.lesson));
+            for (const auto& [caption, left] : c.lefts)
+                EXPECT_FLOAT_EQ(leftOf(page, caption), left) << rt::toUtf8(caption) << " in mode " << mode;
+            for (const auto& label : page.labels) {
+                if (label.record) {
+                    EXPECT_FLOAT_EQ(label.box.left, 615) << "mode " << mode;
+                }
+            }
+        }
 }
 
 // ---- Dialogue

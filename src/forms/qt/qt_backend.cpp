@@ -160,6 +160,10 @@ QtBackend::~QtBackend() {
     delete filter_;
 }
 
+void QtBackend::prepareApplication() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
 void QtBackend::refreshScreen() {
     const ScreenInfo info = screen();
     tppX_ = info.dpiX > 0 ? 1440.0 / info.dpiX : 15.0;

@@ -57,6 +57,13 @@ public:
     int run(Application& app) override;
     void quit() override;
 
+    // What the Qt application must be told before it is made (called ahead of QApplication's
+    // constructor): a desktop that scales by a fraction (120 dpi: 1.25) is scaled by Qt to the nearest
+    // whole factor only, and the rest of its dots per inch reach the program as the screen's, which
+    // scales its windows itself and rounds every edge to a whole pixel. Scaled by a fraction, Qt would
+    // put the edges of neighbouring widgets between pixels, where a frame loses a side to its neighbour.
+    static void prepareApplication();
+
     // Qt's own texts (the captions and buttons of the colour and font dialogs) in the language of
     // `locale`, from the translations installed with Qt: installed on the application while the
     // translator lives. Null when Qt has none for that language; its texts then stay English.
