@@ -121,8 +121,13 @@ if [ "${1:-}" = "--inner" ]; then
   shot=$out/edges_card.png
   import -window root "$shot"
   read -r x0 y0 <<<"$(at 140 186)"
-  card=$(box_of "$shot" "$x0" "$y0" "$(px 200)" "$(px 137)" 'r==1&&g==1&&b==1?1:0')
-  four_sides "$shot" "word card" outside 'intensity<0.5?1:0' "$card"
+  # The card is found by its frame's grey (the sentence box behind it is as white as the card); the
+  # area stops above the check boxes' captions.
+  frame=$(box_of "$shot" "$x0" "$y0" "$(px 200)" "$(px 133)" \
+    'abs(r-0.251)<0.02&&abs(g-0.251)<0.02&&abs(b-0.251)<0.02?1:0')
+  four_sides "$shot" "word card" inside 'intensity<0.5?1:0' "$frame"
+  read -r x y w h <<<"$frame"
+  card="$((x + 1)) $((y + 1)) $((w - 2)) $((h - 2))"
 
   # The meaning editor over a meaning of several lines (a click on the meaning opens it; typed text
   # replaces the selected meaning, and is never committed: the program is stopped).
