@@ -22,7 +22,8 @@ function(tavrimo_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TAVRIMO_DATA_DIR="${TAVRIMO_DATA_DIR}")
   tavrimo_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # Each case is labelled with its suite, so that a run can pick suites (ctest -L media_tests).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name})
 endfunction()
 
 # A Google Benchmark executable (built, not run by the test suite).

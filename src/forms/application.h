@@ -69,9 +69,11 @@ public:
     // `target`, converted), then the click of that control when the pointer is still over it: a check box
     // toggles, an option button is selected, and Click is raised (left button only for buttons, check
     // boxes, option buttons, text and list boxes; any button for windows, picture boxes, frames, labels and
-    // images). Swallowed entirely when a window move took the press over (see consumePress). A control
-    // disabled (itself, a container or its window) raises no mouse event at all: not for a press on it,
-    // nor for the release or a move of a press made before it was disabled.
+    // images). Swallowed entirely when a window move took the press over (see consumePress), and when
+    // the control the press landed on was unloaded meanwhile (or its window): no control gets that
+    // release, not even one loaded in its place. A control disabled (itself, a container or its window)
+    // raises no mouse event at all: not for a press on it, nor for the release or a move of a press made
+    // before it was disabled.
     void mouseUp(Control& target, int button, int shift, float x, float y);
     // The second press of a double click: DblClick instead of MouseDown (controls without a DblClick
     // event get an ordinary press). The release that follows raises MouseUp only.
@@ -123,6 +125,7 @@ private:
     Control* captured_ = nullptr;
     Control* pressed_ = nullptr;
     bool consumed_ = false;
+    bool pressLost_ = false; // the pressed control was unloaded before the release
     bool pressIsDouble_ = false;
     Control* spaceDownOn_ = nullptr;
     // The control a key went down on: the character of that key goes to it even when the KeyDown handlers

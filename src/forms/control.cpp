@@ -29,6 +29,11 @@ Control::~Control() {
     if (form_ && form_ != this) form_->app_.forget(this);
 }
 
+ControlWatch::ControlWatch(Control& control) : control_(&control) {
+    if (!control.life_) control.life_ = std::make_shared<const bool>(true);
+    life_ = control.life_;
+}
+
 Application& Control::app() const {
     return form_->app_;
 }

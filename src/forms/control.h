@@ -256,6 +256,7 @@ private:
     friend class ControlArrayBase;
     friend class Application;
     friend class Input;
+    friend class ControlWatch;
 
     void loadWindow() const;
     const HandlerTable* handlerTable() const;
@@ -277,6 +278,21 @@ private:
     int64_t zKey_ = 0;
     std::unique_ptr<HandlerTable> handlers_;
     std::unique_ptr<View> view_;
+    std::shared_ptr<const bool> life_; // made for the first watch (see ControlWatch)
+};
+
+// Tells whether a control object still exists. A run-time copy (a loaded array element) is freed once
+// no handler runs any more after its unload, so whoever keeps a control across an event that may unload
+// it (an input driver between a press and its release) keeps a watch instead of a reference.
+class ControlWatch {
+public:
+    explicit ControlWatch(Control& control);
+    // The control, or nullptr once it has been freed.
+    Control* get() const { return life_.expired() ? nullptr : control_; }
+
+private:
+    Control* control_;
+    std::weak_ptr<const bool> life_;
 };
 
 // Makes the common geometry accessors of Control public in a class that has them.

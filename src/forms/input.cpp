@@ -75,7 +75,10 @@ bool takesMouseNow(const Control& c) {
 
 void Input::forget(Control* c) {
     if (captured_ == c) captured_ = nullptr;
-    if (pressed_ == c) pressed_ = nullptr;
+    if (pressed_ == c) {
+        pressed_ = nullptr;
+        pressLost_ = true;
+    }
     if (spaceDownOn_ == c) spaceDownOn_ = nullptr;
     if (keyDownOn_ == c) {
         keyDownOn_ = nullptr;
@@ -85,7 +88,10 @@ void Input::forget(Control* c) {
 
 void Input::forgetWindow(const Form& window) {
     if (captured_ && &captured_->form() == &window) captured_ = nullptr;
-    if (pressed_ && &pressed_->form() == &window) pressed_ = nullptr;
+    if (pressed_ && &pressed_->form() == &window) {
+        pressed_ = nullptr;
+        pressLost_ = true;
+    }
     if (spaceDownOn_ && &spaceDownOn_->form() == &window) spaceDownOn_ = nullptr;
     if (keyDownOn_ && &keyDownOn_->form() == &window) {
         keyDownOn_ = nullptr;
@@ -115,6 +121,7 @@ void Input::press(Control& target, int button, int shift, float x, float y, bool
             captured_ = &target;
             pressed_ = &target;
             consumed_ = false;
+            pressLost_ = false;
             pressIsDouble_ = false;
             if (focusOnPress(target)) app_.setFocusTo(&target);
             if (!usable(target)) return;
@@ -144,9 +151,11 @@ void Input::mouseUp(Control& target, int button, int shift, float x, float y) {
     app_.boundary(
         [&] {
             if (app_.ended()) return;
-            if (consumed_) {
-                // A window move took the press over: the system's move loop ate the release.
+            if (consumed_ || pressLost_) {
+                // A window move took the press over (the system's move loop ate the release), or the
+                // pressed control is gone: whatever stands under the pointer now was never pressed.
                 consumed_ = false;
+                pressLost_ = false;
                 captured_ = nullptr;
                 pressed_ = nullptr;
                 pressIsDouble_ = false;

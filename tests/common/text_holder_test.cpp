@@ -12,6 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using rt::T;
+using namespace std::string_literals;
 
 constexpr std::string_view kSavedHeader =
     "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
@@ -80,7 +81,7 @@ TEST(TextHolderSavedForm, ReadsBackExactlyTheTextThatWasSaved) {
         u"{\\rtf1 not a document}",
         u" leading blank",
         u"-5 and 12",
-        std::u16string(u"nul\0and\x01\x1f\x7f", 14),
+        u"nul\0and\x01\x1f\x7f"s, // the NUL is part of the text
         T("€ £ é ß 한 😀 ?"),
         T("한?x"),
         std::u16string(1, u'\xD800') + u"lone surrogate" + std::u16string(1, u'\xDFFF'),

@@ -278,6 +278,75 @@ TEST_F(ProgramTest, AControlDisabledWhilePressedRaisesNoMouseEventAfterwards) {
     EXPECT_EQ(w.count, 1);
 }
 
+// A press whose handler unloads the control it landed on: that control is freed once the handler has
+// returned, and neither it nor a control loaded in its place gets the release.
+TEST_F(ProgramTest, AControlUnloadedByItsPressGetsNoRelease) {
+    std::function<void(int)> onMouseDown, onDblClick; // what the press does besides logging
+    w.Word.onMouseDown([&](int i, int button, int, float, float) {
+        w.log += u"Word.MouseDown " + rt::CStr(i) + u" " + rt::CStr(button) + u";";
+        if (onMouseDown) onMouseDown(i);
+    });
+    w.Word.onMouseUp([&](int i, int button, int, float, float) {
+        w.log += u"Word.MouseUp " + rt::CStr(i) + u" " + rt::CStr(button) + u";";
+    });
+    w.Word.onDblClick([&](int i) {
+        w.log += u"Word.DblClick " + rt::CStr(i) + u";";
+        if (onDblClick) onDblClick(i);
+    });
+    const auto unloadWord = [&](int i) { w.Word.Unload(i); };
+    const auto layOut = [&](int) { w.LayOut(); };
+    enum class Gesture { Click, RightClick, DoubleClick };
+    const struct {
+        const char* what;
+        Gesture gesture;
+        std::function<void(int)> onMouseDown, onDblClick;
+        std::string expected;
+    } cases[] = {
+        {"a right press unloads its word", Gesture::RightClick, unloadWord, nullptr, "Word.MouseDown 2 2;"},
+        {"a press lays the words out anew", Gesture::Click, layOut, nullptr, "Word.MouseDown 2 1;"},
+        {"a double click lays the words out anew", Gesture::DoubleClick, nullptr, layOut,
+         "Word.MouseDown 2 1;Word.MouseUp 2 1;Word.Click 2;Word.DblClick 2;"},
+    };
+    w.userName = u"one two three";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.LayOut();
+        onMouseDown = c.onMouseDown;
+        onDblClick = c.onDblClick;
+        (void)take();
+        Label& word = w.Word(2);
+        switch (c.gesture) {
+        case Gesture::Click:
+            ASSERT_TRUE(input.click(word));
+            break;
+        case Gesture::RightClick:
+            ASSERT_TRUE(input.rightClick(word));
+            break;
+        case Gesture::DoubleClick:
+            ASSERT_TRUE(input.doubleClick(word));
+            break;
+        }
+        EXPECT_EQ(take(), c.expected);
+
+        // The next press is an ordinary one.
+        onMouseDown = onDblClick = nullptr;
+        w.LayOut();
+        ASSERT_TRUE(input.click(w.Word(1)));
+        EXPECT_EQ(take(), "Word.MouseDown 1 1;Word.MouseUp 1 1;Word.Click 1;");
+    }
+
+    // A window that the press of one of its controls unloads and loads again: the control is the same
+    // object, back in a fresh window, where it was never pressed.
+    w.Label1.onMouseDown([&](int, int, float, float) {
+        w.Unload();
+        w.Show();
+    });
+    ASSERT_TRUE(input.click(w.Label1));
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(take().find("Label1."), std::string::npos);
+    EXPECT_EQ(p.app.handlerErrors(), 0);
+}
+
 TEST_F(ProgramTest, DraggingTheWindowSwallowsTheReleaseWithAnyButton) {
     for (int button : {vbLeftButton, vbRightButton, vbMiddleButton}) {
         ASSERT_TRUE(input.clickWith(w, button, 0));

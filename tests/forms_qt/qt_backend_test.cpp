@@ -721,6 +721,38 @@ TEST_F(QtBackendTest, ADoubleClickRaisesTheDesignsOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// A press that unloads the word under the pointer and loads another in its place, as a page laid out
+// anew does: the new word was never pressed and gets no release, after a click as after the second press
+// of a double click.
+TEST_F(QtBackendTest, AWordLaidOutAnewByItsPressGetsNoRelease) {
+    QWidget* w = show();
+    addWord(1, u"word", 0, 0);
+    int next = 2;
+    const auto layOut = [&](int i) {
+        window.Word.Unload(i);
+        addWord(next++, u"word", 0, 0);
+    };
+    const auto note = [this](int i, const char* what) {
+        log.push_back("Word(" + std::to_string(i) + ") " + what);
+    };
+    window.Word.onMouseDown([&](int i, int, int, float, float) {
+        note(i, "MouseDown");
+        layOut(i);
+    });
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+    window.Word.onMouseDown([&](int i, int, int, float, float) { note(i, "MouseDown"); });
+    window.Word.onDblClick([&](int i) {
+        note(i, "DblClick");
+        layOut(i);
+    });
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+    const std::vector<std::string> expected = {"Word(1) MouseDown", "Word(2) MouseDown",
+                                               "Word(2) MouseUp 1 0 45 45", "Word(2) Click",
+                                               "Word(2) DblClick"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(app.handlerErrors(), 0);
+}
+
 TEST_F(QtBackendTest, AWindowDraggedWithoutAWindowManagerFollowsThePointer) {
     // The offscreen platform refuses a system move: the backend moves the window itself until the release.
     window.onMouseDown([this](int, int, float, float) { app.moveWithMouse(window); });

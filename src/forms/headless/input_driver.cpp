@@ -88,13 +88,32 @@ std::optional<Form::Hit> InputDriver::pointOn(Control& target) const {
     return std::nullopt;
 }
 
+// The button goes up where it went down. A handler of the press may have freed the target (a run-time
+// copy unloaded): the release then lands on its window, at the same point, and Input lets it raise
+// nothing, as the pressed control is gone.
+void InputDriver::release(const ControlWatch& target, const Press& at, int button, int shift) {
+    Input& in = app_.input();
+    if (Control* t = target.get())
+        in.mouseUp(*t, button, shift, at.x, at.y);
+    else
+        in.mouseUp(at.window, button, shift, at.windowX, at.windowY);
+}
+
+InputDriver::Press InputDriver::pressAt(Control& target, const Form::Hit& hit) {
+    float ox = 0, oy = 0;
+    originInWindow(target, ox, oy);
+    return {target.form(), hit.x, hit.y, ox + hit.x, oy + hit.y};
+}
+
 InputDriver::Outcome InputDriver::clickWith(Control& target, int button, int shift) {
     if (auto r = reachable(target); !r) return r;
     if (!target.takesMouse()) return fail(name(target) + " takes no mouse input");
     const auto hit = pointOn(target);
     if (!hit) return fail(name(target) + " is covered or outside its window");
+    const ControlWatch watch(target);
+    const Press at = pressAt(target, *hit);
     app_.input().mouseDown(target, button, shift, hit->x, hit->y);
-    app_.input().mouseUp(target, button, shift, hit->x, hit->y);
+    release(watch, at, button, shift);
     return {};
 }
 
@@ -103,12 +122,16 @@ InputDriver::Outcome InputDriver::doubleClick(Control& target, int shift) {
     if (!target.takesMouse()) return fail(name(target) + " takes no mouse input");
     const auto hit = pointOn(target);
     if (!hit) return fail(name(target) + " is covered or outside its window");
+    const ControlWatch watch(target);
+    const Press at = pressAt(target, *hit);
     Input& in = app_.input();
     in.mouseDown(target, vbLeftButton, shift, hit->x, hit->y);
-    in.mouseUp(target, vbLeftButton, shift, hit->x, hit->y);
-    if (!target.alive()) return {};
-    in.doubleClick(target, vbLeftButton, shift, hit->x, hit->y);
-    in.mouseUp(target, vbLeftButton, shift, hit->x, hit->y);
+    release(watch, at, vbLeftButton, shift);
+    // The first click may have unloaded the target: there is nothing left to press a second time.
+    Control* again = watch.get();
+    if (!again || !again->alive()) return {};
+    in.doubleClick(*again, vbLeftButton, shift, hit->x, hit->y);
+    release(watch, at, vbLeftButton, shift);
     return {};
 }
 

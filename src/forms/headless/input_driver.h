@@ -65,6 +65,14 @@ public:
     static void keyOf(char16_t c, int& keyCode, int& shift);
 
 private:
+    // Where a press went down: in the target's coordinates and in its window's.
+    struct Press {
+        Form& window;
+        float x, y;
+        float windowX, windowY;
+    };
+    static Press pressAt(Control& target, const Form::Hit& hit);
+    void release(const ControlWatch& target, const Press& at, int button, int shift);
     Outcome reachable(const Control& target) const;
     // A point of the target (its own coordinates) where the hit test finds it.
     std::optional<Form::Hit> pointOn(Control& target) const;
