@@ -21,6 +21,10 @@ constexpr int kMaxFeedsPerBlock = 32;
 // decoding thread, which keeps two seconds ahead once it runs, is never overtaken right after the start.
 constexpr double kStartSeconds = 0.25;
 
+// Feeds of four kFeedFrames through a new stretcher before it is used: enough for its buffers to reach
+// their working size at any tempo.
+constexpr int kStretchWarmUpFeeds = 4;
+
 // The most a stretcher gives for one feed beyond feed / tempo: the sequences it finishes at once.
 constexpr std::int64_t kStretchBurstFrames = 8192;
 
@@ -182,12 +186,23 @@ void Voice::configureResampler() {
     if (needed && !resampler_) resampler_ = pool_->take(pcm_->sampleRate, mixRate_, pcm_->channels);
 }
 
+// A voice keeps its stretcher while the rate, the channels and the tempo stay (a lesson opened at slow
+// speed after another): making one, with its buffers grown to their working size, costs a millisecond or
+// two, spent under the mixer's lock.
 void Voice::configureStretch() {
     if (tempo_ == 1.0 || !pcm_) {
         stretch_.reset();
         return;
     }
+    if (stretch_ && stretchRate_ == pcm_->sampleRate && stretchChannels_ == pcm_->channels &&
+        stretchTempo_ == tempo_) {
+        stretch_->clear();
+        return;
+    }
     stretch_ = std::make_unique<soundtouch::SoundTouch>();
+    stretchRate_ = pcm_->sampleRate;
+    stretchChannels_ = pcm_->channels;
+    stretchTempo_ = tempo_;
     // The stretcher works on the source as recorded, so its windows are the milliseconds they are meant
     // to be whatever the file's rate.
     stretch_->setSampleRate(static_cast<unsigned>(pcm_->sampleRate));
@@ -201,7 +216,7 @@ void Voice::configureStretch() {
     stretch_->setTempo(tempo_);
     // Its own buffers grow to their working size here, not on the output thread.
     std::vector<float> warm(static_cast<std::size_t>(4 * kFeedFrames * pcm_->channels), 0.0f);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kStretchWarmUpFeeds; ++i) {
         stretch_->putSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames));
         while (stretch_->receiveSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames)) > 0) {
         }

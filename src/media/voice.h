@@ -132,6 +132,8 @@ private:
     // out and has not been mixed yet, from pendingRead_ on. Every buffer is made at its largest when the
     // source or the tempo is set, so that rendering never allocates.
     std::unique_ptr<soundtouch::SoundTouch> stretch_;
+    int stretchRate_ = 0, stretchChannels_ = 0; // what stretch_ was made for
+    double stretchTempo_ = 1.0;
     std::shared_ptr<ResamplerPool> pool_;
     std::unique_ptr<Resampler> resampler_;
     std::int64_t feed_ = 0;

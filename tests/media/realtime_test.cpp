@@ -160,7 +160,7 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
     renderFor(300);
     const int warmUp = allocations;
     allocations = 0;
-    for (const double tempo : {1.0, 0.5, 1.0}) {
+    for (const double tempo : {1.0, 0.5, 0.25, 4.0, 1.0}) {
         {
             std::lock_guard lock(mixer.mutex());
             lesson->setTempo(tempo);
