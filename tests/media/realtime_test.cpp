@@ -10,6 +10,19 @@
 #include <new>
 #include <thread>
 
+// ThreadSanitizer's runtime brings its own operator new, which a test cannot replace: under it the
+// allocation count is left out.
+#if defined(__SANITIZE_THREAD__)
+#define TAVRIMO_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVRIMO_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef TAVRIMO_COUNTS_ALLOCATIONS
+#define TAVRIMO_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 
 // Allocations made on this thread while `countAllocations` is set.
@@ -18,6 +31,7 @@ thread_local int allocations = 0;
 
 } // namespace
 
+#if TAVRIMO_COUNTS_ALLOCATIONS
 // The replacement pair: what the one allocates, the other frees.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t bytes) {
@@ -31,6 +45,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace media_test {
 namespace {
@@ -132,6 +147,7 @@ TEST(RealTimeVoice, AStartNotDecodedYetIsLateNeverAGap) {
 // The output thread's work never allocates: mixing streams and whole sounds, at another rate than the
 // output's, slowed down, across plays, seeks, pauses, end marks and the fades of halted plays.
 TEST(RealTimeMixer, RenderingNeverAllocates) {
+    if (!TAVRIMO_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
     TempDir dir;
     writeTone(dir.path() / "lesson.wav", 6, 44100, 2);
     Mixer mixer(48000, true);
