@@ -8,37 +8,111 @@
 #include <mpg123.h>
 #include <optional>
 #include <sndfile.h>
-#include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace media::detail {
 
 namespace {
 
+std::atomic<FileHook*> gFileHook{nullptr};
+
+bool allowed(const std::filesystem::path& path, FileCall call, std::int64_t bytes) {
+    FileHook* hook = gFileHook.load(std::memory_order_acquire);
+    return hook == nullptr || hook->beforeCall(path, call, bytes);
+}
+
 bool usableRate(long rate) {
     return rate >= 1000 && rate <= 384000;
 }
+
+// The one place a sound file is touched: open, fstat, positioned reads and close, each seen by the hook.
+class SoundFile {
+public:
+    // The regular file at `path` opened for reading; nullptr when it cannot be (missing, unreadable, a
+    // folder or a device: opened without blocking, so a pipe cannot hold the caller up).
+    static std::unique_ptr<SoundFile> open(const std::filesystem::path& path) {
+        if (!allowed(path, FileCall::open, 0)) return nullptr;
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return nullptr;
+        std::unique_ptr<SoundFile> file(new SoundFile(path, fd));
+        struct stat info {};
+        if (!allowed(path, FileCall::stat, 0) || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return nullptr;
+        file->size_ = info.st_size;
+        return file;
+    }
+
+    ~SoundFile() {
+        allowed(path_, FileCall::close, 0);
+        ::close(fd_);
+    }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    // The file's size when it was opened; reads stop there.
+    std::int64_t size() const { return size_; }
+
+    // Reads up to `bytes` from `offset` on into `out`: the count read, short only at the end of the file or
+    // at an error; -1 when an error came before anything was read.
+    std::int64_t readAt(void* out, std::int64_t bytes, std::int64_t offset) {
+        bytes = std::clamp<std::int64_t>(size_ - offset, 0, bytes);
+        std::int64_t done = 0;
+        bool failed = false;
+        while (done < bytes) {
+            if (!allowed(path_, FileCall::read, bytes - done)) {
+                failed = true;
+                break;
+            }
+            const ssize_t got = ::pread(fd_, static_cast<char*>(out) + done,
+                                        static_cast<size_t>(bytes - done), static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                failed = true;
+                break;
+            }
+            if (got == 0) break;
+            done += got;
+            bytesRead_.fetch_add(got, std::memory_order_relaxed);
+        }
+        readFailed_.store(failed, std::memory_order_relaxed);
+        return failed && done == 0 ? -1 : done;
+    }
+
+    std::int64_t bytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
+    bool readFailed() const { return readFailed_.load(std::memory_order_relaxed); }
+
+private:
+    SoundFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+
+    std::filesystem::path path_;
+    int fd_;
+    std::int64_t size_ = 0;
+    std::atomic<std::int64_t> bytesRead_{0};
+    std::atomic<bool> readFailed_{false};
+};
 
 // The file under an MP3 decoder: positioned reads through a buffer of its own (the decoder asks for a few
 // bytes at a time). The decoder sees the file without its damaged stretches (holes), as if they had never
 // been there. A set cancel flag ends reading as at an error.
 class FileReader {
 public:
-    FileReader(const std::filesystem::path& path, const std::atomic<bool>* cancel)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
+    FileReader(std::unique_ptr<SoundFile> file, const std::atomic<bool>* cancel)
+        : file_(std::move(file)), cancel_(cancel) {
         setHoles({});
-    }
-    ~FileReader() {
-        if (fd_ >= 0) ::close(fd_);
     }
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
+    bool ok() const { return file_ != nullptr; }
+    const SoundFile& file() const { return *file_; }
 
     // The stretches [first, second) of the file to leave out, in order; the reader's position stays.
     void setHoles(const std::vector<std::pair<off_t, off_t>>& holes) {
-        const off_t size = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_END) : 0;
+        const off_t size = file_ ? static_cast<off_t>(file_->size()) : 0;
         pieces_.clear();
         off_t file = 0, seen = 0;
         for (const auto& [from, to] : holes) {
@@ -77,10 +151,8 @@ private:
             if (at >= piece.seen + piece.length || at < piece.seen) continue;
             const auto want = static_cast<size_t>(
                 std::min<off_t>(piece.seen + piece.length - at, static_cast<off_t>(kBuffer - filled_)));
-            ssize_t got;
-            do {
-                got = ::pread(fd_, buffer_.data() + filled_, want, piece.file + (at - piece.seen));
-            } while (got < 0 && errno == EINTR);
+            const std::int64_t got = file_->readAt(buffer_.data() + filled_, static_cast<std::int64_t>(want),
+                                                   piece.file + (at - piece.seen));
             if (got < 0) return false;
             filled_ += static_cast<size_t>(got);
             if (static_cast<size_t>(got) < want) break;
@@ -112,7 +184,7 @@ private:
         return pos_;
     }
 
-    int fd_;
+    std::unique_ptr<SoundFile> file_;
     const std::atomic<bool>* cancel_;
     std::vector<Piece> pieces_;
     off_t size_ = 0;
@@ -178,17 +250,18 @@ std::optional<FrameHeader> parseHeader(const unsigned char* b) {
 std::vector<std::pair<off_t, off_t>> findDamage(const std::filesystem::path& path,
                                                 const std::atomic<bool>& cancel) {
     std::vector<std::pair<off_t, off_t>> holes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return holes;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const auto file = SoundFile::open(path);
+    if (!file) return holes;
+    const auto size = static_cast<off_t>(file->size());
     std::vector<unsigned char> buffer(256 * 1024);
     off_t bufferStart = 0, filled = 0;
     auto header = [&](off_t at) -> std::optional<FrameHeader> {
         if (at < 0 || at + 4 > size) return std::nullopt;
         if (at < bufferStart || at + 4 > bufferStart + filled) {
-            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+            const std::int64_t got =
+                file->readAt(buffer.data(), static_cast<std::int64_t>(buffer.size()), at);
             bufferStart = at;
-            filled = std::max<ssize_t>(got, 0);
+            filled = static_cast<off_t>(std::max<std::int64_t>(got, 0));
             if (filled < 4) return std::nullopt;
         }
         return parseHeader(buffer.data() + (at - bufferStart));
@@ -206,7 +279,7 @@ std::vector<std::pair<off_t, off_t>> findDamage(const std::filesystem::path& pat
     // The first frame: past a leading ID3v2 tag, within the first 64 kB after it.
     unsigned char head[10] = {};
     off_t start = 0;
-    if (::pread(fd, head, 10, 0) == 10 && std::memcmp(head, "ID3", 3) == 0) {
+    if (file->readAt(head, 10, 0) == 10 && std::memcmp(head, "ID3", 3) == 0) {
         start =
             10 + ((head[6] & 0x7f) << 21 | (head[7] & 0x7f) << 14 | (head[8] & 0x7f) << 7 | (head[9] & 0x7f));
         if (head[5] & 0x10) start += 10;
@@ -231,7 +304,6 @@ std::vector<std::pair<off_t, off_t>> findDamage(const std::filesystem::path& pat
         holes.emplace_back(next, q);
         p = q;
     }
-    ::close(fd);
     if (cancel.load()) holes.clear();
     return holes;
 }
@@ -282,7 +354,7 @@ constexpr std::int64_t kRestartFrames = 32;
 class Mp3Decoder final : public Decoder {
 public:
     static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path, bool skipDamage) {
-        auto decoder = std::unique_ptr<Mp3Decoder>(new Mp3Decoder(path));
+        auto decoder = std::unique_ptr<Mp3Decoder>(new Mp3Decoder(SoundFile::open(path)));
         if (!decoder->reader_.ok()) return nullptr;
         if (skipDamage) {
             const std::atomic<bool> never{false};
@@ -359,7 +431,10 @@ public:
     }
 
     std::int64_t knownFrames() const override { return -1; }
+    std::int64_t estimatedFrames() const override { return -1; }
     bool seeksExactly() const override { return true; }
+    std::int64_t bytesRead() const override { return reader_.file().bytesRead(); }
+    bool readFailed() const override { return reader_.file().readFailed(); }
 
     void useScan(const Mp3Scan& scan) {
         reader_.setHoles(scan.holes);
@@ -370,7 +445,7 @@ public:
     }
 
 private:
-    explicit Mp3Decoder(const std::filesystem::path& path) : reader_(path, nullptr) {}
+    explicit Mp3Decoder(std::unique_ptr<SoundFile> file) : reader_(std::move(file), nullptr) {}
 
     // Opens the handle afresh: everything it decoded before is forgotten.
     bool reopen() {
@@ -456,13 +531,47 @@ bool uncompressed(int format) {
     }
 }
 
+// libsndfile reading a file through our reader.
+struct VirtualFile {
+    SoundFile* file = nullptr;
+    sf_count_t position = 0;
+
+    static sf_count_t length(void* self) { return static_cast<VirtualFile*>(self)->file->size(); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        auto* v = static_cast<VirtualFile*>(self);
+        const sf_count_t base = whence == SEEK_CUR ? v->position : whence == SEEK_END ? v->file->size() : 0;
+        if (base + offset < 0) return -1;
+        v->position = base + offset;
+        return v->position;
+    }
+    static sf_count_t read(void* out, sf_count_t bytes, void* self) {
+        auto* v = static_cast<VirtualFile*>(self);
+        const sf_count_t got = std::max<sf_count_t>(v->file->readAt(out, bytes, v->position), 0);
+        v->position += got;
+        return got;
+    }
+    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell(void* self) { return static_cast<VirtualFile*>(self)->position; }
+};
+
 class SndDecoder final : public Decoder {
 public:
-    SndDecoder(SNDFILE* file, const SF_INFO& info) : file_(file), info_(info) {
-        rate_ = info.samplerate;
-        channels_ = info.channels >= 2 ? 2 : 1;
-        exact_ = info.seekable && uncompressed(info.format) && info.frames >= 0;
+    // A libsndfile decoder on `file`; nullptr when libsndfile knows no such file or it has no usable rate.
+    static std::unique_ptr<SndDecoder> open(std::unique_ptr<SoundFile> file) {
+        auto decoder = std::unique_ptr<SndDecoder>(new SndDecoder(std::move(file)));
+        static SF_VIRTUAL_IO io = {&VirtualFile::length, &VirtualFile::seek, &VirtualFile::read,
+                                   &VirtualFile::write, &VirtualFile::tell};
+        SF_INFO& info = decoder->info_;
+        decoder->file_.reset(sf_open_virtual(&io, SFM_READ, &info, &decoder->virtual_));
+        if (!decoder->file_ || info.channels < 1 || !usableRate(info.samplerate)) return nullptr;
+        decoder->rate_ = info.samplerate;
+        decoder->channels_ = info.channels >= 2 ? 2 : 1;
+        decoder->exact_ = info.seekable && uncompressed(info.format) && info.frames >= 0;
+        return decoder;
     }
+
+    // True for files libsndfile takes for MPEG (which the MP3 decoder reads instead).
+    bool mpeg() const { return (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG; }
 
     std::int64_t read(std::int16_t* out, std::int64_t frames) override {
         if (info_.channels == channels_)
@@ -478,29 +587,40 @@ public:
 
     bool seek(std::int64_t frame) override { return sf_seek(file_.get(), frame, SEEK_SET) == frame; }
     std::int64_t knownFrames() const override { return exact_ ? info_.frames : -1; }
+    std::int64_t estimatedFrames() const override { return knownFrames(); }
     bool seeksExactly() const override { return exact_; }
+    std::int64_t bytesRead() const override { return sound_->bytesRead(); }
+    bool readFailed() const override { return sound_->readFailed(); }
 
 private:
-    std::unique_ptr<SNDFILE, SndFileCloser> file_;
-    SF_INFO info_;
+    explicit SndDecoder(std::unique_ptr<SoundFile> file) : sound_(std::move(file)) {
+        virtual_.file = sound_.get();
+    }
+
+    std::unique_ptr<SoundFile> sound_;
+    VirtualFile virtual_;
+    SF_INFO info_{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file_; // closed before the file under it
     bool exact_ = false;
     std::vector<std::int16_t> block_;
 };
 
 } // namespace
 
+void setFileHook(FileHook* hook) {
+    gFileHook.store(hook, std::memory_order_release);
+}
+
 std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path, bool skipDamage) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file || info.channels < 1 || !usableRate(info.samplerate)) return nullptr;
+    auto file = SoundFile::open(path);
+    if (!file) return nullptr;
+    auto decoder = SndDecoder::open(std::move(file));
     // libsndfile tells which files are sound files at all; MP3 is decoded apart, to get past damage.
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        file.reset();
+    if (decoder && decoder->mpeg()) {
+        decoder.reset();
         return Mp3Decoder::open(path, skipDamage);
     }
-    return std::make_unique<SndDecoder>(file.release(), info);
+    return decoder;
 }
 
 bool isMp3(const Decoder& decoder) {
@@ -509,7 +629,7 @@ bool isMp3(const Decoder& decoder) {
 
 Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& cancel) {
     Mp3Scan scan;
-    FileReader reader(path, &cancel);
+    FileReader reader(SoundFile::open(path), &cancel);
     if (!reader.ok()) return scan;
     scan.holes = findDamage(path, cancel);
     reader.setHoles(scan.holes);
