@@ -567,6 +567,8 @@ public:
         decoder->rate_ = info.samplerate;
         decoder->channels_ = info.channels >= 2 ? 2 : 1;
         decoder->exact_ = info.seekable && uncompressed(info.format) && info.frames >= 0;
+        const int sub = info.format & SF_FORMAT_SUBMASK;
+        decoder->floats_ = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
         return decoder;
     }
 
@@ -574,9 +576,26 @@ public:
     bool mpeg() const { return (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG; }
 
     std::int64_t read(std::int16_t* out, std::int64_t frames) override {
+        if (frames <= 0) return 0;
+        const auto samples = static_cast<std::size_t>(frames * info_.channels);
+        if (floats_) {
+            // Floating-point samples are full scale at 1.0: scaled and rounded as decoded MP3 is, and held
+            // at full scale.
+            floatBlock_.resize(samples);
+            const sf_count_t got =
+                std::max<sf_count_t>(0, sf_readf_float(file_.get(), floatBlock_.data(), frames));
+            for (sf_count_t f = 0; f < got; ++f) {
+                for (int c = 0; c < channels_; ++c) {
+                    const long value =
+                        std::lrintf(floatBlock_[static_cast<std::size_t>(f * info_.channels + c)] * 32767.0f);
+                    out[f * channels_ + c] = static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
+                }
+            }
+            return got;
+        }
         if (info_.channels == channels_)
             return std::max<sf_count_t>(0, sf_readf_short(file_.get(), out, frames));
-        block_.resize(static_cast<std::size_t>(frames * info_.channels));
+        block_.resize(samples);
         const sf_count_t got = std::max<sf_count_t>(0, sf_readf_short(file_.get(), block_.data(), frames));
         for (sf_count_t f = 0; f < got; ++f) {
             out[2 * f] = block_[static_cast<std::size_t>(f * info_.channels)];
@@ -602,7 +621,9 @@ private:
     SF_INFO info_{};
     std::unique_ptr<SNDFILE, SndFileCloser> file_; // closed before the file under it
     bool exact_ = false;
+    bool floats_ = false; // 32- or 64-bit floating-point samples
     std::vector<std::int16_t> block_;
+    std::vector<float> floatBlock_;
 };
 
 } // namespace
