@@ -3,7 +3,8 @@
 //
 // Every call made on a sound file — by the decoders, by libsndfile and libmpg123 under them, and by the MP3
 // scan — goes through one reader of ours: open, fstat, positioned reads, close (no library opens or reads a
-// file by itself). A process-wide hook sees every such call before it is made.
+// file by itself). Reads go through blocks of 64 KB kept in memory, so a call on the file is made per block,
+// not per frame. A process-wide hook sees every such call before it is made.
 #pragma once
 
 #include <atomic>
@@ -42,14 +43,22 @@ public:
     int channels() const { return channels_; }
 
     // Decodes up to `frames` frames from the current frame on into `out` (frames x channels() samples) and
-    // moves on; fewer at the end of the file or at a read error (see readFailed()), 0 past it.
+    // moves on; fewer at the end of the file or at a read error (see readFailed()), 0 past it. Reads the
+    // file forward a block at a time, each byte about once when read straight through from the start (an
+    // MP3's restarts every 32 MPEG frames read nothing: its head is kept from opening and the frames
+    // before the restart are still in the blocks).
     virtual std::int64_t read(std::int16_t* out, std::int64_t frames) = 0;
     // Moves to `frame`, so that read() goes on from exactly there. False when the file cannot seek there.
+    // An MP3 jumps to the MPEG frame by its frame index (the scan's, or the frames decoded so far) and reads
+    // from a block there; beyond the frames it knows it reads its way forward. Other files read nothing
+    // until read().
     virtual bool seek(std::int64_t frame) = 0;
-    // The exact number of frames when the header gives it at once (uncompressed files); -1 when only
-    // decoding or scanning the whole file finds it (MP3).
+    // The exact number of frames read() gives from the start, known without decoding: from the header of an
+    // uncompressed file; from an MP3's encoder tag (Xing/Info with the LAME delay and padding) when the file
+    // holds all the bytes the tag counts, or from its scan once given. -1 otherwise.
     virtual std::int64_t knownFrames() const = 0;
-    // knownFrames() when known, else a best guess; -1 when there is none.
+    // knownFrames() when known, else a best guess (an MP3's audio bytes at its first frame's bit rate, or
+    // what its Xing frame count makes of the bytes there are); -1 when there is none.
     virtual std::int64_t estimatedFrames() const = 0;
     // True when seek() gives the very samples a read from the start would (uncompressed files, and MP3,
     // whose decoder starts afresh at fixed frames in every read).
@@ -66,33 +75,41 @@ protected:
     int channels_ = 1;
 };
 
-// The MP3 decoder's way of telling the length and a frame index, found by reading every frame header of
-// the file (no decoding). Costs about 2 ms per 1 MB of file.
+// What a walk over every frame header of an MP3 file finds (no decoding). Reads the file once front to back
+// (its ID3v2 tag skipped) in blocks of 256 KB; costs about 2 ms per 1 MB of file on a warm disk.
 struct Mp3Scan {
-    std::int64_t frames = -1; // -1: the scan failed or was cancelled
-    // Damaged stretches of the file (byte ranges [first, second)), which the decoder passes over as if
-    // they were not there: noise inside a file would otherwise pass for frames (heard as noise, and moving
-    // the rest of the file later) or for the start of another stream (ending the file there).
+    // Exactly what decoding the file gives (with the holes left out); -1 when the scan failed (no MPEG
+    // stream found, a read error) or was cancelled.
+    std::int64_t frames = -1;
+    // Stretches of the file (byte ranges [first, second)) the decoder passes over as if they were not
+    // there: damage inside the stream (noise would otherwise pass for frames, heard as noise and moving
+    // the rest of the file later, or for the start of another stream, ending the file there), bytes before
+    // the first frame and after the last whole one (a frame cut short, trailing tags).
     std::vector<std::pair<std::int64_t, std::int64_t>> holes;
-    std::vector<std::int64_t> index; // byte offsets of every `indexStep`-th MPEG frame
-    std::int64_t indexStep = 0;
+    // The byte offset in the file of every MPEG audio frame, in order.
+    std::vector<std::int64_t> index;
 };
 
-// Opens a sound file: nullptr when it is missing, cannot be opened, is no sound file libsndfile knows or has
-// no usable sample rate (the test of whether a file "can be decoded" at all).
-// With `skipDamage` an MP3 decoder passes over damaged stretches from the start (finding them reads the
-// whole file); without, only once it is given a scan.
+// Opens a sound file: nullptr when it is missing, cannot be opened, is no sound file the decoders know or
+// has no usable sample rate (the test of whether a file "can be decoded" at all).
+// Without `skipDamage`, opening makes a few calls on the file whatever its size and its tags' size: open,
+// fstat, a read of its first 64 KB, one of 64 KB at its first MPEG frame when an ID3v2 tag leaves too little
+// of that first block (the tag is skipped by its header's size, never read), one of its last 256 bytes (for
+// an ID3v1 tag), and the close when the decoder goes. MP3 is told by its ID3v2 header or frame sync before
+// libsndfile sees the file; libsndfile reads other formats' headers from the first block. With `skipDamage`
+// an MP3 decoder also scans the file first (scanMp3, a handle of its own) and passes over its damage from the
+// start.
 std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path, bool skipDamage);
 
-// True for decoders of MP3 files, which need a scan for their length.
+// True for decoders of MP3 files, which need a scan for their exact length unless their tag tells it.
 bool isMp3(const Decoder& decoder);
 
-// Scans an MP3 file for its damaged stretches, then for its exact length (what decoding it whole gives)
-// and a frame index; stops early when `cancel` is set.
+// Scans an MP3 file with a file handle of its own (see Mp3Scan); stops early when `cancel` is set.
 Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& cancel);
 
-// Hands a scan to an MP3 decoder: from now on it passes over the damaged stretches, and its seeks jump by
-// the index instead of reading their way.
+// Hands a scan to an MP3 decoder: from now on it passes over the holes, its seeks jump by the index and
+// knownFrames() is the scan's length. When the holes change what the decoder sees, it starts again from the
+// file's start.
 void useScan(Decoder& decoder, const Mp3Scan& scan);
 
 } // namespace media::detail

@@ -1,5 +1,6 @@
 // The calls the decoders make on a sound file: every one goes through our reader (the hook sees it, and a
-// failed one is felt), and a read error is told from the end.
+// failed one is felt), opening makes a few whatever the file's or its tags' size, reading straight through
+// reads the audio about once, a seek by the index reads a block, and a read error is told from the end.
 #include "sound_files.h"
 
 namespace media_test {
@@ -38,6 +39,22 @@ private:
 };
 
 TempDir* DecoderFileCalls::dir_ = nullptr;
+
+TEST_F(DecoderFileCalls, OpeningMakesAFewCallsWhateverTheFileOrItsTagsSize) {
+    for (const char* name : {"lesson.mp3", "cover3.mp3", "untagged.mp3", "lesson.wav"}) {
+        SCOPED_TRACE(name);
+        calls.clear();
+        {
+            const auto decoder = openDecoder(path(name), false);
+            ASSERT_NE(decoder, nullptr);
+        }
+        EXPECT_LE(calls.count(), 6);
+        EXPECT_EQ(calls.count(FileCall::open), 1);
+        EXPECT_EQ(calls.count(FileCall::close), 1);
+        // A few blocks at most: a cover picture is skipped, not read.
+        EXPECT_LE(calls.bytesAsked(), 3 * 64 * 1024 + 128);
+    }
+}
 
 // No library opens or reads a file behind the reader's back: when the reader cannot open or read it, nothing
 // can.
@@ -82,6 +99,42 @@ TEST_F(DecoderFileCalls, AReadErrorIsToldFromTheEndOfTheFile) {
         ASSERT_TRUE(pulled->seek(frames / 2));
         EXPECT_EQ(pulled->read(block.data(), 4096), 4096);
         EXPECT_FALSE(pulled->readFailed());
+    }
+}
+
+// Playing from the start to the end reads at most twice the bytes of the audio, however large the tag in
+// front of it (the decoder's restarts every 32 MPEG frames read nothing again).
+TEST_F(DecoderFileCalls, ReadingStraightThroughReadsTheAudioAboutOnce) {
+    for (const char* name : {"lesson.mp3", "cover5.mp3"}) {
+        SCOPED_TRACE(name);
+        auto decoder = openDecoder(path(name), false);
+        ASSERT_NE(decoder, nullptr);
+        std::vector<std::int16_t> block(1000 * 2);
+        std::int64_t frames = 0;
+        for (std::int64_t got; (got = decoder->read(block.data(), 1000)) > 0;)
+            frames += got;
+        EXPECT_EQ(frames, 20 * 44100);
+        EXPECT_LE(decoder->bytesRead(), 2 * audioBytes());
+        EXPECT_LE(calls.bytesAsked(), 2 * audioBytes());
+        calls.clear();
+    }
+}
+
+// With the scan's index, a seek anywhere reads a block or two at the place, not the file's head or end.
+TEST_F(DecoderFileCalls, ASeekByTheIndexReadsABlockAtThePlace) {
+    auto decoder = openDecoder(path("cover5.mp3"), false);
+    ASSERT_NE(decoder, nullptr);
+    useScan(*decoder, scanMp3(path("cover5.mp3"), std::atomic<bool>{false}));
+    std::vector<std::int16_t> block(4410 * 2);
+    std::mt19937 random(4);
+    for (int i = 0; i < 10; ++i) {
+        const std::int64_t at = random() % (19 * 44100);
+        SCOPED_TRACE(at);
+        calls.clear();
+        ASSERT_TRUE(decoder->seek(at));
+        ASSERT_EQ(decoder->read(block.data(), 4410), 4410);
+        EXPECT_LE(calls.count(FileCall::read), 2);
+        EXPECT_LE(calls.bytesAsked(), 2 * 64 * 1024);
     }
 }
 
