@@ -76,7 +76,7 @@ protected:
 };
 
 // What a walk over every frame header of an MP3 file finds (no decoding). Reads the file once front to back
-// (its ID3v2 tag skipped) in blocks of 256 KB; costs about 2 ms per 1 MB of file on a warm disk.
+// (its ID3v2 tag skipped) in blocks of 256 KB; costs about 0.3 ms per 1 MB of file on a warm disk.
 struct Mp3Scan {
     // Exactly what decoding the file gives (with the holes left out); -1 when the scan failed (no MPEG
     // stream found, a read error) or was cancelled.
