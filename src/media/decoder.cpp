@@ -460,9 +460,11 @@ class Mp3Source {
 public:
     explicit Mp3Source(CachedFile& file) : file_(file) { hide({}); }
 
-    // Hides `ranges` of the file (in any order, overlapping or not); the position stays.
-    void hide(Ranges ranges) {
+    // Hides `ranges` of the file (in any order, overlapping or not); the position stays. True when that
+    // changes what is seen.
+    bool hide(Ranges ranges) {
         std::sort(ranges.begin(), ranges.end());
+        const std::vector<Piece> before = std::move(pieces_);
         pieces_.clear();
         std::int64_t file = 0, seen = 0;
         for (auto [from, to] : ranges) {
@@ -476,9 +478,8 @@ public:
         }
         if (file_.size() > file) pieces_.push_back({seen, file, file_.size() - file});
         size_ = pieces_.empty() ? 0 : pieces_.back().seen + pieces_.back().length;
-        hidden_ = std::move(ranges);
+        return pieces_ != before;
     }
-    const Ranges& hidden() const { return hidden_; }
 
     std::int64_t size() const { return size_; }
     // Where the file's byte `offset` is seen (the next byte seen when it is hidden).
@@ -514,6 +515,7 @@ private:
     // A run of the file as the decoder sees it: `length` bytes at `seen`, from the file's `file` on.
     struct Piece {
         std::int64_t seen, file, length;
+        bool operator==(const Piece&) const = default;
     };
 
     mpg123_ssize_t readBytes(char* out, std::int64_t bytes) {
@@ -537,7 +539,6 @@ private:
 
     CachedFile& file_;
     std::vector<Piece> pieces_;
-    Ranges hidden_;
     std::int64_t size_ = 0;
     std::int64_t pos_ = 0;
 };
@@ -681,12 +682,8 @@ public:
         if (scan.frames < 0) return;
         Ranges hidden = tags_;
         hidden.insert(hidden.end(), scan.holes.begin(), scan.holes.end());
-        std::sort(hidden.begin(), hidden.end());
-        const bool changed = hidden != source_.hidden();
-        if (changed) {
-            source_.hide(std::move(hidden));
-            keepEnds();
-        }
+        const bool changed = source_.hide(std::move(hidden));
+        if (changed) keepEnds();
         index_.clear();
         index_.reserve(scan.index.size());
         for (const std::int64_t offset : scan.index)

@@ -24,7 +24,8 @@ struct FileHook {
     virtual ~FileHook() = default;
     // Called on the calling thread just before `call` is made on `path`; `bytes` is what a read asks for (0
     // for the other calls). May wait or count; false makes the call fail as at an I/O error (a failed open
-    // makes the file undecodable, a failed read ends decoding there and sets readFailed()).
+    // or stat makes the file undecodable, a failed read ends decoding there and sets readFailed(); a close
+    // is made all the same).
     virtual bool beforeCall(const std::filesystem::path& path, FileCall call, std::int64_t bytes) = 0;
 };
 
