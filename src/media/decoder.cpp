@@ -177,6 +177,7 @@ private:
         const std::int64_t got = file_->readAt(target->bytes.data(), kBlock, offset);
         target->start = offset;
         target->bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+        if (kept) target->bytes.shrink_to_fit(); // a kept block of the file's end is a few bytes
         target->used = ++clock_;
         target->kept = kept;
         if (got <= 0) {
@@ -569,7 +570,7 @@ Mpg123Handle newMpg123() {
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0);
     mpg123_param(h, MPG123_RESYNC_LIMIT, -1, 0);
     mpg123_param(h, MPG123_PREFRAMES, kSeekPreFrames, 0);
-    mpg123_param(h, MPG123_INDEX_SIZE, -4096, 0);
+    mpg123_param(h, MPG123_INDEX_SIZE, -256, 0);
     if (mpg123_replace_reader_handle(h, &Mp3Source::read, &Mp3Source::seek, nullptr) != MPG123_OK)
         return nullptr;
     return handle;
@@ -581,6 +582,12 @@ Mpg123Handle newMpg123() {
 // every kRestartFrames-th MPEG frame the handle is opened again and seeks there (with its preroll), in a
 // read straight through as after a seek. A streamed play and a whole-file decode then agree exactly.
 constexpr std::int64_t kRestartFrames = 32;
+
+// MPEG frames from one entry of the frame index to the next: a restart's preroll starts at one (it begins
+// kSeekPreFrames before a multiple of kRestartFrames), and the index stays small (3,000 entries for ten
+// minutes of 44.1 kHz).
+constexpr std::int64_t kIndexStep = 8;
+static_assert(kRestartFrames % kIndexStep == 0 && kSeekPreFrames % kIndexStep == 0);
 
 // Bytes from an MP3's first frame on kept in memory for good: what the decoder reads at each restart (the
 // first frames and the encoder tag), and the frames it reads to find where restarts fall.
@@ -685,13 +692,13 @@ public:
         const bool changed = source_.hide(std::move(hidden));
         if (changed) keepEnds();
         index_.clear();
-        index_.reserve(scan.index.size());
-        for (const std::int64_t offset : scan.index)
-            index_.push_back(static_cast<off_t>(source_.seenAt(offset)));
+        index_.reserve(scan.index.size() / kIndexStep + 1);
+        for (std::size_t k = 0; k < scan.index.size(); k += kIndexStep)
+            index_.push_back(static_cast<off_t>(source_.seenAt(scan.index[k])));
         known_ = scan.frames;
         scanned_ = true;
         // The handle's own index (of what it saw before) gives way to the scan's.
-        if (opened_) mpg123_set_index(handle_.get(), index_.data(), 1, index_.size());
+        if (opened_) mpg123_set_index(handle_.get(), index_.data(), kIndexStep, index_.size());
         // With the damage left out, frames have moved: the decoder starts again from the file's start.
         if (opened && changed) findRestarts();
     }
@@ -756,8 +763,12 @@ private:
         off_t* offsets = nullptr;
         off_t step = 0;
         size_t fill = 0;
-        if (mpg123_index(h, &offsets, &step, &fill) == MPG123_OK && step == 1 && fill > index_.size())
-            index_.insert(index_.end(), offsets + index_.size(), offsets + fill);
+        if (mpg123_index(h, &offsets, &step, &fill) == MPG123_OK && step > 0 && kIndexStep % step == 0) {
+            // Until it is given one, the handle indexes every frame.
+            const auto every = static_cast<std::size_t>(kIndexStep / step);
+            for (std::size_t k = index_.size() * every; k < fill; k += every)
+                index_.push_back(offsets[k]);
+        }
         mpg123_close(h);
         carry_.clear();
         carryRead_ = 0;
@@ -772,7 +783,7 @@ private:
             if (mpg123_format(h, rate_, channels_, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
         }
         opened_ = true;
-        if (!index_.empty()) mpg123_set_index(h, index_.data(), 1, index_.size());
+        if (!index_.empty()) mpg123_set_index(h, index_.data(), kIndexStep, index_.size());
         return true;
     }
 
@@ -813,7 +824,8 @@ private:
     Mpg123Handle handle_;
     bool opened_ = false;
     bool scanned_ = false;
-    std::vector<off_t> index_; // the offset (as the handle sees the file) of every MPEG frame known so far
+    std::vector<off_t>
+        index_; // the offset (as the handle sees the file) of every kIndexStep-th MPEG frame known
     InfoFrame info_;
     std::int64_t known_ = -1, estimated_ = -1;
     int spf_ = 1;                    // output frames per MPEG frame
