@@ -198,7 +198,6 @@ private:
 struct FrameHeader {
     int version = 0, layer = 0, rateIndex = 0;
     bool mono = false;
-    bool crc = false;
     long bitrate = 0, rate = 0;
     std::int64_t length = 0;
 
@@ -236,7 +235,6 @@ std::optional<FrameHeader> parseHeader(const unsigned char* b) {
     h.layer = layer;
     h.rateIndex = rateIndex;
     h.mono = (b[3] >> 6) == 3;
-    h.crc = (b[1] & 1) == 0;
     h.bitrate = kBitrates[table][bitrateIndex - 1] * 1000L;
     h.rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     const int padding = (b[2] >> 1) & 1;
@@ -276,9 +274,12 @@ InfoFrame parseInfoFrame(const unsigned char* b, std::int64_t available, const F
     InfoFrame info;
     if (h.layer != 1) return info;
     const std::int64_t length = std::min(available, h.length);
+    // The tag follows the side information, which is all zero in such a frame (as the decoder judges it:
+    // from its third byte on, a checksum or not).
     const int sideInfo = h.version == 3 ? (h.mono ? 17 : 32) : (h.mono ? 9 : 17);
-    std::int64_t at = 4 + (h.crc ? 2 : 0) + sideInfo;
+    std::int64_t at = 4 + sideInfo;
     if (at + 8 > length) return info;
+    if (std::any_of(b + 6, b + at, [](unsigned char c) { return c != 0; })) return info;
     if (std::memcmp(b + at, "Xing", 4) != 0 && std::memcmp(b + at, "Info", 4) != 0) return info;
     info.present = true;
     const std::int64_t flags = bigEndian32(b + at + 4);

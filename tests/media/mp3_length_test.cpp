@@ -69,6 +69,10 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
     for (const char* source : {"whole.mp3", "narrow.mp3"}) {
         const std::string whole = fileBytes(dir.path() / source);
         const std::size_t size = whole.size();
+        // The encoder's tag frame with a side information that is not all zero: the decoder takes it for
+        // sound.
+        std::string notTagged = whole;
+        notTagged[6] = '\x01';
         // Cut inside the last frame (at its end and near its start), inside another frame, and a tag put
         // before and after the audio.
         const std::vector<std::pair<std::string, std::string>> cases = {
@@ -77,6 +81,7 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
             {"last frame cut", whole.substr(0, size - 100)},
             {"cut at two thirds", whole.substr(0, size * 2 / 3 + 17)},
             {"tagged", id3Tag(500'000) + whole + "TAG" + std::string(125, ' ')},
+            {"tag frame taken for sound", notTagged},
         };
         for (const auto& [label, bytes] : cases) {
             SCOPED_TRACE(std::string(source) + ", " + label);
