@@ -420,19 +420,30 @@ FrameWalk walkFrames(SoundFile& file, const std::atomic<bool>& cancel) {
     walk.samples = like->samples();
     if (const unsigned char* b = in.bytesAt(p, std::min(like->length, size - p)))
         walk.info = parseInfoFrame(b, std::min(like->length, size - p), *like);
+    // The stream ends before an ID3v1 tag, as the decoder sees it: a frame running into the tag is cut short.
+    // Looked for only near the end, so that the file is still read front to back.
+    std::int64_t end = -1;
+    auto streamEnd = [&] {
+        if (end < 0) {
+            const unsigned char* tag = size - 128 >= start ? in.bytesAt(size - 128, 3) : nullptr;
+            end = tag && std::memcmp(tag, "TAG", 3) == 0 ? size - 128 : size;
+        }
+        return end;
+    };
     bool first = true;
     std::int64_t trailing = size; // where the bytes after the last whole frame begin
     for (;;) {
         const auto frame = header(p);
         if (!frame) break; // a read error
         const std::int64_t next = p + frame->length;
-        if (next > size) { // cut short
+        const std::int64_t last = next + 4 > size - 128 ? streamEnd() : size;
+        if (next > last) { // cut short
             trailing = p;
             break;
         }
         if (!(first && walk.info.present)) walk.frames.push_back(p);
         first = false;
-        if (next + 4 > size) {
+        if (next + 4 > last) {
             trailing = next;
             break;
         }
@@ -443,7 +454,7 @@ FrameWalk walkFrames(SoundFile& file, const std::atomic<bool>& cancel) {
         std::int64_t q = next + 1;
         while (q + 4 <= size && !in.failed() && !chainAt(q, *like, 3))
             ++q;
-        if (q + 4 > size || in.failed()) {
+        if (q + 4 > size || in.failed() || (q + 4 > size - 128 && q + 4 > streamEnd())) {
             trailing = next;
             break;
         }

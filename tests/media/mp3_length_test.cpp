@@ -81,6 +81,7 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
             {"last frame cut", whole.substr(0, size - 100)},
             {"cut at two thirds", whole.substr(0, size * 2 / 3 + 17)},
             {"tagged", id3Tag(500'000) + whole + "TAG" + std::string(125, ' ')},
+            {"cut, then tagged", whole.substr(0, size - 100) + "TAG" + std::string(125, ' ')},
             {"tag frame taken for sound", notTagged},
         };
         for (const auto& [label, bytes] : cases) {
