@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +24,17 @@ namespace {
 
 using namespace media::detail;
 
+// The file the decoders read (removed after each input: the fuzzer ends without running exit handlers).
 const std::string& scratch() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("tavrimo-fuzz-" + std::to_string(::getpid()) + ".mp3"))
             .string();
     return path;
 }
+
+struct RemoveScratch {
+    ~RemoveScratch() { std::remove(scratch().c_str()); }
+};
 
 void writeFile(const std::string& bytes) {
     std::ofstream(scratch(), std::ios::binary | std::ios::trunc)
@@ -89,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 4) file = std::string("ID3\x03\0\0\0\0\x01\x00", 10) + std::string(128, '\0') + file;
     if (mode & 8) file += "TAG" + std::string(125, ' ');
     writeFile(file);
+    const RemoveScratch removed;
 
     const std::atomic<bool> never{false};
     const Mp3Scan scan = scanMp3(scratch(), never);
