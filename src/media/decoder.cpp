@@ -8,118 +8,189 @@
 #include <mpg123.h>
 #include <optional>
 #include <sndfile.h>
-#include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace media::detail {
 
 namespace {
 
+std::atomic<FileHook*> gFileHook{nullptr};
+
+bool allowed(const std::filesystem::path& path, FileCall call, std::int64_t bytes) {
+    FileHook* hook = gFileHook.load(std::memory_order_acquire);
+    return hook == nullptr || hook->beforeCall(path, call, bytes);
+}
+
 bool usableRate(long rate) {
     return rate >= 1000 && rate <= 384000;
 }
 
-// The file under an MP3 decoder: positioned reads through a buffer of its own (the decoder asks for a few
-// bytes at a time). The decoder sees the file without its damaged stretches (holes), as if they had never
-// been there. A set cancel flag ends reading as at an error.
-class FileReader {
+// The one place a sound file is touched: open, fstat, positioned reads and close, each seen by the hook.
+class SoundFile {
 public:
-    FileReader(const std::filesystem::path& path, const std::atomic<bool>* cancel)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
-        setHoles({});
+    // The regular file at `path` opened for reading; nullptr when it cannot be (missing, unreadable, a
+    // folder or a device: opened without blocking, so a pipe cannot hold the caller up).
+    static std::unique_ptr<SoundFile> open(const std::filesystem::path& path) {
+        if (!allowed(path, FileCall::open, 0)) return nullptr;
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return nullptr;
+        std::unique_ptr<SoundFile> file(new SoundFile(path, fd));
+        struct stat info {};
+        if (!allowed(path, FileCall::stat, 0) || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return nullptr;
+        file->size_ = info.st_size;
+        return file;
     }
-    ~FileReader() {
-        if (fd_ >= 0) ::close(fd_);
+
+    ~SoundFile() {
+        allowed(path_, FileCall::close, 0);
+        ::close(fd_);
     }
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
+    // The file's size when it was opened; reads stop there.
+    std::int64_t size() const { return size_; }
 
-    // The stretches [first, second) of the file to leave out, in order; the reader's position stays.
-    void setHoles(const std::vector<std::pair<off_t, off_t>>& holes) {
-        const off_t size = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_END) : 0;
-        pieces_.clear();
-        off_t file = 0, seen = 0;
-        for (const auto& [from, to] : holes) {
-            if (from > file) pieces_.push_back({seen, file, from - file});
-            seen += std::max<off_t>(from - file, 0);
-            file = to;
+    // Reads up to `bytes` from `offset` on into `out`: the count read, short only at the end of the file or
+    // at an error; -1 when an error came before anything was read.
+    std::int64_t readAt(void* out, std::int64_t bytes, std::int64_t offset) {
+        bytes = std::clamp<std::int64_t>(size_ - offset, 0, bytes);
+        std::int64_t done = 0;
+        bool failed = false;
+        while (done < bytes) {
+            if (!allowed(path_, FileCall::read, bytes - done)) {
+                failed = true;
+                break;
+            }
+            const ssize_t got = ::pread(fd_, static_cast<char*>(out) + done,
+                                        static_cast<size_t>(bytes - done), static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                failed = true;
+                break;
+            }
+            if (got == 0) break;
+            done += got;
+            bytesRead_.fetch_add(got, std::memory_order_relaxed);
         }
-        if (size > file) pieces_.push_back({seen, file, size - file});
-        size_ = seen + std::max<off_t>(size - file, 0);
-        filled_ = 0;
+        readFailed_.store(failed, std::memory_order_relaxed);
+        return failed && done == 0 ? -1 : done;
     }
 
-    static mpg123_ssize_t read(void* self, void* out, size_t bytes) {
-        return static_cast<FileReader*>(self)->readBytes(static_cast<char*>(out), bytes);
+    std::int64_t bytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
+    bool readFailed() const { return readFailed_.load(std::memory_order_relaxed); }
+
+private:
+    SoundFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+
+    std::filesystem::path path_;
+    int fd_;
+    std::int64_t size_ = 0;
+    std::atomic<std::int64_t> bytesRead_{0};
+    std::atomic<bool> readFailed_{false};
+};
+
+// A sound file read through blocks of 64 KB kept in memory: the two most recently used blocks for reading
+// on, and blocks kept for as long as the file is open (an MP3's head, which every restart of its decoder
+// reads again). A read outside them loads a block from where it starts: one call on the file.
+class CachedFile {
+public:
+    static constexpr std::int64_t kBlock = 64 * 1024;
+
+    explicit CachedFile(std::unique_ptr<SoundFile> file) : file_(std::move(file)) {}
+
+    SoundFile& file() { return *file_; }
+    std::int64_t size() const { return file_->size(); }
+
+    // Copies up to `bytes` from `offset` on into `out`: fewer only at the end of the file or at a read error
+    // (-1 when nothing could be copied because of one).
+    std::int64_t read(void* out, std::int64_t bytes, std::int64_t offset) {
+        std::int64_t done = 0;
+        while (done < bytes && offset + done < size()) {
+            const Block* block = find(offset + done);
+            if (!block && !(block = load(offset + done, false)))
+                return done > 0 || !file_->readFailed() ? done : -1;
+            const std::int64_t at = offset + done - block->start;
+            const std::int64_t n =
+                std::min(bytes - done, static_cast<std::int64_t>(block->bytes.size()) - at);
+            if (n <= 0) break; // the file ended before its size said (cut while open)
+            std::memcpy(static_cast<char*>(out) + done, block->bytes.data() + at,
+                        static_cast<std::size_t>(n));
+            done += n;
+        }
+        return done;
     }
-    static off_t seek(void* self, off_t offset, int whence) {
-        return static_cast<FileReader*>(self)->seekTo(offset, whence);
+
+    // Keeps the bytes [offset, offset + bytes) (as far as the file goes) in memory for good: the block
+    // holding them already, or one loaded from `offset`. False at a read error.
+    bool keep(std::int64_t offset, std::int64_t bytes) {
+        const std::int64_t end = std::min(offset + bytes, size());
+        for (Block& block : blocks_) {
+            if (block.start <= offset && block.start + static_cast<std::int64_t>(block.bytes.size()) >= end) {
+                block.kept = true;
+                return true;
+            }
+        }
+        return load(offset, true) != nullptr;
     }
 
 private:
-    static constexpr std::size_t kBuffer = 64 * 1024;
+    static constexpr int kReadingBlocks = 2;
 
-    // A run of the file as the decoder sees it: `length` bytes at `seen`, from the file's `file` on.
-    struct Piece {
-        off_t seen, file, length;
+    struct Block {
+        std::int64_t start = 0;
+        std::vector<unsigned char> bytes;
+        std::uint64_t used = 0;
+        bool kept = false;
     };
 
-    // Fills the buffer from pos_ on; false at an error.
-    bool fill() {
-        buffer_.resize(kBuffer);
-        bufferStart_ = pos_;
-        filled_ = 0;
-        for (const Piece& piece : pieces_) {
-            const off_t at = pos_ + static_cast<off_t>(filled_);
-            if (filled_ == kBuffer) break;
-            if (at >= piece.seen + piece.length || at < piece.seen) continue;
-            const auto want = static_cast<size_t>(
-                std::min<off_t>(piece.seen + piece.length - at, static_cast<off_t>(kBuffer - filled_)));
-            ssize_t got;
-            do {
-                got = ::pread(fd_, buffer_.data() + filled_, want, piece.file + (at - piece.seen));
-            } while (got < 0 && errno == EINTR);
-            if (got < 0) return false;
-            filled_ += static_cast<size_t>(got);
-            if (static_cast<size_t>(got) < want) break;
-        }
-        return true;
-    }
-
-    mpg123_ssize_t readBytes(char* out, size_t bytes) {
-        if (cancel_ && cancel_->load(std::memory_order_relaxed)) return -1;
-        size_t done = 0;
-        while (done < bytes) {
-            if (pos_ < bufferStart_ || pos_ >= bufferStart_ + static_cast<off_t>(filled_)) {
-                if (!fill()) return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
-                if (filled_ == 0) break;
+    const Block* find(std::int64_t offset) {
+        for (Block& block : blocks_) {
+            if (offset >= block.start &&
+                offset < block.start + static_cast<std::int64_t>(block.bytes.size())) {
+                block.used = ++clock_;
+                return &block;
             }
-            const auto at = static_cast<size_t>(pos_ - bufferStart_);
-            const size_t n = std::min(bytes - done, filled_ - at);
-            std::memcpy(out + done, buffer_.data() + at, n);
-            done += n;
-            pos_ += static_cast<off_t>(n);
         }
-        return static_cast<mpg123_ssize_t>(done);
+        return nullptr;
     }
 
-    off_t seekTo(off_t offset, int whence) {
-        const off_t base = whence == SEEK_CUR ? pos_ : whence == SEEK_END ? size_ : 0;
-        if (base + offset < 0) return -1;
-        pos_ = base + offset;
-        return pos_;
+    // Loads the block from `offset` on, into the least recently used reading block (or a new kept one).
+    const Block* load(std::int64_t offset, bool kept) {
+        Block* target = nullptr;
+        if (!kept) {
+            int reading = 0;
+            for (Block& block : blocks_) {
+                if (block.kept) continue;
+                ++reading;
+                if (!target || block.used < target->used) target = &block;
+            }
+            if (reading < kReadingBlocks) target = nullptr;
+        }
+        if (!target) target = &blocks_.emplace_back();
+        target->bytes.resize(static_cast<std::size_t>(kBlock));
+        const std::int64_t got = file_->readAt(target->bytes.data(), kBlock, offset);
+        target->start = offset;
+        target->bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+        if (kept) target->bytes.shrink_to_fit(); // a kept block of the file's end is a few bytes
+        target->used = ++clock_;
+        target->kept = kept;
+        if (got <= 0) {
+            target->bytes.clear();
+            target->kept = false;
+            return nullptr;
+        }
+        return target;
     }
 
-    int fd_;
-    const std::atomic<bool>* cancel_;
-    std::vector<Piece> pieces_;
-    off_t size_ = 0;
-    std::vector<char> buffer_;
-    off_t bufferStart_ = 0;
-    size_t filled_ = 0;
-    off_t pos_ = 0;
+    std::unique_ptr<SoundFile> file_;
+    std::vector<Block> blocks_;
+    std::uint64_t clock_ = 0;
 };
 
 // An MPEG audio frame header: what must stay alike from frame to frame of one stream, and the frame's
@@ -127,12 +198,15 @@ private:
 struct FrameHeader {
     int version = 0, layer = 0, rateIndex = 0;
     bool mono = false;
-    off_t length = 0;
+    long bitrate = 0, rate = 0;
+    std::int64_t length = 0;
 
     bool sameStream(const FrameHeader& other) const {
         return version == other.version && layer == other.layer && rateIndex == other.rateIndex &&
                mono == other.mono;
     }
+    // Output frames per MPEG frame.
+    int samples() const { return layer == 3 ? 384 : (layer == 1 && version != 3) ? 576 : 1152; }
 };
 
 // The header at `b` (4 bytes), or nothing when they are no header of a frame of known length (free-format
@@ -156,85 +230,331 @@ std::optional<FrameHeader> parseHeader(const unsigned char* b) {
     static constexpr int kRates[3] = {44100, 48000, 32000};
     const bool mpeg1 = version == 3;
     const int table = mpeg1 ? 3 - layer : (layer == 3 ? 3 : 4);
-    const long bitrate = kBitrates[table][bitrateIndex - 1] * 1000L;
-    const long rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-    const int padding = (b[2] >> 1) & 1;
     FrameHeader h;
     h.version = version;
     h.layer = layer;
     h.rateIndex = rateIndex;
     h.mono = (b[3] >> 6) == 3;
+    h.bitrate = kBitrates[table][bitrateIndex - 1] * 1000L;
+    h.rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int padding = (b[2] >> 1) & 1;
     if (layer == 3) {
-        h.length = (12 * bitrate / rate + padding) * 4;
+        h.length = (12 * h.bitrate / h.rate + padding) * 4;
     } else {
-        h.length = (layer == 1 && !mpeg1 ? 72 : 144) * bitrate / rate + padding;
+        h.length = (layer == 1 && !mpeg1 ? 72 : 144) * h.bitrate / h.rate + padding;
     }
     return h;
 }
 
-// The damaged stretches of an MP3 file: where the frame after a frame is no frame of the same stream,
-// from there to the next place where three frames of the stream follow each other. Damage at the end
-// (and the tags found there) is left to the decoder. Reads the whole file; empty when cancelled.
-std::vector<std::pair<off_t, off_t>> findDamage(const std::filesystem::path& path,
-                                                const std::atomic<bool>& cancel) {
-    std::vector<std::pair<off_t, off_t>> holes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return holes;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    std::vector<unsigned char> buffer(256 * 1024);
-    off_t bufferStart = 0, filled = 0;
-    auto header = [&](off_t at) -> std::optional<FrameHeader> {
-        if (at < 0 || at + 4 > size) return std::nullopt;
-        if (at < bufferStart || at + 4 > bufferStart + filled) {
-            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-            bufferStart = at;
-            filled = std::max<ssize_t>(got, 0);
-            if (filled < 4) return std::nullopt;
+// The size of the ID3v2 tag whose header is at `b` (10 bytes), header and footer included; 0 when there is
+// none.
+std::int64_t id3v2Size(const unsigned char* b) {
+    if (std::memcmp(b, "ID3", 3) != 0 || b[3] == 0xff || b[4] == 0xff) return 0;
+    if ((b[6] | b[7] | b[8] | b[9]) & 0x80) return 0;
+    const std::int64_t size = 10 + (std::int64_t{b[6]} << 21 | std::int64_t{b[7]} << 14 |
+                                    std::int64_t{b[8]} << 7 | std::int64_t{b[9]});
+    return (b[5] & 0x10) ? size + 10 : size;
+}
+
+// What the first frame of an MP3 says of the stream when it is an encoder's Xing/Info frame (a layer III
+// frame that holds no sound).
+struct InfoFrame {
+    bool present = false;
+    std::int64_t frames = -1;     // audio frames of the stream (the Info frame is none); -1: not said
+    std::int64_t bytes = -1;      // bytes of the stream, the Info frame's included; -1: not said
+    int delay = -1, padding = -1; // the encoder's delay and padding (LAME extension); -1: not said
+};
+
+std::int64_t bigEndian32(const unsigned char* b) {
+    return std::int64_t{b[0]} << 24 | std::int64_t{b[1]} << 16 | std::int64_t{b[2]} << 8 | std::int64_t{b[3]};
+}
+
+// Reads the Info frame `h` at `b` (`available` bytes of it at hand).
+InfoFrame parseInfoFrame(const unsigned char* b, std::int64_t available, const FrameHeader& h) {
+    InfoFrame info;
+    if (h.layer != 1) return info;
+    const std::int64_t length = std::min(available, h.length);
+    // The tag follows the side information, which is all zero in such a frame (as the decoder judges it:
+    // from its third byte on, a checksum or not).
+    const int sideInfo = h.version == 3 ? (h.mono ? 17 : 32) : (h.mono ? 9 : 17);
+    std::int64_t at = 4 + sideInfo;
+    if (at + 8 > length) return info;
+    if (std::any_of(b + 6, b + at, [](unsigned char c) { return c != 0; })) return info;
+    if (std::memcmp(b + at, "Xing", 4) != 0 && std::memcmp(b + at, "Info", 4) != 0) return info;
+    info.present = true;
+    const std::int64_t flags = bigEndian32(b + at + 4);
+    at += 8;
+    if (flags & 1) {
+        if (at + 4 > length) return info;
+        info.frames = bigEndian32(b + at);
+        at += 4;
+    }
+    if (flags & 2) {
+        if (at + 4 > length) return info;
+        info.bytes = bigEndian32(b + at);
+        at += 4;
+    }
+    if (flags & 4) at += 100;
+    if (flags & 8) at += 4;
+    // The LAME extension: a 9-byte encoder name (its first byte set), ..., then 12 bits of delay and 12 of
+    // padding at byte 21.
+    if (at + 24 > length || b[at] == 0) return info;
+    info.delay = b[at + 21] << 4 | b[at + 22] >> 4;
+    info.padding = (b[at + 22] & 0x0f) << 8 | b[at + 23];
+    return info;
+}
+
+// How many output frames decoding gives for `frames` MPEG audio frames of `samples` each, gapless: with an
+// Info frame that counts the stream's frames, decoding stops at that count, and the encoder's delay with the
+// decoder's own (529) is cut from the start and the padding from the tagged end.
+std::int64_t gaplessLength(std::int64_t frames, int samples, const InfoFrame& info) {
+    if (!info.present || info.frames <= 0) return frames * samples;
+    constexpr std::int64_t kDecoderDelay = 529;
+    const std::int64_t begin = std::max(info.delay, 0) + kDecoderDelay;
+    const std::int64_t end = info.frames * samples - std::max(info.padding, 0) + kDecoderDelay;
+    return std::max<std::int64_t>(0, std::min(std::min(frames, info.frames) * samples, end) - begin);
+}
+
+using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// Reads a file front to back through one window, each byte once: the window moves on keeping the last
+// 32 KB, since a search for frames looks back no more than a few frames.
+class ForwardReader {
+public:
+    explicit ForwardReader(SoundFile& file, const std::atomic<bool>& cancel) : file_(file), cancel_(cancel) {}
+
+    // The `n` bytes at `at`, or nullptr past the end of the file, at a read error or once cancelled.
+    const unsigned char* bytesAt(std::int64_t at, std::int64_t n) {
+        if (at < 0 || at + n > file_.size() || failed_) return nullptr;
+        const std::int64_t end = start_ + static_cast<std::int64_t>(filled_);
+        if (at >= start_ && at + n <= end) return window_.data() + (at - start_);
+        if (cancel_.load(std::memory_order_relaxed)) {
+            failed_ = true;
+            return nullptr;
         }
-        return parseHeader(buffer.data() + (at - bufferStart));
+        window_.resize(kWindow);
+        if (at < start_ || at > end) { // a jump: nothing to keep
+            start_ = at;
+            filled_ = 0;
+        } else {
+            const std::int64_t from = std::max(start_, at - kKeep);
+            std::memmove(window_.data(), window_.data() + (from - start_),
+                         static_cast<std::size_t>(end - from));
+            filled_ = static_cast<std::size_t>(end - from);
+            start_ = from;
+        }
+        const std::int64_t from = start_ + static_cast<std::int64_t>(filled_);
+        const std::int64_t got =
+            file_.readAt(window_.data() + filled_, static_cast<std::int64_t>(kWindow - filled_), from);
+        if (got < 0) {
+            failed_ = true;
+            return nullptr;
+        }
+        filled_ += static_cast<std::size_t>(got);
+        if (at + n > start_ + static_cast<std::int64_t>(filled_)) {
+            failed_ = file_.readFailed();
+            return nullptr;
+        }
+        return window_.data() + (at - start_);
+    }
+
+    // True once a read failed or the walk was cancelled.
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t kWindow = 256 * 1024;
+    static constexpr std::int64_t kKeep = 32 * 1024;
+
+    SoundFile& file_;
+    const std::atomic<bool>& cancel_;
+    std::vector<unsigned char> window_;
+    std::int64_t start_ = 0;
+    std::size_t filled_ = 0;
+    bool failed_ = false;
+};
+
+// The frames of an MP3 file, found by reading every frame header: a stream is where three frames of one
+// kind follow each other (searched within 64 KB past the ID3v2 tags); after a frame, a place where no
+// frame of the stream follows begins a damaged stretch, which ends where three frames of it follow each other
+// again.
+struct FrameWalk {
+    bool found = false;
+    Ranges holes; // bytes left out: before the first frame, damage, after the last whole frame
+    std::vector<std::int64_t> frames; // offsets of the audio frames (the Info frame is none)
+    int samples = 1152;
+    InfoFrame info;
+};
+
+FrameWalk walkFrames(SoundFile& file, const std::atomic<bool>& cancel) {
+    FrameWalk walk;
+    ForwardReader in(file, cancel);
+    const std::int64_t size = file.size();
+    std::int64_t start = 0;
+    while (const unsigned char* b = in.bytesAt(start, 10)) {
+        const std::int64_t tag = id3v2Size(b);
+        if (tag == 0) break;
+        start += tag;
+    }
+    auto header = [&](std::int64_t at) -> std::optional<FrameHeader> {
+        const unsigned char* b = in.bytesAt(at, 4);
+        return b ? parseHeader(b) : std::nullopt;
     };
     // True when `count` frames of the stream follow each other from `at` on (or run to the end).
-    auto chainAt = [&](off_t at, const FrameHeader* like, int count) {
+    auto chainAt = [&](std::int64_t at, const FrameHeader& like, int count) {
         for (int k = 0; k < count; ++k) {
             const auto h = header(at);
-            if (!h || (like && !h->sameStream(*like))) return false;
+            if (!h || !h->sameStream(like)) return false;
             at += h->length;
             if (at + 4 > size) return true;
         }
         return true;
     };
-    // The first frame: past a leading ID3v2 tag, within the first 64 kB after it.
-    unsigned char head[10] = {};
-    off_t start = 0;
-    if (::pread(fd, head, 10, 0) == 10 && std::memcmp(head, "ID3", 3) == 0) {
-        start =
-            10 + ((head[6] & 0x7f) << 21 | (head[7] & 0x7f) << 14 | (head[8] & 0x7f) << 7 | (head[9] & 0x7f));
-        if (head[5] & 0x10) start += 10;
-    }
     std::optional<FrameHeader> like;
-    off_t p = start;
-    for (; p < start + 65536 && p + 4 <= size; ++p) {
-        if ((like = header(p)) && chainAt(p, &*like, 3)) break;
+    std::int64_t p = start;
+    for (; p < start + 65536 && p + 4 <= size && !in.failed(); ++p) {
+        if ((like = header(p)) && chainAt(p, *like, 3)) break;
         like.reset();
     }
-    while (like && !cancel.load(std::memory_order_relaxed)) {
-        const off_t next = p + header(p)->length;
-        if (next + 4 > size) break;
+    if (!like || in.failed()) return walk;
+    if (p > start) walk.holes.emplace_back(start, p);
+    walk.samples = like->samples();
+    if (const unsigned char* b = in.bytesAt(p, std::min(like->length, size - p)))
+        walk.info = parseInfoFrame(b, std::min(like->length, size - p), *like);
+    // The stream ends before an ID3v1 tag, as the decoder sees it: a frame running into the tag is cut short.
+    // Looked for only near the end, so that the file is still read front to back.
+    std::int64_t end = -1;
+    auto streamEnd = [&] {
+        if (end < 0) {
+            const unsigned char* tag = size - 128 >= start ? in.bytesAt(size - 128, 3) : nullptr;
+            end = tag && std::memcmp(tag, "TAG", 3) == 0 ? size - 128 : size;
+        }
+        return end;
+    };
+    bool first = true;
+    std::int64_t trailing = size; // where the bytes after the last whole frame begin
+    for (;;) {
+        const auto frame = header(p);
+        if (!frame) break; // a read error
+        const std::int64_t next = p + frame->length;
+        const std::int64_t last = next + 4 > size - 128 ? streamEnd() : size;
+        if (next > last) { // cut short
+            trailing = p;
+            break;
+        }
+        if (!(first && walk.info.present)) walk.frames.push_back(p);
+        first = false;
+        if (next + 4 > last) {
+            trailing = next;
+            break;
+        }
         if (const auto h = header(next); h && h->sameStream(*like)) {
             p = next;
             continue;
         }
-        off_t q = next + 1;
-        while (q + 4 <= size && !chainAt(q, &*like, 3))
+        std::int64_t q = next + 1;
+        while (q + 4 <= size && !in.failed() && !chainAt(q, *like, 3))
             ++q;
-        if (q + 4 > size) break;
-        holes.emplace_back(next, q);
+        if (q + 4 > size || in.failed() || (q + 4 > size - 128 && q + 4 > streamEnd())) {
+            trailing = next;
+            break;
+        }
+        walk.holes.emplace_back(next, q);
         p = q;
     }
-    ::close(fd);
-    if (cancel.load()) holes.clear();
-    return holes;
+    if (in.failed()) return {};
+    if (trailing < size) walk.holes.emplace_back(trailing, size);
+    walk.found = true;
+    return walk;
 }
+
+// The file as the MP3 decoder sees it: without the stretches hidden from it (tags, and the damage a scan
+// found), as if they had never been there.
+class Mp3Source {
+public:
+    explicit Mp3Source(CachedFile& file) : file_(file) { hide({}); }
+
+    // Hides `ranges` of the file (in any order, overlapping or not); the position stays. True when that
+    // changes what is seen.
+    bool hide(Ranges ranges) {
+        std::sort(ranges.begin(), ranges.end());
+        const std::vector<Piece> before = std::move(pieces_);
+        pieces_.clear();
+        std::int64_t file = 0, seen = 0;
+        for (auto [from, to] : ranges) {
+            from = std::clamp<std::int64_t>(from, 0, file_.size());
+            to = std::clamp<std::int64_t>(to, 0, file_.size());
+            if (from > file) {
+                pieces_.push_back({seen, file, from - file});
+                seen += from - file;
+            }
+            file = std::max(file, to);
+        }
+        if (file_.size() > file) pieces_.push_back({seen, file, file_.size() - file});
+        size_ = pieces_.empty() ? 0 : pieces_.back().seen + pieces_.back().length;
+        return pieces_ != before;
+    }
+
+    std::int64_t size() const { return size_; }
+    // Where the file's byte `offset` is seen (the next byte seen when it is hidden).
+    std::int64_t seenAt(std::int64_t offset) const {
+        for (const Piece& piece : pieces_) {
+            if (offset < piece.file + piece.length)
+                return piece.seen + std::max<std::int64_t>(offset - piece.file, 0);
+        }
+        return size_;
+    }
+    // The file offset of the byte seen at `seen`.
+    std::int64_t fileAt(std::int64_t seen) const {
+        for (const Piece& piece : pieces_) {
+            if (seen < piece.seen + piece.length)
+                return piece.file + std::max<std::int64_t>(seen - piece.seen, 0);
+        }
+        return file_.size();
+    }
+
+    static mpg123_ssize_t read(void* self, void* out, size_t bytes) {
+        return static_cast<Mp3Source*>(self)->readBytes(static_cast<char*>(out),
+                                                        static_cast<std::int64_t>(bytes));
+    }
+    static off_t seek(void* self, off_t offset, int whence) {
+        auto* source = static_cast<Mp3Source*>(self);
+        const std::int64_t base = whence == SEEK_CUR ? source->pos_ : whence == SEEK_END ? source->size_ : 0;
+        if (base + offset < 0) return -1;
+        source->pos_ = base + offset;
+        return static_cast<off_t>(source->pos_);
+    }
+
+private:
+    // A run of the file as the decoder sees it: `length` bytes at `seen`, from the file's `file` on.
+    struct Piece {
+        std::int64_t seen, file, length;
+        bool operator==(const Piece&) const = default;
+    };
+
+    mpg123_ssize_t readBytes(char* out, std::int64_t bytes) {
+        std::int64_t done = 0;
+        for (const Piece& piece : pieces_) {
+            if (done == bytes) break;
+            const std::int64_t at = pos_ + done;
+            if (at < piece.seen || at >= piece.seen + piece.length) continue;
+            const std::int64_t want = std::min(piece.seen + piece.length - at, bytes - done);
+            const std::int64_t got = file_.read(out + done, want, piece.file + (at - piece.seen));
+            if (got < 0) {
+                if (done == 0) return -1;
+                break;
+            }
+            done += got;
+            if (got < want) break;
+        }
+        pos_ += done;
+        return static_cast<mpg123_ssize_t>(done);
+    }
+
+    CachedFile& file_;
+    std::vector<Piece> pieces_;
+    std::int64_t size_ = 0;
+    std::int64_t pos_ = 0;
+};
 
 struct Mpg123Deleter {
     void operator()(mpg123_handle* handle) const {
@@ -251,8 +571,8 @@ constexpr long kSeekPreFrames = 8;
 // An MP3 decoder set up to give the samples the program has always played: gapless (the encoder's delay
 // and padding cut as the file's encoder tag says), no further stream appended after the tagged end,
 // floating-point output rounded to 16 bits. Unlike a decoder's defaults it resynchronises past damage of
-// any length, so a damaged stretch does not end the file.
-Mpg123Handle openMpg123(FileReader& reader) {
+// any length, so a damaged stretch does not end the file. It keeps an index of every frame it passes.
+Mpg123Handle newMpg123() {
     int error = MPG123_OK;
     Mpg123Handle handle(mpg123_new(nullptr, &error));
     if (!handle) return nullptr;
@@ -262,13 +582,9 @@ Mpg123Handle openMpg123(FileReader& reader) {
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0);
     mpg123_param(h, MPG123_RESYNC_LIMIT, -1, 0);
     mpg123_param(h, MPG123_PREFRAMES, kSeekPreFrames, 0);
-    if (mpg123_replace_reader_handle(h, &FileReader::read, &FileReader::seek, nullptr) != MPG123_OK)
+    mpg123_param(h, MPG123_INDEX_SIZE, -256, 0);
+    if (mpg123_replace_reader_handle(h, &Mp3Source::read, &Mp3Source::seek, nullptr) != MPG123_OK)
         return nullptr;
-    if (mpg123_open_handle(h, &reader) != MPG123_OK) {
-        handle.release();
-        mpg123_delete(h);
-        return nullptr;
-    }
     return handle;
 }
 
@@ -279,17 +595,31 @@ Mpg123Handle openMpg123(FileReader& reader) {
 // read straight through as after a seek. A streamed play and a whole-file decode then agree exactly.
 constexpr std::int64_t kRestartFrames = 32;
 
+// MPEG frames from one entry of the frame index to the next: a restart's preroll starts at one (it begins
+// kSeekPreFrames before a multiple of kRestartFrames), and the index stays small (3,000 entries for ten
+// minutes of 44.1 kHz).
+constexpr std::int64_t kIndexStep = 8;
+static_assert(kRestartFrames % kIndexStep == 0 && kSeekPreFrames % kIndexStep == 0);
+
+// Bytes from an MP3's first frame on kept in memory for good: what the decoder reads at each restart (the
+// first frames and the encoder tag), and the frames it reads to find where restarts fall.
+constexpr std::int64_t kKeptHead = 48 * 1024;
+
 class Mp3Decoder final : public Decoder {
 public:
-    static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path, bool skipDamage) {
-        auto decoder = std::unique_ptr<Mp3Decoder>(new Mp3Decoder(path));
-        if (!decoder->reader_.ok()) return nullptr;
-        if (skipDamage) {
-            const std::atomic<bool> never{false};
-            decoder->reader_.setHoles(findDamage(path, never));
-        }
-        decoder->handle_ = openMpg123(decoder->reader_);
+    // An MP3 decoder on `file`, whose audio begins at `audioStart` and ends at `audioEnd` (the tags
+    // hidden); with `scan`, its holes are passed over from the start.
+    static std::unique_ptr<Mp3Decoder> open(std::unique_ptr<CachedFile> file, std::int64_t audioStart,
+                                            std::int64_t audioEnd, const Mp3Scan* scan) {
+        auto decoder = std::unique_ptr<Mp3Decoder>(new Mp3Decoder(std::move(file)));
+        decoder->tags_ = {{0, audioStart}, {audioEnd, decoder->file_->size()}};
+        decoder->source_.hide(decoder->tags_);
+        decoder->handle_ = newMpg123();
         if (!decoder->handle_) return nullptr;
+        decoder->keepEnds();
+        decoder->readInfoFrame(audioStart, audioEnd);
+        if (scan) decoder->useScan(*scan, false);
+        if (!decoder->reopen()) return nullptr;
         long rate = 0;
         int channels = 0, encoding = 0;
         if (mpg123_getformat(decoder->handle_.get(), &rate, &channels, &encoding) != MPG123_OK)
@@ -297,6 +627,7 @@ public:
         if (!usableRate(rate) || channels < 1 || channels > 2) return nullptr;
         decoder->rate_ = static_cast<int>(rate);
         decoder->channels_ = channels;
+        decoder->checkInfoFrame();
         if (!decoder->findRestarts()) return nullptr;
         return decoder;
     }
@@ -358,35 +689,115 @@ public:
         return position_ == frame;
     }
 
-    std::int64_t knownFrames() const override { return -1; }
+    std::int64_t knownFrames() const override { return known_; }
+    std::int64_t estimatedFrames() const override { return known_ >= 0 ? known_ : estimated_; }
     bool seeksExactly() const override { return true; }
+    std::int64_t bytesRead() const override { return file_->file().bytesRead(); }
+    bool readFailed() const override { return file_->file().readFailed(); }
 
-    void useScan(const Mp3Scan& scan) {
-        reader_.setHoles(scan.holes);
-        index_.assign(scan.index.begin(), scan.index.end());
-        indexStep_ = static_cast<off_t>(scan.indexStep);
+    // Takes the scan's holes, index and length; `opened`: the handle is open and must start again when
+    // what it sees changes.
+    // True when what the decoder sees changed.
+    bool useScan(const Mp3Scan& scan, bool opened) {
+        if (scan.frames < 0) return false;
+        Ranges hidden = tags_;
+        hidden.insert(hidden.end(), scan.holes.begin(), scan.holes.end());
+        const bool changed = source_.hide(std::move(hidden));
+        if (changed) keepEnds();
+        index_.clear();
+        index_.reserve(scan.index.size() / kIndexStep + 1);
+        for (std::size_t k = 0; k < scan.index.size(); k += kIndexStep)
+            index_.push_back(static_cast<off_t>(source_.seenAt(scan.index[k])));
+        known_ = scan.frames;
+        scanned_ = true;
+        // The handle's own index (of what it saw before) gives way to the scan's.
+        if (opened_) mpg123_set_index(handle_.get(), index_.data(), kIndexStep, index_.size());
         // With the damage left out, frames have moved: the decoder starts again from the file's start.
-        if (!scan.holes.empty()) findRestarts();
+        if (opened && changed) findRestarts();
+        return changed;
     }
 
 private:
-    explicit Mp3Decoder(const std::filesystem::path& path) : reader_(path, nullptr) {}
+    explicit Mp3Decoder(std::unique_ptr<CachedFile> file) : file_(std::move(file)), source_(*file_) {}
 
-    // Opens the handle afresh: everything it decoded before is forgotten.
+    // Keeps in memory what every opening of the handle reads: the first frames seen, and the last 128 bytes
+    // seen (where it looks for an ID3v1 tag).
+    void keepEnds() {
+        file_->keep(source_.fileAt(0), kKeptHead);
+        file_->keep(source_.fileAt(std::max<std::int64_t>(source_.size() - 128, 0)), 128);
+    }
+
+    // Reads the encoder tag of the first frame, kept in memory with the frames after it: the length it
+    // tells (trusted when the file holds all the bytes the tag counts) or a guess.
+    void readInfoFrame(std::int64_t audioStart, std::int64_t audioEnd) {
+        std::vector<unsigned char> head(static_cast<std::size_t>(std::min(kKeptHead, audioEnd - audioStart)));
+        if (file_->read(head.data(), static_cast<std::int64_t>(head.size()), audioStart) !=
+            static_cast<std::int64_t>(head.size()))
+            return;
+        const auto size = static_cast<std::int64_t>(head.size());
+        // The first frame of the stream: where a frame of the same kind follows.
+        for (std::int64_t p = 0; p + 4 <= size; ++p) {
+            const auto h = parseHeader(head.data() + p);
+            if (!h || p + h->length + 4 > size) continue;
+            const auto next = parseHeader(head.data() + p + h->length);
+            if (!next || !next->sameStream(*h)) continue;
+            info_ = parseInfoFrame(head.data() + p, size - p, *h);
+            const std::int64_t audioBytes = audioEnd - (audioStart + p);
+            const FrameHeader& audio = info_.present ? *next : *h;
+            if (info_.present && info_.frames > 0) {
+                std::int64_t frames = info_.frames;
+                if (info_.bytes > 0 && audioBytes < info_.bytes) frames = frames * audioBytes / info_.bytes;
+                estimated_ = gaplessLength(frames, h->samples(), info_);
+                if (info_.delay >= 0 && info_.padding >= 0 && info_.bytes > 0 && audioBytes >= info_.bytes)
+                    known_ = estimated_;
+            } else {
+                estimated_ = static_cast<std::int64_t>(static_cast<double>(audioBytes) * 8 * audio.rate /
+                                                       static_cast<double>(audio.bitrate));
+            }
+            return;
+        }
+    }
+
+    // A tag the decoder reads otherwise than this file's parser does is not trusted.
+    void checkInfoFrame() {
+        if (scanned_ || known_ < 0 || !info_.present) return;
+        long delay = -1, padding = -1;
+        double unused = 0;
+        mpg123_getstate(handle_.get(), MPG123_ENC_DELAY, &delay, &unused);
+        mpg123_getstate(handle_.get(), MPG123_ENC_PADDING, &padding, &unused);
+        if (delay != info_.delay || padding != info_.padding ||
+            mpg123_framelength(handle_.get()) != info_.frames)
+            known_ = -1;
+    }
+
+    // Opens the handle afresh: everything it decoded before is forgotten, but the frame index it built
+    // is kept and handed back.
     bool reopen() {
         mpg123_handle* h = handle_.get();
+        off_t* offsets = nullptr;
+        off_t step = 0;
+        size_t fill = 0;
+        if (mpg123_index(h, &offsets, &step, &fill) == MPG123_OK && step > 0 && kIndexStep % step == 0) {
+            // Until it is given one, the handle indexes every frame.
+            const auto every = static_cast<std::size_t>(kIndexStep / step);
+            for (std::size_t k = index_.size() * every; k < fill; k += every)
+                index_.push_back(offsets[k]);
+        }
         mpg123_close(h);
         carry_.clear();
         carryRead_ = 0;
         ended_ = false;
-        if (mpg123_open_handle(h, &reader_) != MPG123_OK) return false;
-        long rate = 0;
-        int channels = 0, encoding = 0;
-        if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) return false;
-        // The output keeps the first frame's format even should a later frame differ.
-        mpg123_format_none(h);
-        if (mpg123_format(h, rate_, channels_, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
-        if (!index_.empty() && indexStep_ > 0) mpg123_set_index(h, index_.data(), indexStep_, index_.size());
+        if (mpg123_open_handle(h, &source_) != MPG123_OK) return false;
+        if (opened_) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) return false;
+            // The output keeps the first frame's format even should a later frame differ.
+            mpg123_format_none(h);
+            if (mpg123_format(h, rate_, channels_, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
+        }
+        opened_ = true;
+        if (!index_.empty()) mpg123_set_index(h, index_.data(), kIndexStep, index_.size());
         return true;
     }
 
@@ -421,10 +832,16 @@ private:
         return true;
     }
 
-    FileReader reader_;
+    std::unique_ptr<CachedFile> file_;
+    Mp3Source source_;
+    Ranges tags_; // the ID3v2 tags before the audio and the ID3v1 tag after it
     Mpg123Handle handle_;
-    std::vector<off_t> index_; // the scan's frame index, given to the handle at every opening
-    off_t indexStep_ = 0;
+    bool opened_ = false;
+    bool scanned_ = false;
+    std::vector<off_t>
+        index_; // the offset (as the handle sees the file) of every kIndexStep-th MPEG frame known
+    InfoFrame info_;
+    std::int64_t known_ = -1, estimated_ = -1;
     int spf_ = 1;                    // output frames per MPEG frame
     std::int64_t firstRestart_ = -1; // -1: no restart in the file
     std::int64_t chunk_ = 0;
@@ -456,19 +873,77 @@ bool uncompressed(int format) {
     }
 }
 
+// libsndfile reading a file through the cached reader.
+struct VirtualFile {
+    CachedFile* file = nullptr;
+    sf_count_t position = 0;
+
+    static sf_count_t length(void* self) { return static_cast<VirtualFile*>(self)->file->size(); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        auto* v = static_cast<VirtualFile*>(self);
+        const sf_count_t base = whence == SEEK_CUR ? v->position : whence == SEEK_END ? v->file->size() : 0;
+        if (base + offset < 0) return -1;
+        v->position = base + offset;
+        return v->position;
+    }
+    static sf_count_t read(void* out, sf_count_t bytes, void* self) {
+        auto* v = static_cast<VirtualFile*>(self);
+        const sf_count_t got = std::max<sf_count_t>(v->file->read(out, bytes, v->position), 0);
+        v->position += got;
+        return got;
+    }
+    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell(void* self) { return static_cast<VirtualFile*>(self)->position; }
+};
+
 class SndDecoder final : public Decoder {
 public:
-    SndDecoder(SNDFILE* file, const SF_INFO& info) : file_(file), info_(info) {
-        rate_ = info.samplerate;
-        channels_ = info.channels >= 2 ? 2 : 1;
-        exact_ = info.seekable && uncompressed(info.format) && info.frames >= 0;
+    // A libsndfile decoder on `file`; nullptr when libsndfile knows no such file or it has no usable rate.
+    static std::unique_ptr<SndDecoder> open(std::unique_ptr<CachedFile> file) {
+        auto decoder = std::unique_ptr<SndDecoder>(new SndDecoder(std::move(file)));
+        static SF_VIRTUAL_IO io = {&VirtualFile::length, &VirtualFile::seek, &VirtualFile::read,
+                                   &VirtualFile::write, &VirtualFile::tell};
+        SF_INFO& info = decoder->info_;
+        decoder->file_.reset(sf_open_virtual(&io, SFM_READ, &info, &decoder->virtual_));
+        if (!decoder->file_ || info.channels < 1 || !usableRate(info.samplerate)) return nullptr;
+        decoder->rate_ = info.samplerate;
+        decoder->channels_ = info.channels >= 2 ? 2 : 1;
+        decoder->exact_ = info.seekable && uncompressed(info.format) && info.frames >= 0;
+        const int sub = info.format & SF_FORMAT_SUBMASK;
+        decoder->floats_ = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
+        return decoder;
+    }
+
+    // True for files libsndfile takes for MPEG (which the MP3 decoder reads instead).
+    bool mpeg() const { return (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG; }
+    // Hands the file back, closing libsndfile's handle on it.
+    std::unique_ptr<CachedFile> release() {
+        file_.reset();
+        return std::move(cached_);
     }
 
     std::int64_t read(std::int16_t* out, std::int64_t frames) override {
+        if (frames <= 0) return 0;
+        const auto samples = static_cast<std::size_t>(frames * info_.channels);
+        sf_count_t got = 0;
+        if (floats_) {
+            // Floating-point samples are full scale at 1.0: scaled and rounded as decoded MP3 is, held at
+            // full scale.
+            floatBlock_.resize(samples);
+            got = std::max<sf_count_t>(0, sf_readf_float(file_.get(), floatBlock_.data(), frames));
+            for (sf_count_t f = 0; f < got; ++f) {
+                for (int c = 0; c < channels_; ++c) {
+                    const long value =
+                        std::lrintf(floatBlock_[static_cast<std::size_t>(f * info_.channels + c)] * 32767.0f);
+                    out[f * channels_ + c] = static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
+                }
+            }
+            return got;
+        }
         if (info_.channels == channels_)
             return std::max<sf_count_t>(0, sf_readf_short(file_.get(), out, frames));
-        block_.resize(static_cast<std::size_t>(frames * info_.channels));
-        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_short(file_.get(), block_.data(), frames));
+        block_.resize(samples);
+        got = std::max<sf_count_t>(0, sf_readf_short(file_.get(), block_.data(), frames));
         for (sf_count_t f = 0; f < got; ++f) {
             out[2 * f] = block_[static_cast<std::size_t>(f * info_.channels)];
             out[2 * f + 1] = block_[static_cast<std::size_t>(f * info_.channels + 1)];
@@ -478,29 +953,92 @@ public:
 
     bool seek(std::int64_t frame) override { return sf_seek(file_.get(), frame, SEEK_SET) == frame; }
     std::int64_t knownFrames() const override { return exact_ ? info_.frames : -1; }
+    std::int64_t estimatedFrames() const override { return info_.frames >= 0 ? info_.frames : -1; }
     bool seeksExactly() const override { return exact_; }
+    std::int64_t bytesRead() const override { return cached_->file().bytesRead(); }
+    bool readFailed() const override { return cached_->file().readFailed(); }
 
 private:
-    std::unique_ptr<SNDFILE, SndFileCloser> file_;
-    SF_INFO info_;
+    explicit SndDecoder(std::unique_ptr<CachedFile> file) : cached_(std::move(file)) {
+        virtual_.file = cached_.get();
+    }
+
+    std::unique_ptr<CachedFile> cached_;
+    VirtualFile virtual_;
+    SF_INFO info_{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file_; // closed before the reader under it
     bool exact_ = false;
+    bool floats_ = false;
     std::vector<std::int16_t> block_;
+    std::vector<float> floatBlock_;
 };
+
+// Where the audio of an MP3 begins and ends: past its ID3v2 tags (skipped by their headers' sizes) and before
+// an ID3v1 tag. Nothing when the file is no MP3: neither an ID3v2 tag (before anything but another format's
+// header) nor a frame header at its start.
+struct Mp3Extent {
+    std::int64_t start = 0, end = 0;
+};
+
+std::optional<Mp3Extent> findMp3(CachedFile& file) {
+    unsigned char b[10] = {};
+    Mp3Extent extent{0, file.size()};
+    bool tagged = false;
+    while (file.read(b, 10, extent.start) == 10) {
+        const std::int64_t tag = id3v2Size(b);
+        if (tag == 0) break;
+        extent.start += tag;
+        tagged = true;
+    }
+    if (extent.start + 4 > file.size() || file.read(b, 4, extent.start) != 4) return std::nullopt;
+    if (!tagged && !parseHeader(b)) return std::nullopt;
+    for (const char* other : {"RIFF", "RIFX", "FORM", "fLaC", "OggS", "wvpk"}) {
+        if (std::memcmp(b, other, 4) == 0) return std::nullopt;
+    }
+    // The last 256 bytes are kept: the ID3v1 tag, and the bytes before it that the decoder peeks at.
+    file.keep(std::max(extent.start, file.size() - 256), 256);
+    if (file.size() - 128 >= extent.start && file.read(b, 3, file.size() - 128) == 3 &&
+        std::memcmp(b, "TAG", 3) == 0)
+        extent.end = file.size() - 128;
+    return extent;
+}
 
 } // namespace
 
+void setFileHook(FileHook* hook) {
+    gFileHook.store(hook, std::memory_order_release);
+}
+
+FileStamp stampFile(const std::filesystem::path& path) {
+    FileStamp stamp;
+    struct stat st{};
+    if (!allowed(path, FileCall::stat, 0) || ::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path, bool skipDamage) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file || info.channels < 1 || !usableRate(info.samplerate)) return nullptr;
-    // libsndfile tells which files are sound files at all; MP3 is decoded apart, to get past damage.
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        file.reset();
-        return Mp3Decoder::open(path, skipDamage);
+    auto opened = SoundFile::open(path);
+    if (!opened) return nullptr;
+    auto file = std::make_unique<CachedFile>(std::move(opened));
+    std::optional<Mp3Extent> mp3 = findMp3(*file);
+    if (!mp3) {
+        auto snd = SndDecoder::open(std::move(file));
+        if (!snd || !snd->mpeg()) return snd;
+        // libsndfile found MPEG where the sniffing did not: the MP3 decoder reads it all the same.
+        file = snd->release();
+        mp3 = Mp3Extent{0, file->size()};
     }
-    return std::make_unique<SndDecoder>(file.release(), info);
+    std::optional<Mp3Scan> scan;
+    if (skipDamage) {
+        const std::atomic<bool> never{false};
+        scan = scanMp3(path, never);
+    }
+    return Mp3Decoder::open(std::move(file), mp3->start, mp3->end, scan ? &*scan : nullptr);
 }
 
 bool isMp3(const Decoder& decoder) {
@@ -509,31 +1047,19 @@ bool isMp3(const Decoder& decoder) {
 
 Mp3Scan scanMp3(const std::filesystem::path& path, const std::atomic<bool>& cancel) {
     Mp3Scan scan;
-    FileReader reader(path, &cancel);
-    if (!reader.ok()) return scan;
-    scan.holes = findDamage(path, cancel);
-    reader.setHoles(scan.holes);
-    Mpg123Handle handle = openMpg123(reader);
-    if (!handle) return scan;
-    long rate = 0;
-    int channels = 0, encoding = 0;
-    if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK) return scan;
-    if (mpg123_scan(handle.get()) != MPG123_OK || cancel.load()) return scan;
-    const off_t length = mpg123_length(handle.get());
-    if (length < 0) return scan;
-    off_t* offsets = nullptr;
-    off_t step = 0;
-    size_t fill = 0;
-    if (mpg123_index(handle.get(), &offsets, &step, &fill) == MPG123_OK && offsets) {
-        scan.index.assign(offsets, offsets + fill);
-        scan.indexStep = step;
-    }
-    scan.frames = length;
+    auto file = SoundFile::open(path);
+    if (!file) return scan;
+    FrameWalk walk = walkFrames(*file, cancel);
+    if (!walk.found || cancel.load()) return scan;
+    scan.frames = gaplessLength(static_cast<std::int64_t>(walk.frames.size()), walk.samples, walk.info);
+    scan.holes = std::move(walk.holes);
+    scan.index = std::move(walk.frames);
     return scan;
 }
 
-void useScan(Decoder& decoder, const Mp3Scan& scan) {
-    if (auto* mp3 = dynamic_cast<Mp3Decoder*>(&decoder)) mp3->useScan(scan);
+bool useScan(Decoder& decoder, const Mp3Scan& scan) {
+    auto* mp3 = dynamic_cast<Mp3Decoder*>(&decoder);
+    return mp3 && mp3->useScan(scan, true);
 }
 
 } // namespace media::detail

@@ -19,7 +19,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
 #include <thread>
 
 namespace media::detail {
@@ -45,28 +44,6 @@ constexpr double kHistorySeconds = 0.5;
 constexpr auto kStatPeriod = std::chrono::seconds(1);
 // How long the feeder sleeps when nothing asks for it: it then looks at the files being played.
 constexpr auto kIdlePeriod = std::chrono::milliseconds(100);
-
-// What tells one file from another, or a file from itself after a change.
-struct FileStamp {
-    bool exists = false;
-    std::uint64_t device = 0, inode = 0;
-    std::int64_t size = 0;
-    std::int64_t mtimeNs = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const std::filesystem::path& path) {
-    struct stat st {};
-    FileStamp stamp;
-    if (::stat(path.c_str(), &st) != 0) return stamp;
-    stamp.exists = true;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
 
 } // namespace
 
@@ -182,7 +159,7 @@ public:
 
     bool stale() const { return stale_.load(std::memory_order_acquire); }
     bool staleNow() {
-        if (!stale_ && stampOf(path_) != stamp_) stale_ = true;
+        if (!stale_ && stampFile(path_) != stamp_) stale_ = true;
         return stale_;
     }
 
@@ -245,7 +222,7 @@ public:
             floorAtCheck_ = floor_;
             lastCheck_ = now;
         }
-        if (stampOf(path_) != stamp_) stale_ = true;
+        if (stampFile(path_) != stamp_) stale_ = true;
     }
 
     // Decodes the next chunk ahead of the voice into the ring. `buffer` is the feeder's own.
@@ -334,9 +311,9 @@ private:
     // A scan's result: the exact length, and the seek index and damaged stretches for the decoder. Frames
     // after damage move, so what was decoded is decoded again.
     void takeScan(const Mp3Scan& scan) {
-        const bool moved = !scan.holes.empty();
+        bool moved = false;
         if (scan.frames >= 0) {
-            useScan(*decoder_, scan);
+            moved = useScan(*decoder_, scan);
             if (moved) decoderAt_ = -1;
         }
         {
@@ -548,7 +525,7 @@ std::shared_ptr<StreamFeeder> makeStreamFeeder() {
 
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
                                       std::shared_ptr<StreamFeeder> feeder) {
-    const FileStamp stamp = stampOf(path);
+    const FileStamp stamp = stampFile(path);
     auto decoder = openDecoder(path, false);
     if (!decoder) return nullptr;
     if (!decoder->seeksExactly()) return decodeAll(*decoder);

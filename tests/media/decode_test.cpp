@@ -25,6 +25,47 @@ TEST(Decode, ReadsWaveFilesWithTheirRateAndUpToTwoChannels) {
     }
 }
 
+// Floating-point samples are full scale at 1.0: they come out scaled to 16 bits, rounded, and held at full
+// scale where they go past it.
+TEST(Decode, ScalesFloatingPointWaveFiles) {
+    TempDir dir;
+    constexpr int kFrames = 12000;
+    std::vector<float> signal(kFrames * 2);
+    for (int i = 0; i < kFrames; ++i) {
+        const double v = 1.2 * std::sin(2 * std::numbers::pi * 440 * i / 48000.0);
+        signal[static_cast<std::size_t>(2 * i)] = static_cast<float>(v);
+        signal[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(-0.3 * v);
+    }
+    struct Case {
+        const char* name;
+        int format;
+    };
+    for (const Case c : {Case{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                         Case{"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE},
+                         Case{"float-extensible.wav", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT},
+                         Case{"double-extensible.wav", SF_FORMAT_WAVEX | SF_FORMAT_DOUBLE}}) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.path() / c.name;
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 2;
+        info.format = c.format;
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        sf_writef_float(f, signal.data(), kFrames);
+        sf_close(f);
+        const auto pcm = decodeFile(path);
+        ASSERT_NE(pcm, nullptr);
+        ASSERT_EQ(pcm->samples.size(), signal.size());
+        int largest = 0;
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            const double want = std::clamp(static_cast<double>(signal[i]) * 32767, -32768.0, 32767.0);
+            largest = std::max(largest, static_cast<int>(std::ceil(std::abs(pcm->samples[i] - want))));
+        }
+        EXPECT_LE(largest, 1);
+    }
+}
+
 TEST(Decode, ReadsMp3) {
     const auto pcm = decodeFile(fs::path(TAVRIMO_MEDIA_FIXTURES) / "tone440.mp3");
     ASSERT_NE(pcm, nullptr);

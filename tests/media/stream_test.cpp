@@ -1,7 +1,7 @@
 // Streamed sound: the same samples on the same timeline as a whole decode, wherever a read starts; MP3
 // decoding that gets past damage; and the player playing on after a damaged stretch.
 #include "media/pcm.h"
-#include "media_fixture.h"
+#include "sound_files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,33 +15,6 @@ using media::detail::Pcm;
 using media::detail::WholePcm;
 
 const fs::path kToneMp3 = fs::path(TAVRIMO_MEDIA_FIXTURES) / "tone440.mp3";
-
-// Writes an MP3 through libsndfile's encoder (constant bit rate, with the encoder's gapless tag): a sweep
-// with some noise, so that every frame holds something different. A loud one overshoots full scale when
-// decoded.
-void writeMp3(const fs::path& file, double seconds, int rate, int channels, double amplitude = 0.3) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    int mode = SF_BITRATE_MODE_CONSTANT;
-    sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-    const auto frames = static_cast<std::int64_t>(seconds * rate);
-    std::vector<short> data(static_cast<std::size_t>(frames * channels));
-    std::mt19937 noise(5);
-    std::uniform_real_distribution<double> hiss(-0.05, 0.05);
-    for (std::int64_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double v = amplitude * std::sin(2 * std::numbers::pi * (200 + 150 * t) * t) + hiss(noise);
-        for (int c = 0; c < channels; ++c)
-            data[static_cast<std::size_t>(i * channels + c)] =
-                static_cast<short>(std::clamp(v * (c == 0 ? 1.0 : 0.8), -1.0, 1.0) * 32767);
-    }
-    sf_writef_short(f, data.data(), frames);
-    sf_close(f);
-}
 
 // What libsndfile decodes from a file, start to end.
 std::vector<short> libsndfileDecode(const fs::path& file) {
