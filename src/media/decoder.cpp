@@ -1011,7 +1011,7 @@ void setFileHook(FileHook* hook) {
 
 FileStamp stampFile(const std::filesystem::path& path) {
     FileStamp stamp;
-    struct stat st{};
+    struct stat st {};
     if (!allowed(path, FileCall::stat, 0) || ::stat(path.c_str(), &st) != 0) return stamp;
     stamp.exists = true;
     stamp.device = static_cast<std::uint64_t>(st.st_dev);

@@ -1,12 +1,16 @@
 // Sound in real time: a play whose sound is not decoded yet starts late and silently, never with a gap, a
 // jump or garbage; rendering never allocates; a file that changed on disk is opened again at the next play.
+#include "media/decoder.h"
 #include "media/mixer.h"
 #include "media/pcm.h"
 #include "media/voice.h"
-#include "media_fixture.h"
+#include "sound_files.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <future>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -244,6 +248,228 @@ TEST_F(ChangedFileTest, TheNextPlayOpensItAgain) {
     clock.advanceMs(100);
     EXPECT_EQ(p->playState(), media::PlayState::Closed);
     EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.0);
+}
+
+// A device that renders in real time (rendering never waits for decoding) when the test pumps it: the test's
+// thread is then the output thread and the window thread in turn, and a call that waited for the disk would
+// hang it.
+class PumpedOutput final : public media::AudioDevice {
+public:
+    int sampleRate() const override { return 48000; }
+    int blockFrames() const override { return kBlock; }
+    bool realTime() const override { return true; }
+    bool start(media::AudioSource& source) override {
+        source_ = &source;
+        return true;
+    }
+    void stop() override { source_ = nullptr; }
+    void catchUp() override {}
+
+    // Renders `blocks` blocks, keeping what they hold.
+    void pump(int blocks) {
+        std::vector<float> block(2 * kBlock);
+        for (int i = 0; i < blocks && source_; ++i) {
+            source_->render(block.data(), kBlock);
+            rendered.insert(rendered.end(), block.begin(), block.end());
+        }
+    }
+
+    std::vector<float> rendered;
+
+private:
+    media::AudioSource* source_ = nullptr;
+};
+
+// The storage under the files of one folder: its reads can be held (a medium that does not answer), and
+// every call on it can fail (the medium pulled out). Put back, the files opened before it was pulled stay
+// unreadable, as a handle on a medium that went away does; a file opened anew reads again.
+class Storage final : public media::detail::FileHook {
+public:
+    using Call = media::detail::FileCall;
+
+    explicit Storage(fs::path folder) : folder_(std::move(folder)) { media::detail::setFileHook(this); }
+    ~Storage() override {
+        open();
+        media::detail::setFileHook(nullptr);
+    }
+
+    bool beforeCall(const fs::path& path, Call call, std::int64_t) override {
+        if (path.parent_path() != folder_) return true;
+        std::unique_lock lock(mutex_);
+        if (call == Call::read) {
+            ++reads_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+        }
+        if (call == Call::open && !pulled_) stale_ = false;
+        if ((pulled_ && call != Call::close) || (stale_ && call == Call::read)) {
+            ++failed_;
+            changed_.notify_all();
+            return false;
+        }
+        return true;
+    }
+
+    void hold() { set(held_, true); }
+    void open() { set(held_, false); }
+    void pull() {
+        set(stale_, true);
+        set(pulled_, true);
+    }
+    void putBack() { set(pulled_, false); }
+
+    // Waits (at most 10 s) until a read has been asked for since `since` reads; false when none came.
+    bool waitForRead(int since) {
+        return waitFor([&] { return reads_ > since; });
+    }
+    bool waitForFailure() {
+        return waitFor([&] { return failed_ > 0; });
+    }
+    int reads() {
+        std::lock_guard lock(mutex_);
+        return reads_;
+    }
+
+private:
+    void set(bool& flag, bool on) {
+        {
+            std::lock_guard lock(mutex_);
+            flag = on;
+        }
+        changed_.notify_all();
+    }
+    template <typename Done> bool waitFor(Done done) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), done);
+    }
+
+    fs::path folder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, pulled_ = false;
+    bool stale_ = false; // reads fail until the next open
+    int reads_ = 0, failed_ = 0;
+};
+
+class RealTimeMediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto output = std::make_unique<PumpedOutput>();
+        output_ = output.get();
+        media = std::make_unique<media::Media>(clock, std::move(output));
+    }
+    rt::Text programPath(const std::string& name) const { return rt::fromUtf8((dir.path() / name).string()); }
+    fs::path file(const std::string& name) const { return dir.path() / name; }
+
+    // Pumps until `done` holds (at most 10 s of waiting for the feeder's thread); false when it never did.
+    template <typename Done> bool pumpUntil(Done done) {
+        for (int i = 0; i < 2000; ++i) {
+            if (done()) return true;
+            output_->pump(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    float peakSince(std::size_t sample) const {
+        float p = 0;
+        for (std::size_t i = sample; i < output_->rendered.size(); ++i)
+            p = std::max(p, std::fabs(output_->rendered[i]));
+        return p;
+    }
+    std::size_t renderedSamples() const { return output_->rendered.size(); }
+    void pump(int blocks) { output_->pump(blocks); }
+
+    TempDir dir;
+    Storage storage{dir.path()}; // outlives the media and every thread of it
+    VirtualClock clock;
+    std::unique_ptr<media::Media> media;
+
+private:
+    PumpedOutput* output_ = nullptr;
+};
+
+// While the medium does not answer, every player call returns at once: a play far into the file, its
+// position, its state, the length, a seek, a pause. The play waits silently at its mark and starts once
+// its sound is read. (A call that waited for the disk would hang this test; a watchdog lets the medium
+// answer after 10 s and the test fails.)
+TEST_F(RealTimeMediaTest, NoPlayerCallWaitsForTheDisk) {
+    for (const std::string name : {"lesson.wav", "lesson.mp3"}) {
+        SCOPED_TRACE(name);
+        if (name == "lesson.wav") {
+            writeTone(file(name), 6, 44100, 2);
+        } else {
+            writeMp3(file(name), 6, 44100, 2, 0.5);
+        }
+        auto p = media::RealAudioControl::create(*media);
+        p->setSource(programPath(name)); // opening reads the file's head
+        const std::int32_t length = p->GetLength();
+        EXPECT_NEAR(length, 6000, 30);
+
+        storage.hold();
+        std::promise<void> finished;
+        std::atomic<bool> waited{false};
+        auto watchdog = std::async(std::launch::async, [&, done = finished.get_future()] {
+            if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+            waited = true;
+            storage.open();
+        });
+        pump(1); // the fade of the last iteration's play
+        const std::size_t start = renderedSamples();
+        const int readsBefore = storage.reads();
+        p->SetPosition(4000);
+        p->DoPlay();
+        EXPECT_TRUE(storage.waitForRead(readsBefore)) << "the play should read ahead on the feeder's thread";
+        pump(40);
+        EXPECT_EQ(p->GetPosition(), 4000);
+        EXPECT_EQ(p->playState(), media::PlayState::Playing);
+        EXPECT_EQ(p->GetLength(), length);
+        EXPECT_EQ(peakSince(start), 0.0f);
+        p->SetPosition(4500);
+        p->DoStop();
+        p->SetPosition(4500);
+        p->DoPlay();
+        pump(10);
+        EXPECT_EQ(p->GetPosition(), 4500);
+        EXPECT_FALSE(waited) << "a call waited for the disk";
+
+        const std::size_t before = renderedSamples();
+        storage.open();
+        EXPECT_TRUE(pumpUntil([&] { return p->GetPosition() > 4600; }));
+        EXPECT_GT(peakSince(before), 0.2f);
+        p.reset();
+        finished.set_value();
+        watchdog.wait();
+    }
+}
+
+// The medium pulled out while a lesson plays and put back: the play goes on silently, its position running
+// as past a file's end, and the next play opens the file again by its name and is heard.
+TEST_F(RealTimeMediaTest, AFileWhoseReadFailedIsOpenedAgainAtTheNextPlay) {
+    writeTone(file("lesson.wav"), 6, 44100, 2);
+    auto p = media::MediaPlayerControl::create(*media);
+    p->settings.setAutoStart(false);
+    p->setURL(programPath("lesson.wav"));
+    p->controls.play();
+    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 0.1; }));
+    EXPECT_GT(peakSince(0), 0.2f);
+
+    storage.pull();
+    p->controls.setCurrentPosition(4.0); // past what is read ahead: the medium is asked
+    ASSERT_TRUE(storage.waitForFailure());
+    pump(1); // the halted play's fade
+    std::size_t from = renderedSamples();
+    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 4.1; }));
+    EXPECT_EQ(peakSince(from), 0.0f);
+
+    storage.putBack();
+    p->controls.pause();
+    p->controls.setCurrentPosition(1.0);
+    p->controls.play();
+    pump(1);
+    from = renderedSamples();
+    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 1.1; }));
+    EXPECT_GT(peakSince(from), 0.2f);
+    EXPECT_EQ(p->playState(), media::PlayState::Playing);
 }
 
 } // namespace
