@@ -47,6 +47,10 @@ const char* eventName(Event e) {
         return "QueryUnload";
     case Event::Unload:
         return "Unload";
+    case Event::Activate:
+        return "Activate";
+    case Event::Deactivate:
+        return "Deactivate";
     case Event::Count:
         break;
     }

@@ -17,7 +17,7 @@
 //   device as a gap of the time it ran over. Counted, with the worst render and the sum of the overruns;
 // - the window thread: a probe thread posts a no-op to it every millisecond and records how late each
 //   runs (the worst and the 99th percentile), and the application times every event it dispatches (the
-//   longest, and what it was);
+//   longest, and what it was; and the longest but painting, where every player call is made);
 // - opening: from the program's entry to the sentence window open and its first read (start-up and the
 //   sentence window together), also for the recording with a 3 MB cover picture in an ID3v2 tag and for
 //   one without the encoder's tag in its first frame;
@@ -375,6 +375,11 @@ public:
         const auto t0 = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
         const double ms = msSince(t0);
+        // Painting is timed apart: it holds the thread as long on any storage (and longer on a busy
+        // machine), while the player calls run in the other events (timers, keys, posted calls).
+        const bool painting = type == QEvent::UpdateRequest || type == QEvent::Paint ||
+                              type == QEvent::UpdateLater || type == QEvent::Expose;
+        if (!painting) longestOtherMs = std::max(longestOtherMs, ms);
         if (ms > longestEventMs) {
             longestEventMs = ms;
             const char* typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
@@ -386,6 +391,7 @@ public:
 
     double longestEventMs = 0;
     std::string longestEvent;
+    double longestOtherMs = 0; // the longest event other than painting
 
 private:
     int depth_ = 0;
@@ -566,8 +572,9 @@ int runCase(const fs::path& folder, bool full) {
             std::printf("wait_worst_ms=%.2f\nwait_p99_ms=%.2f\n", late.back(),
                         late[std::min(late.size() - 1, late.size() * 99 / 100)]);
         }
-        std::printf("event_worst_ms=%.2f\nevent_worst=%s\n", qtApplication.longestEventMs,
-                    qtApplication.longestEvent.c_str());
+        std::printf("event_worst_ms=%.2f\nevent_worst=%s\nevent_other_ms=%.2f\n",
+                    qtApplication.longestEventMs, qtApplication.longestEvent.c_str(),
+                    qtApplication.longestOtherMs);
         std::printf("heard_step_s=%.2f\nheard_play_s=%.2f\n",
                     static_cast<double>(stepping.heardFrames) / output.sampleRate(),
                     static_cast<double>(playing.heardFrames) / output.sampleRate());
@@ -658,13 +665,13 @@ void describe(const char* name, const std::vector<unsigned char>& mp3) {
 
 // The steps and the play at each delay: one row per case, then what each case saw besides.
 void printPlayingTable(const std::map<int, Figures>& cases, double audioBytesPerSecond) {
-    std::printf(
-        "per call  callbacks over  worst   sound   window thread wait  longest  opening  read / heard\n");
-    std::printf(
-        "          their period    cb ms   lost ms  worst ms   p99 ms  event ms     ms   stepping playing\n");
-    std::printf(
-        "target          0                           %5.0f                                      <= %.0fx\n",
-        kWindowWaitTargetMs, kReadRatioTarget);
+    std::printf("per call  callbacks over  worst   sound   window thread wait  longest event ms  opening  "
+                "read / heard\n");
+    std::printf("          their period    cb ms   lost ms  worst ms   p99 ms    all  but paint     ms   "
+                "stepping playing\n");
+    std::printf("target          0                           %5.0f                      %5.0f                "
+                "   <= %.0fx\n",
+                kWindowWaitTargetMs, kWindowWaitTargetMs, kReadRatioTarget);
     for (const auto& [delay, f] : cases) {
         if (f.empty()) {
             std::printf("%5d ms  (failed)\n", delay);
@@ -677,10 +684,10 @@ void printPlayingTable(const std::map<int, Figures>& cases, double audioBytesPer
             if (delay > 0 && audio > 0) std::snprintf(cell, sizeof cell, "%.1fx", number(f, read) / audio);
             return std::string(cell);
         };
-        std::printf("%5d ms  %5.0f of %-5.0f %7.1f %8.0f %9.1f %8.1f %9.1f %8.0f %8s %7s\n", delay,
+        std::printf("%5d ms  %5.0f of %-5.0f %7.1f %8.0f %9.1f %8.1f %6.1f %9.1f %8.0f %8s %7s\n", delay,
                     number(f, "overruns"), number(f, "callbacks"), number(f, "worst_callback_ms"),
                     number(f, "lost_ms"), number(f, "wait_worst_ms"), number(f, "wait_p99_ms"),
-                    number(f, "event_worst_ms"), number(f, "open_ms"),
+                    number(f, "event_worst_ms"), number(f, "event_other_ms"), number(f, "open_ms"),
                     ratio("read_step", "heard_step_s").c_str(), ratio("read_play", "heard_play_s").c_str());
     }
     std::printf("\n");
