@@ -1,5 +1,6 @@
 // Form12 from its opening to its closing: the load with the resume walk, the next and previous steps,
 // the last-word tip, the keys, the two ways of closing and the hand-over to the next lesson.
+#include "common/number_place.h"
 #include "common/stored_values.h"
 #include "common/windowservices/scale_to_dpi.h"
 #include "common/windowservices/stepping_keys.h"
@@ -17,6 +18,17 @@ namespace {
 
 constexpr std::u16string_view kAutomaticOn = u"手动"; // the caption while automatic stepping is on
 constexpr std::u16string_view kManualOn = u"自动";
+
+// A number of the count line "本课共有生词 N 个，当前是第 M 个" at `left`, between the caption before it and
+// the caption after it (whose place is `nextLeft`): three digits end where the caption after them
+// begins, and that caption moves right where the room between the two is too narrow for them.
+void placeCountNumber(forms::Label& number, float left, const forms::Label& before, forms::Label& after,
+                      float nextLeft) {
+    const common::NumberPlace place =
+        common::placeNumber(left, number.Width(), before.Left() + before.Width(), nextLeft);
+    (void)number.setLeft(place.left);
+    (void)after.setLeft(place.nextLeft);
+}
 
 int wholeNumber(rt::TextView text) {
     return static_cast<int>(rt::RoundHalfEven(rt::Val(text)));
@@ -73,7 +85,8 @@ void Form12::Form_Load() {
     const rt::Text& kewen = main.kewen;
     const int count = drill::countMarks(kewen);
     (void)Label11.setCaption(rt::CStr(count));
-    (void)Label11.setLeft(Label11.Width() > 110 * s ? 2525 * s : 2565 * s);
+    placeCountNumber(Label11, Label11.Width() > 110 * s ? 2525 * s : 2565 * s, Label10(8), Label10(11),
+                     2715 * s);
 
     // 7, 8. The resume walk: the stored position P stands for the P-th mark, and the next step below
     // shows it. A position past the last mark leaves no current mark, so that step acts as after the
@@ -109,7 +122,8 @@ void Form12::setMark(int m) {
 }
 
 void Form12::PlaceCounter() {
-    (void)Label12.setLeft(Label12.Width() > 110 * s ? 3815 * s : 3855 * s);
+    placeCountNumber(Label12, Label12.Width() > 110 * s ? 3815 * s : 3855 * s, Label10(11), Label10(12),
+                     4005 * s);
 }
 
 // The next-word step. A lesson text without a mark (the drill is never opened on one, but the text

@@ -1,6 +1,7 @@
 // The engine's cloze build: a sentence record laid out as word labels with their blanks, the Chinese line
 // or its mask, the note, the segment and its first play; and the curve of the sentence's scores.
 #include "common/lesson_text.h"
+#include "common/number_place.h"
 #include "common/stored_values.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
@@ -146,7 +147,11 @@ void ExerciseEngine::BuildCloze() {
     const double end = british ? RecordTimes[1] : RecordTimes[3];
     session_.setSegment(start, end);
 
-    (void)r_.sentenceNumber.setLeft((r_.sentenceNumber.Width() > 110 * s ? 8420 : 8460) * s);
+    // The sentence number a little further left from two digits on, and ending at the "句，" from three.
+    forms::Label& number = r_.sentenceNumber;
+    (void)number.setLeft(number.Width() > 110 * s
+                             ? common::numberLeft(8420 * s, number.Width(), r_.afterSentenceNumber->Left())
+                             : 8460 * s);
 
     // Word labels.
     const ClozePlan plan = planCloze(SenEnglish, BlankMode == 1, session_.phraseList(), rules_.phraseWords);

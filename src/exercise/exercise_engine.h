@@ -48,7 +48,8 @@ private:
 struct ExerciseRoles {
     // The sentence: word labels (element 0 the hidden template), their underlines, the Chinese line, its
     // mask, the one-line height of the Chinese font, the width of a paragraph mark in the word font, the
-    // show-Chinese switch, the note holder, the sentence number, the plays and pause values.
+    // show-Chinese switch, the note holder, the sentence number and the caption after it ("句，"), the
+    // plays and pause values.
     forms::ControlArray<forms::Label>& words;
     forms::ControlArray<forms::Line>& underlines;
     forms::Label& chinese;
@@ -58,6 +59,7 @@ struct ExerciseRoles {
     forms::CheckBox& showChinese;
     forms::RichTextBox& note;
     forms::Label& sentenceNumber;
+    ControlRef<forms::Label> afterSentenceNumber;
     forms::Label& plays;
     forms::Label& pause;
 

@@ -1,6 +1,7 @@
 #include "exercisewin/exercise_window.h"
 
 #include "common/lesson_text.h"
+#include "common/number_place.h"
 #include "common/stored_values.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
@@ -71,6 +72,7 @@ void ExerciseWindow::startEngine(const exercise::TwinRules& rules, const TwinRol
             .showChinese = Check3,
             .note = RichTextBox4,
             .sentenceNumber = Label7,
+            .afterSentenceNumber = {Label10, 18},
             .plays = Label12,
             .pause = Label13,
             .typing = Text1,
@@ -228,8 +230,9 @@ void ExerciseWindow::loadPosition(rt::TextView resumeSlot) {
     (void)Label7.setCaption(rt::CStr(resume - 1));
     e.SenCount = common::sentenceCount(kewen);
     (void)Label6.setCaption(rt::CStr(e.SenCount));
-    // Two digits keep clear of the "句" behind them.
-    if (Label6.Width() > 110 * s) (void)Label6.setLeft(9200 * s);
+    // Two digits stand a little further left, three end at the "句" behind them.
+    if (Label6.Width() > 110 * s)
+        (void)Label6.setLeft(common::numberLeft(9200 * s, Label6.Width(), Label10(20).Left()));
     (void)Label1(0).setLeft(Picture4.Left() + Picture4.Width() - Label1(0).Width());
 }
 

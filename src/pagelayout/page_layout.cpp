@@ -1,5 +1,6 @@
 #include "pagelayout/page_layout.h"
 
+#include "common/number_place.h"
 #include "common/tokens.h"
 #include "runtime/convert.h"
 
@@ -213,6 +214,7 @@ private:
     // The running state of the sentence-line layout.
     struct Lines {
         bool revealEnglish = false;
+        forms::Font numberFont;
         float numberHeight = 0;
         float numberLeft = 0;
         float chineseLimit = 0;
@@ -227,11 +229,11 @@ private:
         run_[0].box = page_.wordTemplate;
         page_.numberVisible = in_.showNumbers;
         page_.iconVisible = !in_.showNumbers;
-        forms::Font numberFont = in_.numberFont;
-        numberFont.size += page_.numberFontDelta;
         Lines lines;
+        lines.numberFont = in_.numberFont;
+        lines.numberFont.size += page_.numberFontDelta;
         lines.revealEnglish = in_.mode == kModeRevealEnglish;
-        lines.numberHeight = in_.measure(numberFont, u"1.").height;
+        lines.numberHeight = in_.measure(lines.numberFont, u"1.").height;
         lines.numberLeft = page_.numberLeft.value_or(in_.numberTemplate.left);
         lines.chineseLimit = in_.pageWidth - 735 * s_;
         lines.lastChinese = in_.chineseTemplate;
@@ -267,7 +269,12 @@ private:
                 number.index = i;
                 number.top = label->box.top + label->box.height / 2 - lines.numberHeight / 2 - 40 * s_;
                 number.caption = rt::CStr(lines.n) + u".";
-                number.left = lines.n > 9 ? lines.numberLeft - 135 * s_ : lines.numberLeft;
+                // From 10 on a little further left; from 100 on ending at the column's right edge,
+                // where the sentence's first word begins (the column cuts off what lies past it).
+                const float width = in_.measure(lines.numberFont, number.caption).width;
+                number.left =
+                    lines.n > 9 ? common::numberLeft(lines.numberLeft - 135 * s_, width, page_.column.right())
+                                : lines.numberLeft;
                 page_.numbers.push_back(std::move(number));
             }
             if (pastRightLimit(*label)) {

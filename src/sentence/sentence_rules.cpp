@@ -40,10 +40,6 @@ rt::Text textBetween(rt::TextView lesson, int startPos, int endPos) {
     return rt::Text(lesson.substr(static_cast<size_t>(startPos), static_cast<size_t>(endPos - startPos - 1)));
 }
 
-float numberLeft(float left, float width, float nextLeft) {
-    return std::min(left, nextLeft - width);
-}
-
 std::vector<FlowPlace> flowTokens(const std::vector<FlowToken>& tokens, const FlowRules& rules) {
     std::vector<FlowPlace> places;
     places.reserve(tokens.size());

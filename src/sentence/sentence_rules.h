@@ -30,12 +30,6 @@ int separatorPosition(rt::TextView lesson, int n);
 // The text strictly between two positions of the lesson text; "" when they enclose nothing.
 rt::Text textBetween(rt::TextView lesson, int startPos, int endPos);
 
-// ---- The position line "第 k 句，共 N 句"
-
-// The left of a number (k or N) placed at `left` for its width: moved left, when a number of three
-// digits or more would reach into the caption after it (whose left is `nextLeft`), to end there.
-float numberLeft(float left, float width, float nextLeft);
-
 // ---- The flow of the word labels
 
 // One token label as the flow sees it: its auto-sized size and what it holds.

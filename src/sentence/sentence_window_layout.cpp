@@ -1,5 +1,6 @@
 // mkd: the current record laid out on the window, and every per-sentence tool put back at its start.
 #include "common/lesson_text.h"
+#include "common/number_place.h"
 #include "common/stored_values.h"
 #include "common/tokens.h"
 #include "mainwindow/main_window.h"
@@ -105,7 +106,7 @@ void Form1::mkd() {
 // The sentence number a little further left from two digits on, and ending at the "句，" from three.
 void Form1::placeSentenceNumber() {
     (void)Label7.setLeft(Label7.Width() > 110 * s
-                             ? sentence::numberLeft(8450 * s, Label7.Width(), Label10(18).Left())
+                             ? common::numberLeft(8450 * s, Label7.Width(), Label10(18).Left())
                              : 8490 * s);
 }
 

@@ -1,5 +1,6 @@
 // The sentence window's opening, its two ways of closing, the window drag and the clearing of the tips.
 #include "common/lesson_text.h"
+#include "common/number_place.h"
 #include "common/stored_values.h"
 #include "common/windowservices/drag_window.h"
 #include "common/windowservices/scale_to_dpi.h"
@@ -93,7 +94,7 @@ void Form1::Form_Load() {
     // 14, 15. The number of sentences; two digits stand a little further left, three end at the "句".
     (void)Label6.setCaption(rt::CStr(count));
     if (Label6.Width() > 110 * s)
-        (void)Label6.setLeft(sentence::numberLeft(9230 * s, Label6.Width(), Label10(20).Left()));
+        (void)Label6.setLeft(common::numberLeft(9230 * s, Label6.Width(), Label10(20).Left()));
 
     // 16. The sentence starts at the right edge of the margin box.
     (void)templ.setLeft(Picture4.Left() + Picture4.Width() - templ.Width());

@@ -211,6 +211,26 @@ TEST(SentenceLines, TheTenthNumberStandsFurtherLeft) {
         EXPECT_TRUE(line.blank); // mode 3: every Chinese line blank
 }
 
+TEST(SentenceLines, ANumberOfThreeDigitsEndsAtTheColumnsEdgeWhereItsSentenceBegins) {
+    rt::Text lesson = u"*";
+    for (int k = 1; k <= 100; ++k)
+        lesson += record(u"Go.");
+    // "100." is 570 wide (490 in mode 4's smaller font); the column, and the words' margin, end at 615.
+    struct Case {
+        int mode;
+        float twoDigits;
+        float threeDigits;
+    } cases[] = {{2, 280 - 135, 615 - 570}, {3, 270 - 135, 615 - 570}, {4, 120 - 135, 120 - 135}};
+    for (const Case& c : cases) {
+        const Page page = pagelayout::layOutPage(designSetup(c.mode, 2, lesson));
+        ASSERT_EQ(page.numbers.size(), 99u) << c.mode;
+        EXPECT_EQ(page.numbers[97].caption, u"99.");
+        EXPECT_FLOAT_EQ(page.numbers[97].left, c.twoDigits) << c.mode;
+        EXPECT_EQ(page.numbers[98].caption, u"100.");
+        EXPECT_FLOAT_EQ(page.numbers[98].left, c.threeDigits) << c.mode;
+    }
+}
+
 TEST(SentenceLines, AChineseLineWiderThanThePageWraps) {
     struct Case {
         int characters;
