@@ -19,6 +19,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 namespace media::detail {
@@ -82,6 +84,8 @@ public:
     // Starts the scan of an MP3 (its seek index, damaged stretches and exact length) on a thread of its own.
     void startScan(std::function<void()> wakeFeeder) {
         scanner_ = std::thread([this, wake = std::move(wakeFeeder)] {
+            sched_param batch{}; // as the feeder: it waits its turn
+            pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
             Mp3Scan result = scanMp3(path_, scanCancel_);
             if (result.frames < 0 && !scanCancel_) result.frames = countByDecoding();
             if (scanCancel_) return;
@@ -393,6 +397,11 @@ public:
 
 private:
     void run() {
+        // A batch thread never preempts the thread that wakes it (the program thread, in a player call
+        // under the mixer's lock, which the output thread may be waiting for); two seconds ahead, it can
+        // wait its turn.
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         std::vector<std::shared_ptr<Stream>> streams, done;
         std::vector<std::int16_t> buffer;
         std::unique_lock lock(mutex_);
