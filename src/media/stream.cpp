@@ -67,7 +67,10 @@ public:
         // ring is no larger than the file.
         if (decoder_->knownFrames() >= 0)
             capacity_ = std::min(capacity_, decoder_->knownFrames() + 4 * kChunkFrames);
-        ring_.assign(static_cast<std::size_t>(capacity_ * channels_), 0);
+        // Left as it comes: only frames the feeder wrote are ever read, and a ring's pages cost memory only
+        // once written (a stream that is opened but never played costs next to nothing).
+        ring_ =
+            std::make_unique_for_overwrite<std::int16_t[]>(static_cast<std::size_t>(capacity_ * channels_));
     }
 
     ~Stream() {
@@ -153,7 +156,7 @@ public:
             }
             const std::int64_t slot = first % capacity_;
             const std::int64_t n = std::min({count, capacity_ - slot, known_.end - first});
-            std::memcpy(out, ring_.data() + static_cast<std::size_t>(slot) * width,
+            std::memcpy(out, ring_.get() + static_cast<std::size_t>(slot) * width,
                         static_cast<std::size_t>(n) * width * sizeof(std::int16_t));
             out += static_cast<std::size_t>(n) * width;
             first += n;
@@ -264,7 +267,7 @@ public:
             for (std::int64_t done = 0; done < got;) {
                 const std::int64_t slot = (at + done) % capacity_;
                 const std::int64_t n = std::min(got - done, capacity_ - slot);
-                std::memcpy(ring_.data() + static_cast<std::size_t>(slot) * width,
+                std::memcpy(ring_.get() + static_cast<std::size_t>(slot) * width,
                             buffer.data() + static_cast<std::size_t>(done) * width,
                             static_cast<std::size_t>(n) * width * sizeof(std::int16_t));
                 done += n;
@@ -335,7 +338,7 @@ private:
     FileStamp stamp_;
     int rate_ = 44100, channels_ = 1;
     std::int64_t ahead_ = 0, capacity_ = 0;
-    std::vector<std::int16_t> ring_;
+    std::unique_ptr<std::int16_t[]> ring_;
     std::int64_t decoderAt_ = 0; // the feeder's: the frame the decoder gives next; -1: unknown
 
     std::atomic<std::int64_t> frames_;

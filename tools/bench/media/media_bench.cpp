@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -266,6 +267,13 @@ BENCHMARK(BM_SegmentEnd_Virtual)
     ->Args({2, 100})
     ->Unit(benchmark::kMillisecond);
 
+// Processor time of the whole process (every thread) so far.
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void BM_SlowSpeedCpu(benchmark::State& state) {
     const double rate = static_cast<double>(state.range(0)) / 100.0;
     BenchClock clock(false);
@@ -275,7 +283,7 @@ void BM_SlowSpeedCpu(benchmark::State& state) {
     constexpr double kAudioSeconds = 10;
     double seconds = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = processCpuSeconds();
         player->controls.setCurrentPosition(1.0);
         player->controls.play();
         // As the end watcher does: a position read every 10 ms of audio.
@@ -285,9 +293,10 @@ void BM_SlowSpeedCpu(benchmark::State& state) {
             benchmark::DoNotOptimize(player->controls.currentPosition());
         }
         player->controls.pause();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += processCpuSeconds() - t0;
     }
-    // Seconds of processing per second of audio heard, as a share of one core.
+    // Seconds of processing (every thread's, decoding ahead included) per second of audio heard, as a
+    // share of one core.
     state.counters["cpu_percent"] =
         100.0 * seconds / (kAudioSeconds * static_cast<double>(state.iterations()));
 }
@@ -295,6 +304,7 @@ BENCHMARK(BM_SlowSpeedCpu)
     ->ArgNames({"speed", "rate"})
     ->ArgsProduct({{100, 50}, {11025, 44100}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void BM_PlayToFirstFrame_Virtual(benchmark::State& state) {
