@@ -3,6 +3,7 @@
 #include "common/lesson_text.h"
 #include "common/number_place.h"
 #include "common/stored_values.h"
+#include "common/tokens.h"
 #include "exercise/exercise_engine.h"
 #include "exercise/scoring.h"
 #include "media/media.h"
@@ -250,6 +251,8 @@ void ExerciseEngine::layOutWords(const ClozePlan& plan) {
         // A paragraph mark hangs into the left margin, so the word after it starts near the margin.
         if (planned.caption.find(u'|') != rt::Text::npos)
             (void)label.setLeft(r_.words(1).Left() - r_.paragraphMark->Width());
+        // Blanks before the sentence's first word end at the margin, where its other lines start.
+        if (i == 1 && common::isOpeningBlanks(planned.caption)) (void)label.setLeft(margin - label.Width());
         if (planned.blank) makeBlank(i);
         forms::Line& line = r_.underlines(i);
         (void)line.setX1(label.Left());
