@@ -8,6 +8,7 @@
 #include "media/media.h"
 #include "support/chinese_lines.h"
 #include "support/fake_session.h"
+#include "support/qt_environment.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -20,22 +21,6 @@ namespace {
 
 using ::testing::IsEmpty;
 using namespace tavrimo::dictionary;
-
-class QtEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "dictionary_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // A window that hosts the sentence window's card and fits itself to the screen as the study windows do
 // (the suite also runs at 120 dpi).

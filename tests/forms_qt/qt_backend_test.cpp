@@ -4,6 +4,7 @@
 #include "forms/qt/keys.h"
 #include "forms/qt/look.h"
 #include "forms/qt/qt_backend.h"
+#include "support/qt_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,23 +55,6 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
 namespace {
 
 using forms::Text;
-
-// One QApplication for the whole suite, on the offscreen platform whatever the shell has.
-class QtEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "forms_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 std::string utf8(const Text& t) {
     return rt::toUtf8(t);

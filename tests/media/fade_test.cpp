@@ -40,105 +40,61 @@ template <typename Player> Player& as(std::shared_ptr<void>& p) {
     return *static_cast<Player*>(p.get());
 }
 
+// Each player playing the tone from its start.
+std::shared_ptr<void> startMediaPlayer(media::Media& m, const rt::Text& tone) {
+    auto p = MediaPlayerControl::create(m);
+    p->setURL(tone);
+    return share(std::move(p));
+}
+std::shared_ptr<void> startMci(media::Media& m, const rt::Text& tone) {
+    auto p = MciControl::create(m);
+    p->setFileName(tone);
+    p->setCommand(u"Open");
+    p->setCommand(u"Play");
+    return share(std::move(p));
+}
+std::shared_ptr<void> startRealAudio(media::Media& m, const rt::Text& tone) {
+    auto p = RealAudioControl::create(m);
+    p->setSource(tone);
+    p->DoPlay();
+    return share(std::move(p));
+}
+
 const Halt kHalts[] = {
-    {"MediaPlayerPause",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MediaPlayerControl::create(m);
-         p->setURL(tone);
-         return share(std::move(p));
-     },
+    {"MediaPlayerPause", startMediaPlayer,
      [](std::shared_ptr<void>& p, const rt::Text&) { as<MediaPlayerControl>(p).controls.pause(); }, true},
-    {"MediaPlayerStop",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MediaPlayerControl::create(m);
-         p->setURL(tone);
-         return share(std::move(p));
-     },
+    {"MediaPlayerStop", startMediaPlayer,
      [](std::shared_ptr<void>& p, const rt::Text&) { as<MediaPlayerControl>(p).controls.stop(); }, true},
-    {"MediaPlayerSeekWhilePlaying",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MediaPlayerControl::create(m);
-         p->setURL(tone);
-         return share(std::move(p));
-     },
+    {"MediaPlayerSeekWhilePlaying", startMediaPlayer,
      [](std::shared_ptr<void>& p, const rt::Text&) {
          as<MediaPlayerControl>(p).controls.setCurrentPosition(0.5003);
      },
      false},
-    {"MediaPlayerAnotherFile",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MediaPlayerControl::create(m);
-         p->setURL(tone);
-         return share(std::move(p));
-     },
+    {"MediaPlayerAnotherFile", startMediaPlayer,
      [](std::shared_ptr<void>& p, const rt::Text& other) {
          auto& player = as<MediaPlayerControl>(p);
          player.settings.setAutoStart(false);
          player.setURL(other);
      },
      true},
-    {"MediaPlayerClosedWithItsWindow",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MediaPlayerControl::create(m);
-         p->setURL(tone);
-         return share(std::move(p));
-     },
+    {"MediaPlayerClosedWithItsWindow", startMediaPlayer,
      [](std::shared_ptr<void>& p, const rt::Text&) { p.reset(); }, true},
-    {"MciStop",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MciControl::create(m);
-         p->setFileName(tone);
-         p->setCommand(u"Open");
-         p->setCommand(u"Play");
-         return share(std::move(p));
-     },
+    {"MciStop", startMci,
      [](std::shared_ptr<void>& p, const rt::Text&) { as<MciControl>(p).setCommand(u"Stop"); }, true},
-    {"MciPlayFromElsewhere",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MciControl::create(m);
-         p->setFileName(tone);
-         p->setCommand(u"Open");
-         p->setCommand(u"Play");
-         return share(std::move(p));
-     },
+    {"MciPlayFromElsewhere", startMci,
      [](std::shared_ptr<void>& p, const rt::Text&) {
          auto& player = as<MciControl>(p);
          player.setFrom(700);
          player.setCommand(u"Play");
      },
      false},
-    {"MciClose",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = MciControl::create(m);
-         p->setFileName(tone);
-         p->setCommand(u"Open");
-         p->setCommand(u"Play");
-         return share(std::move(p));
-     },
+    {"MciClose", startMci,
      [](std::shared_ptr<void>& p, const rt::Text&) { as<MciControl>(p).setCommand(u"Close"); }, true},
-    {"RealAudioStop",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = RealAudioControl::create(m);
-         p->setSource(tone);
-         p->DoPlay();
-         return share(std::move(p));
-     },
+    {"RealAudioStop", startRealAudio,
      [](std::shared_ptr<void>& p, const rt::Text&) { as<RealAudioControl>(p).DoStop(); }, true},
-    {"RealAudioSeekWhilePlaying",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = RealAudioControl::create(m);
-         p->setSource(tone);
-         p->DoPlay();
-         return share(std::move(p));
-     },
+    {"RealAudioSeekWhilePlaying", startRealAudio,
      [](std::shared_ptr<void>& p, const rt::Text&) { as<RealAudioControl>(p).SetPosition(333); }, false},
-    {"RealAudioAnotherFile",
-     [](media::Media& m, const rt::Text& tone) {
-         auto p = RealAudioControl::create(m);
-         p->setSource(tone);
-         p->DoPlay();
-         return share(std::move(p));
-     },
+    {"RealAudioAnotherFile", startRealAudio,
      [](std::shared_ptr<void>& p, const rt::Text& other) {
          // The new file is not played: only the old play's end is heard.
          as<RealAudioControl>(p).setSource(other);

@@ -56,7 +56,7 @@ for run in "mediaplayer 1" "realplayer 2"; do
   xvfb-run --auto-servernum --server-args="-screen 0 ${WIDTH}x${HEIGHT}x24" \
     bash "$0" --inner "$folder/tavrimo" "$shot" "$out/host_windows_$engine.log"
   # Anything but black in the top-left corner (300 x 60 pixels, clear of the main window).
-  ink=$(convert "$shot" -crop 300x60+0+0 +repage -fx 'intensity>0.02?1:0' -format '%[fx:round(mean*w*h)]' info:)
+  ink=$(smoke_count "$shot" 0 0 300 60 'intensity>0.02?1:0')
   echo "host_windows: $engine engine: $ink pixels drawn in the screen's top-left corner ($shot)"
   [ "$ink" -eq 0 ] || failed=1
   if grep -qE 'Geometry: (235x34|83x17)' "${shot%.png}.windows"; then

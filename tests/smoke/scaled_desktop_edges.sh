@@ -43,10 +43,6 @@ if [ "${1:-}" = "--inner" ]; then
     echo "scaled_desktop_edges: FAIL: $*"
     failed=1
   }
-  # Pixels of an area (x y w h in screen pixels) of SHOT for which an fx expression holds.
-  count() {
-    convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
-  }
   # The box "x y w h" (screen pixels) of the pixels of an area of SHOT for which an fx expression holds.
   box_of() {
     convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -bordercolor black -border 1 -format '%@' info: |
@@ -56,7 +52,7 @@ if [ "${1:-}" = "--inner" ]; then
   # Whether a line of SHOT (x y w h, one pixel thick) is a frame's: nine tenths of it for the expression.
   frame_line() {
     local n
-    n=$(count "$1" "$2" "$3" "$4" "$5" "$6")
+    n=$(smoke_count "$1" "$2" "$3" "$4" "$5" "$6")
     [ $((n * 10)) -ge $(($4 * $5 * 9)) ]
   }
   # The four sides of a box "x y w h" of SHOT, each a frame's line for the expression (inside: the box's
@@ -140,7 +136,7 @@ if [ "${1:-}" = "--inner" ]; then
   import -window root "$shot"
   # Between the phonetic's ink and the editor's first line (49 to 56 design pixels below the card's
   # top; the editor stands at 56) nothing is drawn.
-  ink=$(count "$shot" $((x + 2)) $((y + $(px 49))) $((w - 4)) $(($(px 56) - $(px 49) + 1)) 'intensity<0.6?1:0')
+  ink=$(smoke_count "$shot" $((x + 2)) $((y + $(px 49))) $((w - 4)) $(($(px 56) - $(px 49) + 1)) 'intensity<0.6?1:0')
   echo "scaled_desktop_edges: $ink pixels of ink above the meaning editor's first line"
   [ "$ink" -eq 0 ] || fail "the meaning editor shows a line above its top edge"
   exit "$failed"

@@ -84,3 +84,9 @@ smoke_window_manager() {
   echo "$SMOKE_NAME: the window manager did not start" >&2
   exit 1
 }
+
+# The number of pixels of an area of a screenshot (SHOT X Y W H, screen pixels) for which an ImageMagick
+# fx expression holds.
+smoke_count() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
+}

@@ -135,7 +135,7 @@ fail() {
 # Pixels of an area (x y w h in the study window's pixels) of a screenshot for which an fx expression
 # holds.
 count() {
-  convert "$1" -crop "$4x$5+$((LEFT + $2))+$((TOP + $3))" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
+  smoke_count "$1" $((LEFT + $2)) $((TOP + $3)) "$4" "$5" "$6"
 }
 # The first (or last, with "last") column of an area (x y w h) with ink (intensity below 0.5, or below
 # a given level), in the window's pixels; -1 without ink.

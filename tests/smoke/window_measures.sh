@@ -74,10 +74,6 @@ fail() {
   echo "window_measures: FAIL at $dpi dpi: $*"
   failed=1
 }
-# Pixels of an area (x y w h in screen pixels) of a screenshot for which an fx expression holds.
-count() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
-}
 # A window's text under its title band (SHOT LEFT TOP X WIDTH WHAT: the window's place on the screen,
 # the text's columns in the window): down the window's left margin, the last row of the band (its
 # colours are darker than the body's), then the first row below it with ink of the text; a row of the
@@ -88,7 +84,7 @@ clear_of_band() {
     [ "$(convert "$1" -format "%[fx:round(255*p{$(($2 + 5)),$(($3 + r))}.r)]" info:)" -lt 228 ] && band=$r
   done
   for r in $(seq $((band + 1)) 60); do
-    if [ "$(count "$1" $(($2 + $4)) $(($3 + r)) "$5" 1 'intensity<0.5?1:0')" -gt 0 ]; then
+    if [ "$(smoke_count "$1" $(($2 + $4)) $(($3 + r)) "$5" 1 'intensity<0.5?1:0')" -gt 0 ]; then
       text=$r
       break
     fi
@@ -110,8 +106,8 @@ for dpi in 96 120; do
   # 41 wide), where the sentence begins. Over the first icon's rows the icon has ink in its left part and
   # the three columns before the column's edge are the page's white.
   x=$((LEFT + 73)) y=$((TOP + 134))
-  icon=$(count "$shot" $((x - 35)) "$y" 25 26 'intensity<0.95?1:0')
-  gap=$(count "$shot" $((x - 3)) "$y" 3 26 'intensity<0.99?1:0')
+  icon=$(smoke_count "$shot" $((x - 35)) "$y" 25 26 'intensity<0.95?1:0')
+  gap=$(smoke_count "$shot" $((x - 3)) "$y" 3 26 'intensity<0.99?1:0')
   echo "window_measures: $dpi dpi: number icon $icon pixels of ink, $gap before the column's edge"
   [ "$icon" -gt 100 ] || fail "no number icon at the page's left"
   [ "$gap" -eq 0 ] || fail "the number icon reaches the column's edge, where the sentence starts"
@@ -123,8 +119,8 @@ for dpi in 96 120; do
   clear_of_band "$out/measure_${dpi}_main.png" "$LEFT" "$TOP" 605 70 "main window's version label"
 
   # Scroll-bar step buttons at the viewport's right edge (the top and the bottom one).
-  up=$(count "$shot" $((LEFT + 745)) $((TOP + 124)) 25 18 'intensity<0.4?1:0')
-  down=$(count "$shot" $((LEFT + 745)) $((TOP + 514)) 25 18 'intensity<0.4?1:0')
+  up=$(smoke_count "$shot" $((LEFT + 745)) $((TOP + 124)) 25 18 'intensity<0.4?1:0')
+  down=$(smoke_count "$shot" $((LEFT + 745)) $((TOP + 514)) 25 18 'intensity<0.4?1:0')
   echo "window_measures: $dpi dpi: scroll arrows $up and $down pixels of ink"
   [ "$up" -ge 12 ] && [ "$down" -ge 12 ] || fail "a scroll button's arrow is hardly seen"
 
@@ -142,7 +138,7 @@ for dpi in 96 120; do
     ! same "$shot" $((LEFT + 675)) $((TOP + 300)) $((LEFT + 100)) $((TOP + 220)); then
     fail "the fill-in window's margin strip stands apart from the sheet under the sentence"
   fi
-  mask=$(count "$shot" $((LEFT + 135)) $((TOP + 356)) 110 26 'abs(r-0.878)<0.03&&abs(g-0.878)<0.03&&abs(b-0.878)<0.03?1:0')
+  mask=$(smoke_count "$shot" $((LEFT + 135)) $((TOP + 356)) 110 26 'abs(r-0.878)<0.03&&abs(g-0.878)<0.03&&abs(b-0.878)<0.03?1:0')
   echo "window_measures: $dpi dpi: fill-in mask $mask pixels of its grey"
   [ "$mask" -ge 600 ] || fail "the mask over the hidden Chinese line is hardly seen"
 done

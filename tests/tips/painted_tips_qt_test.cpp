@@ -8,6 +8,7 @@
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "support/chinese_lines.h"
+#include "support/qt_environment.h"
 #include "support/temp_folder.h"
 #include "tips/tips_window.h"
 
@@ -19,22 +20,6 @@
 namespace {
 
 using ::testing::IsEmpty;
-
-class QtEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tips_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // The lines a word-wrapped label paints: its caption broken at its width in whole pixels, in its font, as
 // the backend paints it (the blanks that the Song faces show as en spaces read as blanks again).

@@ -9,6 +9,7 @@
 // with its encoder tag, behind a 3 MB cover, and without the tag), with the calls and bytes it takes, and the
 // bytes a read straight through takes against the audio's (behind a 5 MB cover too).
 #include "media/decoder.h"
+#include "shared/long_mp3.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,44 +34,6 @@ using media::detail::Decoder;
 using media::detail::openDecoder;
 
 constexpr int kRate = 44100;
-
-// Something like speech for the encoder: a voiced sweep in syllable-long bursts, with hiss.
-void fill(std::vector<short>& block, std::int64_t at, int frames, std::mt19937& noise) {
-    std::uniform_real_distribution<double> hiss(-0.03, 0.03);
-    for (int k = 0; k < frames; ++k) {
-        const double t = static_cast<double>(at + k) / kRate;
-        const double burst = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 3 * t);
-        const double v = burst * (0.3 * std::sin(2 * std::numbers::pi * (160 + 60 * std::sin(t)) * t) +
-                                  0.1 * std::sin(2 * std::numbers::pi * 1100 * t)) +
-                         hiss(noise);
-        block[static_cast<std::size_t>(2 * k)] = static_cast<short>(v * 24000);
-        block[static_cast<std::size_t>(2 * k + 1)] = static_cast<short>(v * 22000);
-    }
-}
-
-void write(const fs::path& file, int format, double seconds) {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 2;
-    info.format = format;
-    SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
-    if (!f) return;
-    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        int mode = SF_BITRATE_MODE_CONSTANT;
-        sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-        double level = 2.0 / 3.0; // 320 - level x 288 kbit/s: 128
-        sf_command(f, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-    }
-    std::mt19937 noise(1);
-    std::vector<short> block(4096 * 2);
-    const auto frames = static_cast<std::int64_t>(seconds * kRate);
-    for (std::int64_t at = 0; at < frames; at += 4096) {
-        const auto n = static_cast<int>(std::min<std::int64_t>(4096, frames - at));
-        fill(block, at, n, noise);
-        sf_writef_short(f, block.data(), n);
-    }
-    sf_close(f);
-}
 
 // An ID3v2.3 tag of `bytes` in all, holding one picture frame of noise.
 std::string id3Tag(std::size_t bytes) {
@@ -112,8 +75,8 @@ struct Files {
         covered5 = dir / "covered5.mp3";
         untagged = dir / "untagged.mp3";
         wav = dir / "lesson.wav";
-        write(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 600);
-        write(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 60);
+        bench::writeLongMp3(mp3);
+        bench::writeSpeech(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 60);
         std::ifstream in(mp3, std::ios::binary);
         const std::string audio((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(covered, std::ios::binary) << id3Tag(3 * 1024 * 1024) << audio;

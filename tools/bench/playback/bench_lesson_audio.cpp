@@ -17,6 +17,7 @@
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_window.h"
+#include "shared/child_case.h"
 #include "shared/long_mp3.h"
 #include "shared/sample_folder.h"
 
@@ -26,8 +27,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,26 +102,9 @@ int runCase(const std::string& which, const fs::path& folder) {
     return 0;
 }
 
-// Runs one case in a fresh process and gives what it printed.
+// Runs one case in a fresh process and gives what it printed ("" when it failed).
 std::string runChild(const char* self, const std::string& which, const fs::path& folder) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        execl(self, self, "--case", which.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
+    return bench::runCase(self, {which, folder.string()}).value_or("");
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 #include "program/program.h"
 #include "runtime/convert.h"
 #include "sentence/sentence_window.h"
+#include "shared/child_case.h"
 #include "shared/long_mp3.h"
 #include "shared/sample_folder.h"
 
@@ -598,35 +599,19 @@ using Figures = std::map<std::string, std::string>;
 // Runs one case in a fresh process, with the shim preloaded when `delayMs` > 0; its figures, empty
 // when it failed.
 Figures runChild(const char* self, const fs::path& folder, int delayMs, bool full) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        if (delayMs > 0) {
-            setenv("LD_PRELOAD", TAVRIMO_SLOW_STORAGE_SHIM, 1);
-            setenv("TAVRIMO_SLOW_PATH", kSlowPathText, 1);
-            setenv("TAVRIMO_SLOW_DELAY_MS", std::to_string(delayMs).c_str(), 1);
-        }
-        execl(self, self, "--case", full ? "full" : "open", folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "case %d ms (%s) failed (status %d)\n", delayMs, full ? "full" : "opening",
-                     status);
+    std::vector<std::pair<std::string, std::string>> env;
+    if (delayMs > 0)
+        env = {{"LD_PRELOAD", TAVRIMO_SLOW_STORAGE_SHIM},
+               {"TAVRIMO_SLOW_PATH", kSlowPathText},
+               {"TAVRIMO_SLOW_DELAY_MS", std::to_string(delayMs)}};
+    const std::optional<std::string> out =
+        bench::runCase(self, {full ? "full" : "open", folder.string()}, env);
+    if (!out) {
+        std::fprintf(stderr, "case %d ms (%s) failed\n", delayMs, full ? "full" : "opening");
         return {};
     }
     Figures figures;
-    std::istringstream lines(out);
+    std::istringstream lines(*out);
     for (std::string line; std::getline(lines, line);) {
         const auto eq = line.find('=');
         if (eq != std::string::npos) figures[line.substr(0, eq)] = line.substr(eq + 1);
