@@ -126,6 +126,24 @@ template <typename Fn> Fn next(const char* name) {
 #define REAL(name) static const auto real = next<decltype(&name)>(#name)
 #define REAL_OF_TYPE(name, type) static const auto real = next<type>(#name)
 
+// A read through `real` of a file descriptor: on a slow file, delayed and its bytes counted.
+template <typename Real, typename... Args> ssize_t slowRead(Real real, int fd, Args... args) {
+    if (!isSlowFd(fd)) return real(fd, args...);
+    slowCall();
+    const ssize_t got = real(fd, args...);
+    countRead(got);
+    return got;
+}
+
+// A read through `real` of a C stream: on a slow file, delayed and its bytes counted.
+template <typename Real> size_t slowFread(Real real, void* buffer, size_t size, size_t count, FILE* stream) {
+    if (!isSlowStream(stream)) return real(buffer, size, count, stream);
+    slowCall();
+    const size_t got = real(buffer, size, count, stream);
+    countRead(static_cast<long long>(got * size));
+    return got;
+}
+
 // The mode argument of an open that creates.
 mode_t modeOf(int flags, va_list args) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
@@ -276,119 +294,67 @@ int dup3(int fd, int to, int flags) {
 
 ssize_t read(int fd, void* buffer, size_t bytes) {
     REAL(read);
-    if (!isSlowFd(fd)) return real(fd, buffer, bytes);
-    slowCall();
-    const ssize_t got = real(fd, buffer, bytes);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, buffer, bytes);
 }
 
 ssize_t __read_chk(int fd, void* buffer, size_t bytes, size_t size) {
     REAL_OF_TYPE(__read_chk, ssize_t(*)(int, void*, size_t, size_t));
-    if (!isSlowFd(fd)) return real(fd, buffer, bytes, size);
-    slowCall();
-    const ssize_t got = real(fd, buffer, bytes, size);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, buffer, bytes, size);
 }
 
 ssize_t pread(int fd, void* buffer, size_t bytes, off_t at) {
     REAL(pread);
-    if (!isSlowFd(fd)) return real(fd, buffer, bytes, at);
-    slowCall();
-    const ssize_t got = real(fd, buffer, bytes, at);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, buffer, bytes, at);
 }
 
 ssize_t pread64(int fd, void* buffer, size_t bytes, off64_t at) {
     REAL(pread64);
-    if (!isSlowFd(fd)) return real(fd, buffer, bytes, at);
-    slowCall();
-    const ssize_t got = real(fd, buffer, bytes, at);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, buffer, bytes, at);
 }
 
 ssize_t __pread_chk(int fd, void* buffer, size_t bytes, off_t at, size_t size) {
     REAL_OF_TYPE(__pread_chk, ssize_t(*)(int, void*, size_t, off_t, size_t));
-    if (!isSlowFd(fd)) return real(fd, buffer, bytes, at, size);
-    slowCall();
-    const ssize_t got = real(fd, buffer, bytes, at, size);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, buffer, bytes, at, size);
 }
 
 ssize_t __pread64_chk(int fd, void* buffer, size_t bytes, off64_t at, size_t size) {
     REAL_OF_TYPE(__pread64_chk, ssize_t(*)(int, void*, size_t, off64_t, size_t));
-    if (!isSlowFd(fd)) return real(fd, buffer, bytes, at, size);
-    slowCall();
-    const ssize_t got = real(fd, buffer, bytes, at, size);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, buffer, bytes, at, size);
 }
 
 ssize_t readv(int fd, const iovec* parts, int count) {
     REAL(readv);
-    if (!isSlowFd(fd)) return real(fd, parts, count);
-    slowCall();
-    const ssize_t got = real(fd, parts, count);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, parts, count);
 }
 
 ssize_t preadv(int fd, const iovec* parts, int count, off_t at) {
     REAL(preadv);
-    if (!isSlowFd(fd)) return real(fd, parts, count, at);
-    slowCall();
-    const ssize_t got = real(fd, parts, count, at);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, parts, count, at);
 }
 
 ssize_t preadv64(int fd, const iovec* parts, int count, off64_t at) {
     REAL(preadv64);
-    if (!isSlowFd(fd)) return real(fd, parts, count, at);
-    slowCall();
-    const ssize_t got = real(fd, parts, count, at);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, parts, count, at);
 }
 
 ssize_t preadv2(int fd, const iovec* parts, int count, off_t at, int flags) {
     REAL(preadv2);
-    if (!isSlowFd(fd)) return real(fd, parts, count, at, flags);
-    slowCall();
-    const ssize_t got = real(fd, parts, count, at, flags);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, parts, count, at, flags);
 }
 
 ssize_t preadv64v2(int fd, const iovec* parts, int count, off64_t at, int flags) {
     REAL(preadv64v2);
-    if (!isSlowFd(fd)) return real(fd, parts, count, at, flags);
-    slowCall();
-    const ssize_t got = real(fd, parts, count, at, flags);
-    countRead(got);
-    return got;
+    return slowRead(real, fd, parts, count, at, flags);
 }
 
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
     REAL(fread);
-    if (!isSlowStream(stream)) return real(buffer, size, count, stream);
-    slowCall();
-    const size_t got = real(buffer, size, count, stream);
-    countRead(static_cast<long long>(got * size));
-    return got;
+    return slowFread(real, buffer, size, count, stream);
 }
 
 size_t fread_unlocked(void* buffer, size_t size, size_t count, FILE* stream) {
     REAL(fread_unlocked);
-    if (!isSlowStream(stream)) return real(buffer, size, count, stream);
-    slowCall();
-    const size_t got = real(buffer, size, count, stream);
-    countRead(static_cast<long long>(got * size));
-    return got;
+    return slowFread(real, buffer, size, count, stream);
 }
 
 // A mapping of a slow file: its bytes would be read by page faults the shim cannot count, so it is only
