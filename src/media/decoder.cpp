@@ -304,11 +304,20 @@ InfoFrame parseInfoFrame(const unsigned char* b, std::int64_t available, const F
     return info;
 }
 
+// Whether an Info frame's delay and padding can be cut gaplessly: they leave some of the samples of the
+// frames it counts. A damaged tag that cuts everything away is not used so (the decoder would give a few
+// stray samples); the counted frames are then decoded whole.
+bool gaplessUsable(const InfoFrame& info, int samples) {
+    return info.present && info.frames > 0 &&
+           std::int64_t{std::max(info.delay, 0)} + std::max(info.padding, 0) < info.frames * samples;
+}
+
 // How many output frames decoding gives for `frames` MPEG audio frames of `samples` each, gapless: with an
 // Info frame that counts the stream's frames, decoding stops at that count, and the encoder's delay with the
 // decoder's own (529) is cut from the start and the padding from the tagged end.
 std::int64_t gaplessLength(std::int64_t frames, int samples, const InfoFrame& info) {
     if (!info.present || info.frames <= 0) return frames * samples;
+    if (!gaplessUsable(info, samples)) return std::min(frames, info.frames) * samples;
     constexpr std::int64_t kDecoderDelay = 529;
     const std::int64_t begin = std::max(info.delay, 0) + kDecoderDelay;
     const std::int64_t end = info.frames * samples - std::max(info.padding, 0) + kDecoderDelay;
@@ -742,6 +751,7 @@ private:
             const auto next = parseHeader(head.data() + p + h->length);
             if (!next || !next->sameStream(*h)) continue;
             info_ = parseInfoFrame(head.data() + p, size - p, *h);
+            gapless_ = !(info_.present && info_.frames > 0) || gaplessUsable(info_, h->samples());
             const std::int64_t audioBytes = audioEnd - (audioStart + p);
             const FrameHeader& audio = info_.present ? *next : *h;
             if (info_.present && info_.frames > 0) {
@@ -787,6 +797,7 @@ private:
         carry_.clear();
         carryRead_ = 0;
         ended_ = false;
+        if (!gapless_) mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
         if (mpg123_open_handle(h, &source_) != MPG123_OK) return false;
         if (opened_) {
             long rate = 0;
@@ -841,6 +852,7 @@ private:
     std::vector<off_t>
         index_; // the offset (as the handle sees the file) of every kIndexStep-th MPEG frame known
     InfoFrame info_;
+    bool gapless_ = true; // the tag's delay and padding are cut
     std::int64_t known_ = -1, estimated_ = -1;
     int spf_ = 1;                    // output frames per MPEG frame
     std::int64_t firstRestart_ = -1; // -1: no restart in the file

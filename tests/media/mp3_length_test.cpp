@@ -73,6 +73,13 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
         // sound.
         std::string notTagged = whole;
         notTagged[6] = '\x01';
+        // A damaged tag: it counts two frames, and its delay and padding together are longer than they.
+        std::string cutAway = whole;
+        const std::size_t info = std::min(cutAway.find("Info"), cutAway.find("Xing"));
+        ASSERT_LT(info, 64u);
+        ASSERT_EQ(cutAway.substr(info + 120, 4), "LAME"); // all four fields, then the encoder's extension
+        cutAway.replace(info + 8, 4, std::string("\0\0\0\x02", 4));
+        cutAway.replace(info + 120 + 21, 3, std::string("\x24\x07\xd0", 3)); // delay 576, padding 2000
         // Cut inside the last frame (at its end and near its start), inside another frame, and a tag put
         // before and after the audio.
         const std::vector<std::pair<std::string, std::string>> cases = {
@@ -83,6 +90,7 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
             {"tagged", id3Tag(500'000) + whole + "TAG" + std::string(125, ' ')},
             {"cut, then tagged", whole.substr(0, size - 100) + "TAG" + std::string(125, ' ')},
             {"tag frame taken for sound", notTagged},
+            {"tag cutting away all it counts", cutAway},
         };
         for (const auto& [label, bytes] : cases) {
             SCOPED_TRACE(std::string(source) + ", " + label);
@@ -97,6 +105,7 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
             EXPECT_EQ(scan.frames, decodedFrames(file, true));
             auto decoder = openDecoder(file, false);
             ASSERT_NE(decoder, nullptr);
+            if (decoder->knownFrames() >= 0) EXPECT_EQ(decoder->knownFrames(), scan.frames);
             media::detail::useScan(*decoder, scan);
             EXPECT_EQ(decoder->knownFrames(), scan.frames);
         }
