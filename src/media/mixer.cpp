@@ -9,7 +9,6 @@ std::shared_ptr<Voice> Mixer::addVoice() {
     std::vector<std::shared_ptr<Voice>> done;
     std::lock_guard lock(mutex_);
     collectRetired(done);
-    voices_.reserve(voices_.size() + retired_.size() + 1); // render never allocates
     voices_.push_back(voice);
     return voice;
 }

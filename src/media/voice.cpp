@@ -240,14 +240,19 @@ void Voice::reserveBuffers() {
     pending_.reserve(resampled * channels);
 }
 
+// The source frame the current play is heard up to: the end, or the end mark it falls silent at.
+std::int64_t Voice::heardLimit() const {
+    const std::int64_t limit = length();
+    return silenceAt_ ? std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)))
+                      : limit;
+}
+
 // Takes the next kFeedFrames frames of the source through the stretcher and the resampler into pending_.
 // False, with nothing changed, when a real-time voice finds them not decoded yet.
 bool Voice::produce() {
     const int channels = pcm_->channels;
-    std::int64_t limit = length();
-    if (silenceAt_) limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)));
     // Only the frames before the limit are read from the source (a stream decodes nothing past it).
-    const std::int64_t heard = std::clamp<std::int64_t>(limit - feed_, 0, kFeedFrames);
+    const std::int64_t heard = std::clamp<std::int64_t>(heardLimit() - feed_, 0, kFeedFrames);
     if (heard > 0) {
         if (pcm_->available(feed_, heard) < heard) {
             if (realTime_) return false;
@@ -359,11 +364,8 @@ void Voice::render(float* out, int frames) {
     const auto frameSize = static_cast<std::size_t>(channels);
     if (!started_) {
         // A real-time play sounds once its start is decoded; until then it rests at its anchor, silent.
-        std::int64_t limit = length();
-        if (silenceAt_)
-            limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)));
         const std::int64_t wanted = std::clamp<std::int64_t>(
-            limit - feed_, 0, static_cast<std::int64_t>(kStartSeconds * sourceRate()));
+            heardLimit() - feed_, 0, static_cast<std::int64_t>(kStartSeconds * sourceRate()));
         if (realTime_ && wanted > 0 && pcm_->available(feed_, wanted) < wanted) return;
         started_ = true;
     }

@@ -106,6 +106,7 @@ private:
     double increment() const; // source frames per output frame
     double advanced(std::int64_t outputFrames) const;
     float gainAt(double position, std::int64_t outputFrame) const;
+    std::int64_t heardLimit() const;
     void reachEnd();
     void configureStretch();
     void configureResampler();

@@ -105,7 +105,9 @@ TEST(Mp3Length, TheScanGivesWhatDecodingGivesReadingTheFileOnce) {
             EXPECT_EQ(scan.frames, decodedFrames(file, true));
             auto decoder = openDecoder(file, false);
             ASSERT_NE(decoder, nullptr);
-            if (decoder->knownFrames() >= 0) EXPECT_EQ(decoder->knownFrames(), scan.frames);
+            if (decoder->knownFrames() >= 0) {
+                EXPECT_EQ(decoder->knownFrames(), scan.frames);
+            }
             media::detail::useScan(*decoder, scan);
             EXPECT_EQ(decoder->knownFrames(), scan.frames);
         }
