@@ -26,6 +26,16 @@ bool usableRate(long rate) {
     return rate >= 1000 && rate <= 384000;
 }
 
+FileStamp stampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 // The one place a sound file is touched: open, fstat, positioned reads and close, each seen by the hook.
 class SoundFile {
 public:
@@ -43,6 +53,7 @@ public:
         if (!allowed(path, FileCall::stat, 0) || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
             return nullptr;
         file->size_ = info.st_size;
+        file->stamp_ = stampOf(info);
         return file;
     }
 
@@ -55,6 +66,8 @@ public:
 
     // The file's size when it was opened; reads stop there.
     std::int64_t size() const { return size_; }
+    // The file as it was when opened.
+    const FileStamp& stamp() const { return stamp_; }
 
     // Reads up to `bytes` from `offset` on into `out`: the count read, short only at the end of the file or
     // at an error; -1 when an error came before anything was read.
@@ -91,6 +104,7 @@ private:
     std::filesystem::path path_;
     int fd_;
     std::int64_t size_ = 0;
+    FileStamp stamp_;
     std::atomic<std::int64_t> bytesRead_{0};
     std::atomic<bool> readFailed_{false};
 };
@@ -702,6 +716,7 @@ public:
     std::int64_t estimatedFrames() const override { return known_ >= 0 ? known_ : estimated_; }
     bool seeksExactly() const override { return true; }
     std::int64_t bytesRead() const override { return file_->file().bytesRead(); }
+    FileStamp stamp() const override { return file_->file().stamp(); }
     bool readFailed() const override { return file_->file().readFailed(); }
 
     // Takes the scan's holes, index and length; `opened`: the handle is open and must start again when
@@ -968,6 +983,7 @@ public:
     std::int64_t estimatedFrames() const override { return info_.frames >= 0 ? info_.frames : -1; }
     bool seeksExactly() const override { return exact_; }
     std::int64_t bytesRead() const override { return cached_->file().bytesRead(); }
+    FileStamp stamp() const override { return cached_->file().stamp(); }
     bool readFailed() const override { return cached_->file().readFailed(); }
 
 private:
@@ -1022,15 +1038,9 @@ void setFileHook(FileHook* hook) {
 }
 
 FileStamp stampFile(const std::filesystem::path& path) {
-    FileStamp stamp;
     struct stat st {};
-    if (!allowed(path, FileCall::stat, 0) || ::stat(path.c_str(), &st) != 0) return stamp;
-    stamp.exists = true;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    return stamp;
+    if (!allowed(path, FileCall::stat, 0) || ::stat(path.c_str(), &st) != 0) return {};
+    return stampOf(st);
 }
 
 std::unique_ptr<Decoder> openDecoder(const std::filesystem::path& path, bool skipDamage) {

@@ -80,6 +80,8 @@ public:
 
     // Bytes read from the file since it was opened.
     virtual std::int64_t bytesRead() const = 0;
+    // The file as it was when it was opened (what stampFile would have said then).
+    virtual FileStamp stamp() const = 0;
     // True when the last read of the file failed with an I/O error (not at its end): the file or its
     // storage went away, and opening it again may be worth a try.
     virtual bool readFailed() const = 0;

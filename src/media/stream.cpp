@@ -198,8 +198,7 @@ public:
         if (cancelled_) return need;
         need.scan = scanArrived_;
         need.check = cued_ && (checkFile_ || (floor_ != floorAtCheck_ && now - lastCheck_ >= kStatPeriod));
-        if (cued_ && !resetPending_ && end_ < never_ &&
-            end_ < std::min(floor_ + ahead_, floor_ + capacity_)) {
+        if (cued_ && !resetPending_ && end_ < never_ && end_ < decodeLimit()) {
             need.decode = true;
             need.ahead = end_ - floor_;
         }
@@ -238,8 +237,7 @@ public:
         std::uint64_t generation = 0;
         {
             std::lock_guard lock(mutex_);
-            // Never so far that frames at or after the floor would be written over.
-            const std::int64_t until = std::min(floor_ + ahead_, floor_ + capacity_);
+            const std::int64_t until = decodeLimit();
             if (cancelled_ || resetPending_ || end_ >= never_ || end_ >= until) return;
             at = end_;
             count = std::min(kChunkFrames, until - end_);
@@ -294,6 +292,10 @@ private:
         resetPending_ = false;
         ++generation_;
     }
+
+    // How far the feeder decodes: `ahead_` past the floor, and never so far that frames at or after the
+    // floor would be written over. Under the lock.
+    std::int64_t decodeLimit() const { return floor_ + std::min(ahead_, capacity_); }
 
     // The voice reads from `first` on. Under the lock.
     void settle(std::int64_t first) {
@@ -537,7 +539,6 @@ std::shared_ptr<StreamFeeder> makeStreamFeeder() {
 
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
                                       std::shared_ptr<StreamFeeder> feeder) {
-    const FileStamp stamp = stampFile(path);
     auto decoder = openDecoder(path, false);
     if (!decoder) return nullptr;
     if (!decoder->seeksExactly()) return decodeAll(*decoder);
@@ -546,6 +547,7 @@ std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
     const bool exact = frames >= 0;
     if (!exact) frames = std::max<std::int64_t>(decoder->estimatedFrames(), 0);
     if (!feeder) feeder = makeStreamFeeder();
+    const FileStamp stamp = decoder->stamp();
     // An MP3's length is final once its scan is in, even when its tag gave it at once: damage changes it.
     auto stream = std::make_shared<Stream>(std::move(decoder), path, stamp, frames, exact && !mp3);
     if (mp3) {
