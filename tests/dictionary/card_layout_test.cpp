@@ -15,6 +15,20 @@ std::vector<Extent> fullWidth(int n) {
     return std::vector<Extent>(static_cast<size_t>(n), kFull);
 }
 
+// A card of the sample's design with `characters` full-width characters of meaning, a phrase of one line
+// each (not shown) and room for a note (none).
+CardFitInput cardInput(int characters) {
+    CardFitInput in;
+    in.templatePart = kTemplate;
+    in.parts = fullWidth(characters);
+    in.cardWidth = 1918;
+    in.phraseHeight = in.phraseMeaningHeight = 180;
+    in.noteLeft = 90;
+    in.noteHeight = 270;
+    in.editorLeft = 150;
+    return in;
+}
+
 TEST(CardLayout, InflectionRowsLaterRowsWin) {
     struct Case {
         std::u16string_view word, meaning;
@@ -112,17 +126,9 @@ TEST(CardLayout, TheCardFitsTheMeaningThePhraseAndTheNote) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardFitInput in;
-        in.templatePart = kTemplate;
-        in.parts = fullWidth(c.characters);
-        in.cardWidth = 1918;
+        CardFitInput in = cardInput(c.characters);
         in.phraseShown = c.phrase;
-        in.phraseHeight = 180;
-        in.phraseMeaningHeight = 180;
         in.noteWidth = c.note;
-        in.noteLeft = 90;
-        in.noteHeight = 270;
-        in.editorLeft = 150;
         const CardFit fit = fitCard(in);
         EXPECT_EQ(fit.cardWidth, c.width);
         EXPECT_EQ(fit.cardHeight, c.height);
@@ -152,18 +158,11 @@ TEST(CardLayout, ACardWidensForPhraseLinesThatDoNotFit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardFitInput in;
-        in.templatePart = kTemplate;
-        in.parts = fullWidth(5);
-        in.cardWidth = 1918;
+        CardFitInput in = cardInput(5);
         in.phraseShown = c.phrase;
-        in.phraseHeight = in.phraseMeaningHeight = 180;
         in.phraseLeft = 150;
         in.phraseWidth = c.phraseWidth;
         in.noteWidth = c.note;
-        in.noteLeft = 90;
-        in.noteHeight = 270;
-        in.editorLeft = 150;
         const CardFit fit = fitCard(in);
         EXPECT_EQ(fit.cardWidth, c.width);
         EXPECT_EQ(fit.editorWidth, c.width - 150 - 30);
@@ -172,14 +171,7 @@ TEST(CardLayout, ACardWidensForPhraseLinesThatDoNotFit) {
 }
 
 TEST(CardLayout, AWideNoteLengthensTheMeaningLines) {
-    CardFitInput in;
-    in.templatePart = kTemplate;
-    in.parts = fullWidth(12);
-    in.cardWidth = 1918;
-    in.phraseHeight = in.phraseMeaningHeight = 180;
-    in.noteLeft = 90;
-    in.noteHeight = 270;
-    in.editorLeft = 150;
+    CardFitInput in = cardInput(12);
     EXPECT_EQ(fitCard(in).meaning.parts[9].top, 1020); // 9 a line on 1800
     in.noteWidth = 2430;
     const CardFit wide = fitCard(in);

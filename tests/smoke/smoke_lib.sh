@@ -90,3 +90,11 @@ smoke_window_manager() {
 smoke_count() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
 }
+
+# Clicks at X Y in a window's pixels (the window stands at LEFT, TOP on the screen), waits WAIT seconds and
+# keeps a screenshot of the screen as SHOT_PREFIX_NAME.png: smoke_click_and_shoot X Y WAIT NAME.
+smoke_click_and_shoot() {
+  xdotool mousemove $((LEFT + $1)) $((TOP + $2)) click 1
+  sleep "$3"
+  import -window root "${SHOT_PREFIX}_$4.png"
+}

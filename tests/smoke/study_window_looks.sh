@@ -33,23 +33,18 @@ if [ "${1:-}" = "--inner" ]; then
   smoke_window_manager
   smoke_launch "$program" "$log"
   shot=$out/looks_$dpi.png
-  # Clicks at x, y in the study window's pixels, waits and keeps a screenshot as NAME.
-  click_and_shoot() {
-    xdotool mousemove $((LEFT + $1)) $((TOP + $2)) click 1
-    sleep "$3"
-    import -window root "$out/looks_${dpi}_$4.png"
-  }
+  SHOT_PREFIX=$out/looks_${dpi}
   smoke_wait_drawn "$shot" $((LEFT + 400)) $((TOP + 300))
   sleep 1
   # The main window's buttons "句子", "填空", "生词", "全文" and "互译" (their middles); the close buttons
   # of the usage tips (334 x 222 in the middle of the screen, its button's middle at 315, 12) and of the
   # study windows. The drill shows no tips.
   tips_x=$(((WIDTH - 334) / 2 + 315 - LEFT)) tips_y=$(((HEIGHT - 222) / 2 + 12 - TOP))
-  click_and_shoot 116 203 2.5 sentence
-  click_and_shoot "$tips_x" "$tips_y" 0.5 sentence_alone
-  click_and_shoot 781 14 1 main
-  click_and_shoot 116 396 3 fillin
-  click_and_shoot "$tips_x" "$tips_y" 0.5 fillin_alone
+  smoke_click_and_shoot 116 203 2.5 sentence
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 sentence_alone
+  smoke_click_and_shoot 781 14 1 main
+  smoke_click_and_shoot 116 396 3 fillin
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 fillin_alone
   # From the last sentence the next step leads back to the first; there the fill button's key fills the
   # blanks one by one, up to the finished sentence.
   xdotool key Next
@@ -60,20 +55,20 @@ if [ "${1:-}" = "--inner" ]; then
   done
   sleep 1
   import -window root "$out/looks_${dpi}_fillin_done.png"
-  click_and_shoot 781 14 1 main_again
-  click_and_shoot 116 439 3 dictation
-  click_and_shoot "$tips_x" "$tips_y" 0.5 dictation_alone
-  click_and_shoot 781 14 1 main_dictation
+  smoke_click_and_shoot 781 14 1 main_again
+  smoke_click_and_shoot 116 439 3 dictation
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 dictation_alone
+  smoke_click_and_shoot 781 14 1 main_dictation
   # The drill opens at its last word; the next step leads back to the first.
-  click_and_shoot 116 246 2.5 drill_last
+  smoke_click_and_shoot 116 246 2.5 drill_last
   xdotool key Next
   sleep 2
   import -window root "$out/looks_${dpi}_drill.png"
-  click_and_shoot 781 14 1 main_third
-  click_and_shoot 116 289 2.5 fulltext
-  click_and_shoot "$tips_x" "$tips_y" 0.5 fulltext_alone
+  smoke_click_and_shoot 781 14 1 main_third
+  smoke_click_and_shoot 116 289 2.5 fulltext
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 fulltext_alone
   # "设置" pops its menu; Escape closes it and leaves the button with the focus.
-  click_and_shoot 738 112 1 fulltext_menu
+  smoke_click_and_shoot 738 112 1 fulltext_menu
   xdotool key Escape
   sleep 0.5
   import -window root "$out/looks_${dpi}_fulltext_focus.png"
@@ -81,9 +76,9 @@ if [ "${1:-}" = "--inner" ]; then
   xdotool mousemove $((LEFT + 400)) $((TOP + 300)) click --repeat 250 --delay 5 5
   sleep 1
   import -window root "$out/looks_${dpi}_fulltext_end.png"
-  click_and_shoot 781 14 1 main_fourth
-  click_and_shoot 116 332 2.5 translation
-  click_and_shoot "$tips_x" "$tips_y" 0.5 translation_alone
+  smoke_click_and_shoot 781 14 1 main_fourth
+  smoke_click_and_shoot 116 332 2.5 translation
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 translation_alone
   exit 0
 fi
 

@@ -26,25 +26,20 @@ if [ "${1:-}" = "--inner" ]; then
   program=$1 out=$2 dpi=$3 log=$4
   smoke_launch "$program" "$log"
   shot=$out/measure_$dpi.png
-  # Clicks at x, y in the study window's pixels, waits and keeps a screenshot as NAME.
-  click_and_shoot() {
-    xdotool mousemove $((LEFT + $1)) $((TOP + $2)) click 1
-    sleep "$3"
-    import -window root "$out/measure_${dpi}_$4.png"
-  }
+  SHOT_PREFIX=$out/measure_${dpi}
   smoke_wait_drawn "$shot" $((LEFT + 400)) $((TOP + 300))
   sleep 1
   # The main window's buttons "互译", "句子" and "填空" (their middles), the close buttons of the usage
   # tips (334 x 222 in the middle of the screen, its button's middle at 315, 12) and of the study windows.
   tips_x=$(((WIDTH - 334) / 2 + 315 - LEFT)) tips_y=$(((HEIGHT - 222) / 2 + 12 - TOP))
-  click_and_shoot 116 332 2.5 translation
-  click_and_shoot "$tips_x" "$tips_y" 0.5 translation_alone
-  click_and_shoot 781 14 1 main
-  click_and_shoot 116 203 2.5 sentence
-  click_and_shoot "$tips_x" "$tips_y" 0.5 sentence_alone
-  click_and_shoot 781 14 1 main_again
-  click_and_shoot 116 396 3 fillin
-  click_and_shoot "$tips_x" "$tips_y" 0.5 fillin_alone
+  smoke_click_and_shoot 116 332 2.5 translation
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 translation_alone
+  smoke_click_and_shoot 781 14 1 main
+  smoke_click_and_shoot 116 203 2.5 sentence
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 sentence_alone
+  smoke_click_and_shoot 781 14 1 main_again
+  smoke_click_and_shoot 116 396 3 fillin
+  smoke_click_and_shoot "$tips_x" "$tips_y" 0.5 fillin_alone
   exit 0
 fi
 
