@@ -91,9 +91,19 @@ public:
             done += got;
             bytesRead_.fetch_add(got, std::memory_order_relaxed);
         }
+        // Watched, what was read counts only when the file is still the one opened: a file written over in
+        // place would give another recording's bytes at this one's offsets.
+        if (watching_ && !failed && !unchanged()) {
+            failed = true;
+            done = 0;
+        }
         readFailed_.store(failed, std::memory_order_relaxed);
         return failed && done == 0 ? -1 : done;
     }
+
+    // From now on every read is checked against the file as it was opened (an fstat after it): one that
+    // finds it changed fails as a read error does.
+    void watch() { watching_ = true; }
 
     std::int64_t bytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
     bool readFailed() const { return readFailed_.load(std::memory_order_relaxed); }
@@ -101,10 +111,16 @@ public:
 private:
     SoundFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
 
+    bool unchanged() const {
+        struct stat info {};
+        return allowed(path_, FileCall::stat, 0) && ::fstat(fd_, &info) == 0 && stampOf(info) == stamp_;
+    }
+
     std::filesystem::path path_;
     int fd_;
     std::int64_t size_ = 0;
     FileStamp stamp_;
+    bool watching_ = false;
     std::atomic<std::int64_t> bytesRead_{0};
     std::atomic<bool> readFailed_{false};
 };
@@ -718,6 +734,7 @@ public:
     std::int64_t bytesRead() const override { return file_->file().bytesRead(); }
     FileStamp stamp() const override { return file_->file().stamp(); }
     bool readFailed() const override { return file_->file().readFailed(); }
+    void watchForChanges() override { file_->file().watch(); }
 
     // Takes the scan's holes, index and length; `opened`: the handle is open and must start again when
     // what it sees changes.
@@ -985,6 +1002,7 @@ public:
     std::int64_t bytesRead() const override { return cached_->file().bytesRead(); }
     FileStamp stamp() const override { return cached_->file().stamp(); }
     bool readFailed() const override { return cached_->file().readFailed(); }
+    void watchForChanges() override { cached_->file().watch(); }
 
 private:
     explicit SndDecoder(std::unique_ptr<CachedFile> file) : cached_(std::move(file)) {

@@ -85,6 +85,10 @@ public:
     // True when the last read of the file failed with an I/O error (not at its end): the file or its
     // storage went away, and opening it again may be worth a try.
     virtual bool readFailed() const = 0;
+    // From now on each read of the file checks that it is still the file opened (one more call, an fstat,
+    // per block): a file written over in place fails its reads as a read error does, rather than give
+    // another recording's bytes at this one's offsets.
+    virtual void watchForChanges() = 0;
 
 protected:
     int rate_ = 44100;

@@ -83,28 +83,19 @@ void MciControl::open() {
         if (!pcm) error_ = kErrorCannotOpen;
     }
     open_ = pcm != nullptr;
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->setPcm(std::move(pcm));
-    }
+    core.setSource(*voice_, std::move(pcm));
     logCall("open " + rt::toUtf8(fileName_) + (open_ ? "" : " (failed)"));
 }
 
 void MciControl::close() {
     if (take_) finishRecording();
-    auto& core = media_.core();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->setPcm(nullptr);
-    }
+    media_.core().setSource(*voice_, nullptr);
     open_ = false;
     logCall("close");
 }
 
 void MciControl::play(std::optional<std::int32_t> from) {
-    if (open_ && !take_ && !reopenIfChanged(fileName_)) open_ = false;
+    if (open_ && !take_) reopenIfChanged(fileName_);
     if (!open_) {
         error_ = kErrorNotOpen;
         logCall("play (not open)");
@@ -191,9 +182,9 @@ void MciControl::finishRecording() {
         pcm->samples = std::move(take_->samples);
     }
     take_.reset();
-    std::lock_guard lock(core.mixer.mutex());
-    voice_->setPcm(std::move(pcm));
-    voice_->seek(static_cast<double>(voice_->length())); // a finished take rests at its end
+    core.setSource(*voice_, std::move(pcm), [](detail::Voice& voice) {
+        voice.seek(static_cast<double>(voice.length())); // a finished take rests at its end
+    });
 }
 
 std::int32_t MciControl::Position() const {
@@ -230,6 +221,10 @@ int MciControl::Mode() const {
         break;
     }
     return kModeStop;
+}
+
+void MciControl::sourceLost() {
+    open_ = false;
 }
 
 PlayState MciControl::playState() const {

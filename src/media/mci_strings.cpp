@@ -150,10 +150,7 @@ MciStrings::Reply MciStrings::open(const std::vector<rt::Text>& w) {
     auto pcm = core_.load(file);
     if (!pcm) return {kErrorCannotPlay, {}};
     auto voice = core_.mixer.addVoice();
-    {
-        std::lock_guard lock(core_.mixer.mutex());
-        voice->setPcm(std::move(pcm));
-    }
+    core_.setSource(*voice, std::move(pcm));
     devices_.emplace(rt::LCase(alias), Device{file, std::move(voice)});
     return {};
 }

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t kLogLimit = 100000;
 
+// How often the window thread looks whether a file the feeder opens again is there.
+constexpr forms::Micros kReopenPoll = 10'000;
+
 std::optional<std::filesystem::path> defaultResolve(rt::TextView programPath) {
     if (programPath.empty()) return std::nullopt;
     std::string utf8 = rt::toUtf8(programPath);
@@ -32,6 +35,7 @@ MediaCore::MediaCore(forms::Clock& c, std::unique_ptr<AudioDevice> out, std::uni
 }
 
 MediaCore::~MediaCore() {
+    if (reopenTimerArmed) clock.cancel(reopenTimer);
     // The device must stop pulling before the mixer goes.
     if (capture && captureOwner) capture->stop();
     if (output && outputRunning) output->stop();
@@ -84,24 +88,113 @@ std::shared_ptr<const Pcm> MediaCore::open(rt::TextView programPath) {
     return pcm;
 }
 
-Reopen MediaCore::reopenIfChanged(Voice& voice, rt::TextView programPath) {
+void MediaCore::setSource(Voice& voice, std::shared_ptr<const Pcm> pcm,
+                          const std::function<void(Voice&)>& then) {
+    auto chain = voice.prepare(pcm.get(), voice.tempo());
+    sync();
+    Voice::Released released;
+    {
+        std::lock_guard lock(mixer.mutex());
+        released = voice.setPcm(std::move(pcm), std::move(chain));
+        if (then) then(voice);
+    }
+    voice.release(std::move(released));
+}
+
+void MediaCore::setTempo(Voice& voice, double tempo) {
+    auto chain = voice.prepare(voice.pcm().get(), tempo);
+    sync();
+    Voice::Released released;
+    {
+        std::lock_guard lock(mixer.mutex());
+        released = voice.setTempo(tempo, std::move(chain));
+    }
+    voice.release(std::move(released));
+}
+
+void MediaCore::reopenIfChanged(PlayerControl& control, rt::TextView programPath) {
+    Voice& voice = *control.voice_;
     std::shared_ptr<const Pcm> current;
     {
         std::lock_guard lock(mixer.mutex());
         current = voice.pcm();
     }
-    if (!current) return Reopen::Gone;
+    if (!current) {
+        control.sourceLost();
+        return;
+    }
+    for (const auto& awaited : reopens)
+        if (awaited.voice.get() == &voice) return; // on its way
     // A real-time device learns of a change from the feeder's thread, which looks at the file while it is
     // played; otherwise the file is looked at now, so that tests see the change at the very next play.
-    if (!(realTime ? current->stale() : current->staleNow())) return Reopen::Unchanged;
-    auto fresh = open(programPath);
-    const bool found = fresh != nullptr;
-    sync();
-    {
-        std::lock_guard lock(mixer.mutex());
-        voice.replacePcm(std::move(fresh));
+    if (!(realTime ? current->stale() : current->staleNow())) return;
+    const auto path = resolve(programPath);
+    if (!path) {
+        setSource(voice, nullptr);
+        control.logCall("reopen " + rt::toUtf8(programPath) + " (missing)");
+        control.sourceLost();
+        return;
     }
-    return found ? Reopen::Reopened : Reopen::Gone;
+    auto job = reopenOnFeeder(*path, *feeder);
+    if (realTime) current->holdForReopen();
+    reopens.push_back(
+        AwaitedReopen{&control, control.voice_, current, std::move(job), rt::Text(programPath)});
+    if (!realTime) {
+        reopens.back().job->wait();
+        completeReopens();
+        return;
+    }
+    armReopenTimer();
+}
+
+void MediaCore::completeReopens() {
+    // Taken out of the list first: a control told of its file may start another play.
+    std::vector<AwaitedReopen> ready;
+    for (auto it = reopens.begin(); it != reopens.end();) {
+        if (it->job->done()) {
+            ready.push_back(std::move(*it));
+            it = reopens.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& awaited : ready) {
+        auto fresh = awaited.job->take(feeder);
+        const bool found = fresh != nullptr;
+        if (fresh && !realTime && !fresh->lengthKnown()) scanning.push_back(fresh);
+        Voice& voice = *awaited.voice;
+        auto chain = voice.prepare(fresh.get(), voice.tempo());
+        sync();
+        Voice::Released released;
+        bool placed = false;
+        {
+            std::lock_guard lock(mixer.mutex());
+            // The control may have opened another file meanwhile: then this one is not wanted any more.
+            if (voice.pcm() == awaited.old) {
+                released = voice.replacePcm(std::move(fresh), std::move(chain));
+                placed = true;
+            }
+        }
+        if (!placed) released.chain = std::move(chain);
+        voice.release(std::move(released));
+        if (!placed) continue;
+        awaited.control->logCall("reopen " + rt::toUtf8(awaited.file) + (found ? "" : " (missing)"));
+        if (!found) awaited.control->sourceLost();
+    }
+    if (!reopens.empty()) armReopenTimer();
+}
+
+void MediaCore::armReopenTimer() {
+    if (reopenTimerArmed) return;
+    reopenTimerArmed = true;
+    reopenTimer = clock.schedule(kReopenPoll, [this] {
+        reopenTimerArmed = false;
+        completeReopens();
+    });
+}
+
+void MediaCore::forgetReopens(const PlayerControl& control) {
+    std::erase_if(reopens, [&](const AwaitedReopen& awaited) { return awaited.control == &control; });
 }
 
 void MediaCore::logCall(const std::string& source, std::string text) {
@@ -183,13 +276,7 @@ void Media::playEffect(rt::TextView path) {
     auto& core = *core_;
     auto pcm = core.load(path);
     const bool found = pcm != nullptr;
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        core.effectVoice->stop();
-        core.effectVoice->setPcm(std::move(pcm));
-        core.effectVoice->play();
-    }
+    core.setSource(*core.effectVoice, std::move(pcm), [](detail::Voice& voice) { voice.play(); });
     core.logCall("effects", "effect " + rt::toUtf8(path) + (found ? "" : " (missing)"));
     std::lock_guard lock(core.logMutex);
     core.effects.push_back(EffectRecord{rt::Text(path), found});
@@ -245,6 +332,7 @@ PlayerControl::PlayerControl(Media& media, std::string name)
 }
 
 PlayerControl::~PlayerControl() {
+    media_.core().forgetReopens(*this);
     media_.core().sync(); // what played up to now is heard before the voice goes
     auto& players = media_.core().players;
     std::erase(players, this);
@@ -272,18 +360,8 @@ std::optional<double> PlayerControl::segmentEnd() const {
     return voice_->endMark();
 }
 
-bool PlayerControl::reopenIfChanged(rt::TextView file) {
-    switch (media_.core().reopenIfChanged(*voice_, file)) {
-    case detail::Reopen::Unchanged:
-        return true;
-    case detail::Reopen::Reopened:
-        logCall("reopen " + rt::toUtf8(file));
-        return true;
-    case detail::Reopen::Gone:
-        logCall("reopen " + rt::toUtf8(file) + " (missing)");
-        return false;
-    }
-    return false;
+void PlayerControl::reopenIfChanged(rt::TextView file) {
+    media_.core().reopenIfChanged(*this, file);
 }
 
 void PlayerControl::logCall(const std::string& text) const {

@@ -149,9 +149,14 @@ protected:
     PlayerControl(Media& media, std::string name);
     void logCall(const std::string& text) const;
     // Before a play: a file that changed on disk, or whose last read failed (its storage pulled and put
-    // back), is opened again by its name; false when it can no longer be opened (the control then acts as
-    // on a file that cannot be decoded).
-    bool reopenIfChanged(rt::TextView file);
+    // back), is opened again by its name. On a real-time device the feeder's thread opens it, while the
+    // play waits silently at its start; the window thread makes no call on the file. A file that can no
+    // longer be opened makes the control act as on a file that cannot be decoded (sourceLost), at once on
+    // a device that is not real time, once the feeder has found it on a real-time one.
+    void reopenIfChanged(rt::TextView file);
+    // The control's file could not be opened again: its voice holds nothing now.
+    virtual void sourceLost() = 0;
+    friend struct detail::MediaCore;
 
     Media& media_;
     std::shared_ptr<detail::Voice> voice_;
@@ -220,6 +225,7 @@ public:
     double playbackRate() const override { return settings.rate(); }
 
 private:
+    void sourceLost() override;
     explicit MediaPlayerControl(Media& media);
     rt::Text url_;
     bool opened_ = false; // the file of url_ could be decoded
@@ -285,6 +291,7 @@ public:
     double positionInUnit() const override { return Position(); }
 
 private:
+    void sourceLost() override;
     explicit MciControl(Media& media);
     void open();
     void close();
@@ -336,6 +343,7 @@ public:
     double positionInUnit() const override { return GetPosition(); }
 
 private:
+    void sourceLost() override;
     explicit RealAudioControl(Media& media);
     void armEvents();
     void disarmEvents();

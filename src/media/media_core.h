@@ -7,14 +7,13 @@
 #include "media/pcm.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace media::detail {
-
-enum class Reopen { Unchanged, Reopened, Gone };
 
 struct MediaCore {
     MediaCore(forms::Clock& clock, std::unique_ptr<AudioDevice> output,
@@ -40,11 +39,24 @@ struct MediaCore {
     // A file a player control opens, streamed (lesson recordings of any length open at once), or nullptr
     // as load.
     std::shared_ptr<const Pcm> open(rt::TextView programPath);
-    // Before a play: when the voice's file changed on disk or a read of it failed, opens it again by its
-    // path in the voice's place (the position and state stay). Gone when it can no longer be opened (or
-    // the voice holds no file): the voice then holds nothing, as after a file that cannot be decoded.
-    // Takes the mixer's lock itself.
-    Reopen reopenIfChanged(Voice& voice, rt::TextView programPath);
+    // Puts `pcm` (nullptr: nothing) in the voice's place, resting stopped at 0; `then` runs under the same
+    // hold of the mixer's lock (a gain, a play). What the voice needs to play the sound is made before the
+    // lock is taken and what it lets go of is released after: the lock is held for bookkeeping only.
+    void setSource(Voice& voice, std::shared_ptr<const Pcm> pcm,
+                   const std::function<void(Voice&)>& then = {});
+    // Changes the voice's tempo the same way; a play goes on at the new tempo.
+    void setTempo(Voice& voice, double tempo);
+
+    // Before a play of the control's file: when it changed on disk or a read of it failed, it is opened
+    // again by its path in the voice's place (the position and the state stay). The feeder's thread opens
+    // it; meanwhile a play waits silently at its start. A device that is not real time waits for it here.
+    void reopenIfChanged(PlayerControl& control, rt::TextView programPath);
+    // Puts in place the files the feeder has opened again (a timer of the clock calls it while any is
+    // awaited) and tells their controls.
+    void completeReopens();
+    // The control goes: nothing awaited is put in its voice any more.
+    void forgetReopens(const PlayerControl& control);
+    void armReopenTimer();
 
     void logCall(const std::string& source, std::string text);
     std::string nextName(const std::string& prefix);
@@ -66,6 +78,18 @@ struct MediaCore {
     const void* captureOwner = nullptr;
     std::shared_ptr<Voice> effectVoice;
     std::vector<std::weak_ptr<const Pcm>> scanning; // opened files whose length was not yet final
+
+    // Files the feeder is opening again, each for a control's voice that held `old`.
+    struct AwaitedReopen {
+        PlayerControl* control = nullptr;
+        std::shared_ptr<Voice> voice;
+        std::shared_ptr<const Pcm> old;
+        std::shared_ptr<Reopening> job;
+        rt::Text file;
+    };
+    std::vector<AwaitedReopen> reopens;
+    bool reopenTimerArmed = false;
+    forms::Clock::CallbackId reopenTimer = 0;
 
     mutable std::mutex logMutex;
     std::deque<LogEntry> logEntries;

@@ -30,14 +30,11 @@ void MediaPlayerControl::setURL(rt::TextView url) {
     auto pcm = url.empty() ? nullptr : core.open(url);
     opened_ = pcm != nullptr;
     const bool start = opened_ && settings.autoStart();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->setPcm(std::move(pcm));
-        voice_->setGain(static_cast<float>(settings.volume()) / 100.0f);
-        voice_->setTempo(settings.rate());
-        if (start) voice_->play();
-    }
+    // The voice's tempo is the settings' rate already (setRate sets both).
+    core.setSource(*voice_, std::move(pcm), [&](detail::Voice& voice) {
+        voice.setGain(static_cast<float>(settings.volume()) / 100.0f);
+        if (start) voice.play();
+    });
     logCall(url.empty() ? std::string("close") : "open " + rt::toUtf8(url) + (opened_ ? "" : " (missing)"));
     if (start) logCall("play");
 }
@@ -45,6 +42,10 @@ void MediaPlayerControl::setURL(rt::TextView url) {
 PlayState MediaPlayerControl::playState() const {
     if (!opened_) return PlayState::Closed;
     return media_.core().playStateOf(*voice_);
+}
+
+void MediaPlayerControl::sourceLost() {
+    opened_ = false;
 }
 
 void MediaPlayerControl::Settings::setVolume(int volume) {
@@ -60,18 +61,13 @@ void MediaPlayerControl::Settings::setVolume(int volume) {
 
 void MediaPlayerControl::Settings::setRate(double rate) {
     rate_ = std::isfinite(rate) ? std::clamp(rate, 0.25, 4.0) : 1.0;
-    auto& core = player_.media_.core();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        player_.voice_->setTempo(rate_);
-    }
+    player_.media_.core().setTempo(*player_.voice_, rate_);
     player_.logCall("rate " + decimal(rate_));
 }
 
 void MediaPlayerControl::Controls::play() {
     auto& core = player_.media_.core();
-    if (player_.opened_ && !player_.reopenIfChanged(player_.url_)) player_.opened_ = false;
+    if (player_.opened_) player_.reopenIfChanged(player_.url_);
     core.sync();
     {
         std::lock_guard lock(core.mixer.mutex());

@@ -1,11 +1,42 @@
 #include "media/mixer.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace media::detail {
 
+namespace {
+
+std::atomic<LockProbe*> gLockProbe{nullptr};
+
+} // namespace
+
+void setLockProbe(LockProbe* probe) {
+    gLockProbe.store(probe, std::memory_order_release);
+}
+
+void MixerMutex::lock() {
+    mutex_.lock();
+    if (gLockProbe.load(std::memory_order_acquire)) since_ = std::chrono::steady_clock::now();
+}
+
+bool MixerMutex::try_lock() {
+    if (!mutex_.try_lock()) return false;
+    if (gLockProbe.load(std::memory_order_acquire)) since_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void MixerMutex::unlock() {
+    if (LockProbe* probe = gLockProbe.load(std::memory_order_acquire);
+        probe && since_ != std::chrono::steady_clock::time_point{}) {
+        probe->held(std::chrono::steady_clock::now() - since_);
+        since_ = {};
+    }
+    mutex_.unlock();
+}
+
 std::shared_ptr<Voice> Mixer::addVoice() {
-    auto voice = std::make_shared<Voice>(sampleRate_, resamplers_, realTime_);
+    auto voice = std::make_shared<Voice>(sampleRate_, chains_, realTime_);
     std::vector<std::shared_ptr<Voice>> done;
     std::lock_guard lock(mutex_);
     collectRetired(done);
@@ -44,7 +75,7 @@ void Mixer::collectRetired(std::vector<std::shared_ptr<Voice>>& done) {
 
 void Mixer::render(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kOutputChannels, 0.0f);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex_.mutex_);
     bool any = false;
     for (const auto* list : {&voices_, &retired_}) {
         for (const auto& voice : *list) {

@@ -52,6 +52,9 @@ public:
     }
     // Waits until `count` frames from `first` on are available: for a device that is not real time.
     virtual void waitAvailable(std::int64_t /*first*/, std::int64_t /*count*/) const {}
+    // The frame from which on the sound reads as zeros although the file goes on: decoding stopped there
+    // because the file changed or a read of it failed. frames() otherwise. As available(), never waits.
+    virtual std::int64_t soundEnd() const { return frames(); }
 
     // True once the file was seen changed on disk (size, modification time or identity) or a read of it
     // failed since it was opened: whoever opened it should open it again by its path. Never waits.
@@ -59,6 +62,9 @@ public:
     // The same, looking at the file now (a call on the file system): for a device that is not real time,
     // so that tests see a change at once.
     virtual bool staleNow() const { return stale(); }
+    // The file is being opened again in the sound's place: nothing is available from now on, so that a play
+    // waits silently at its start until the new sound takes over.
+    virtual void holdForReopen() const {}
 };
 
 // A sound held whole in memory.
@@ -95,6 +101,21 @@ std::shared_ptr<StreamFeeder> makeStreamFeeder();
 // decodeFile. Without a feeder the stream gets one of its own.
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
                                       std::shared_ptr<StreamFeeder> feeder = nullptr);
+
+// A file opened again by the feeder's thread in place of a stream whose file changed on disk, so that the
+// program thread makes no call on the file: it asks, goes on, and takes the new sound once it is there.
+class Reopening {
+public:
+    virtual ~Reopening() = default;
+    // True once the feeder has opened the file (or found it cannot be).
+    virtual bool done() const = 0;
+    // Waits until done(): for a device that is not real time.
+    virtual void wait() const = 0;
+    // The sound opened, streamed by `feeder`, or nullptr when the file cannot be decoded any more (or it is
+    // not done yet). Makes no call on the file; once.
+    virtual std::shared_ptr<const Pcm> take(const std::shared_ptr<StreamFeeder>& feeder) = 0;
+};
+std::shared_ptr<Reopening> reopenOnFeeder(const std::filesystem::path& path, StreamFeeder& feeder);
 
 // Short sounds decoded whole, by path; an entry is reused while the file's modification time and size are
 // unchanged. Least recently used entries are dropped once the cache holds more than its byte budget (a

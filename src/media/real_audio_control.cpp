@@ -21,12 +21,8 @@ void RealAudioControl::setSource(rt::TextView file) {
     auto pcm = file.empty() ? nullptr : core.open(file);
     opened_ = pcm != nullptr;
     disarmEvents();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->setPcm(std::move(pcm));
-        voice_->setGain(static_cast<float>(volume_) / 100.0f);
-    }
+    core.setSource(*voice_, std::move(pcm),
+                   [this](detail::Voice& voice) { voice.setGain(static_cast<float>(volume_) / 100.0f); });
     logCall("open " + rt::toUtf8(file) + (opened_ ? "" : " (missing)"));
 }
 
@@ -43,7 +39,7 @@ void RealAudioControl::SetVolume(std::int16_t volume) {
 
 void RealAudioControl::DoPlay() {
     auto& core = media_.core();
-    if (opened_ && !reopenIfChanged(source_)) opened_ = false;
+    if (opened_) reopenIfChanged(source_);
     core.sync();
     bool playing = false;
     {
@@ -95,6 +91,10 @@ std::int32_t RealAudioControl::GetLength() const {
 PlayState RealAudioControl::playState() const {
     if (!opened_) return PlayState::Closed;
     return media_.core().playStateOf(*voice_);
+}
+
+void RealAudioControl::sourceLost() {
+    opened_ = false;
 }
 
 void RealAudioControl::armEvents() {

@@ -33,7 +33,9 @@ std::unique_ptr<Resampler> Resampler::create(int fromRate, int toRate, int chann
         if (handle) soxr_delete(handle);
         return nullptr;
     }
-    return std::unique_ptr<Resampler>(new Resampler(fromRate, toRate, channels, handle));
+    std::unique_ptr<Resampler> resampler(new Resampler(fromRate, toRate, channels, handle));
+    resampler->warmUp();
+    return resampler;
 }
 
 Resampler::Resampler(int fromRate, int toRate, int channels, soxr* handle)
@@ -50,6 +52,19 @@ Resampler::Resampler(int fromRate, int toRate, int channels, soxr* handle)
     scratch_.reserve(static_cast<std::size_t>((flushMost * toRate / fromRate + 1024 + 1) * channels));
 }
 
+// libsoxr sizes what it keeps by the pieces it is handed and designs part of its filters at its first
+// conversion: a few pieces of the largest size, and a flush, take it to its working size here.
+void Resampler::warmUp() {
+    std::vector<float> in(static_cast<std::size_t>(kPieceFrames * channels_), 0.0f), out;
+    out.reserve(static_cast<std::size_t>((kPieceFrames * toRate_ / fromRate_ + 1024 + 1) * channels_));
+    for (int i = 0; i < 4; ++i) {
+        convert(in.data(), static_cast<std::size_t>(kPieceFrames), out);
+        restart();
+    }
+    convert(in.data(), static_cast<std::size_t>(kPieceFrames), out);
+    restart();
+}
+
 Resampler::~Resampler() = default;
 
 void Resampler::restart() {
@@ -62,12 +77,12 @@ void Resampler::process(const float* in, std::size_t frames, std::vector<float>&
     std::size_t taken = 0;
     // No input at all would tell libsoxr that the stream has ended: it is never given none.
     while (taken < frames) {
-        const auto room =
-            static_cast<std::size_t>(std::ceil(static_cast<double>(frames - taken) * ratio)) + 1024;
-        out.resize((made + room) * width);
+        const std::size_t piece = std::min<std::size_t>(frames - taken, kPieceFrames);
+        const auto room = static_cast<std::size_t>(std::ceil(static_cast<double>(piece) * ratio)) + 1024;
+        if (out.size() < (made + room) * width) out.resize((made + room) * width);
         float* const at = out.data() + made * width;
         std::size_t used = 0, got = 0;
-        soxr_process(handle_.get(), in + taken * width, frames - taken, &used, at, room, &got);
+        soxr_process(handle_.get(), in + taken * width, piece, &used, at, room, &got);
         taken += used;
         fedIn_ += static_cast<std::int64_t>(used);
         // Frames before dropUntil_ are what remained of an earlier signal and of the silence after it.
@@ -101,28 +116,6 @@ std::size_t Resampler::convert(const float* in, std::size_t frames, std::vector<
     std::size_t made = 0;
     process(in, frames, out, made);
     return made;
-}
-
-std::unique_ptr<Resampler> ResamplerPool::take(int fromRate, int toRate, int channels) {
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = std::find_if(idle_.begin(), idle_.end(), [&](const std::unique_ptr<Resampler>& r) {
-            return r->fromRate() == fromRate && r->toRate() == toRate && r->channels() == channels;
-        });
-        if (found != idle_.end()) {
-            std::unique_ptr<Resampler> resampler = std::move(*found);
-            idle_.erase(found);
-            resampler->restart();
-            return resampler;
-        }
-    }
-    return Resampler::create(fromRate, toRate, channels);
-}
-
-void ResamplerPool::give(std::unique_ptr<Resampler> resampler) {
-    if (!resampler) return;
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(resampler));
 }
 
 } // namespace media::detail

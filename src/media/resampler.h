@@ -9,13 +9,14 @@
 // been fed silence (to float rounding), whatever it converted before. A new resampler starts the same way,
 // so the output of a play never depends on the plays before it.
 //
-// Not thread-safe by itself: a resampler is used by one voice at a time, under the mixer's lock; the pool
-// has a lock of its own.
+// A resampler grows its buffers (libsoxr's own among them) to their working size when it is made, so that
+// converting never allocates: it runs on the output thread.
+//
+// Not thread-safe by itself: a resampler is used by one voice at a time, under the mixer's lock.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 struct soxr;
@@ -24,7 +25,12 @@ namespace media::detail {
 
 class Resampler {
 public:
-    // nullptr when libsoxr cannot convert between the rates.
+    // Frames given to libsoxr at a time: a larger conversion is made in pieces, so that what libsoxr keeps
+    // never grows past what making the resampler grew it to.
+    static constexpr std::int64_t kPieceFrames = 1024;
+
+    // nullptr when libsoxr cannot convert between the rates. Slow (it designs filters): never on the output
+    // thread, never under the mixer's lock.
     static std::unique_ptr<Resampler> create(int fromRate, int toRate, int channels);
     ~Resampler();
     Resampler(const Resampler&) = delete;
@@ -53,6 +59,8 @@ private:
     // out ends after the last frame put there.
     void process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made);
     void flush();
+    // Runs the largest pieces a conversion or a flush hands libsoxr through it, then restarts.
+    void warmUp();
 
     int fromRate_, toRate_, channels_;
     std::unique_ptr<soxr, SoxrDeleter> handle_;
@@ -63,19 +71,6 @@ private:
     std::int64_t dropUntil_ = 0;        // output frames before this one belong to an earlier signal
     bool restartDue_ = true;
     std::vector<float> scratch_, silence_;
-};
-
-// Idle resamplers by rate pair and channel count, shared by every voice of a mixer.
-class ResamplerPool {
-public:
-    // An idle resampler for the rates and channels (restarted), or a new one; nullptr when none can be made.
-    std::unique_ptr<Resampler> take(int fromRate, int toRate, int channels);
-    // Keeps a resampler a voice no longer uses (nullptr: nothing).
-    void give(std::unique_ptr<Resampler> resampler);
-
-private:
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Resampler>> idle_;
 };
 
 } // namespace media::detail

@@ -10,13 +10,13 @@
 // output thread only ever tries it, and goes on from what it learned last when it is busy.
 #include "media/decoder.h"
 #include "media/pcm.h"
+#include "media/wakeup.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <pthread.h>
@@ -55,9 +55,9 @@ class Stream {
 public:
     // `frames` is the length as far as it is known; `final` says no scan will change it.
     Stream(std::unique_ptr<Decoder> decoder, std::filesystem::path path, FileStamp stamp, std::int64_t frames,
-           bool final)
-        : decoder_(std::move(decoder)), path_(std::move(path)), stamp_(stamp), frames_(frames),
-          exact_(final) {
+           bool final, std::shared_ptr<Wakeup> wakeFeeder)
+        : decoder_(std::move(decoder)), path_(std::move(path)), stamp_(stamp),
+          wakeFeeder_(std::move(wakeFeeder)), frames_(frames), exact_(final) {
         rate_ = decoder_->sampleRate();
         channels_ = decoder_->channels();
         ahead_ = static_cast<std::int64_t>(kAheadSeconds * rate_);
@@ -85,8 +85,10 @@ public:
     int channels() const { return channels_; }
 
     // Starts the scan of an MP3 (its seek index, damaged stretches and exact length) on a thread of its own.
-    void startScan(std::function<void()> wakeFeeder) {
-        scanner_ = std::thread([this, wake = std::move(wakeFeeder)] {
+    // The scan holds nothing of the feeder but its wake-up call: the feeder, which ends the scan, can never
+    // be ended by it.
+    void startScan() {
+        scanner_ = std::thread([this, wake = wakeFeeder_] {
             sched_param batch{}; // as the feeder: it waits its turn
             pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
             Mp3Scan result = scanMp3(path_, scanCancel_);
@@ -97,7 +99,7 @@ public:
                 scan_ = std::move(result);
                 scanArrived_ = true;
             }
-            wake();
+            wake->wake();
         });
     }
 
@@ -128,6 +130,7 @@ public:
     }
 
     std::int64_t available(std::int64_t first, std::int64_t count, bool wait) {
+        if (held_.load(std::memory_order_acquire)) return wait ? count : 0;
         if (wait) {
             std::unique_lock lock(mutex_);
             settle(first);
@@ -137,8 +140,10 @@ public:
             });
             remember();
         } else if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
-            settle(first);
+            const bool reset = settle(first);
             remember();
+            // The feeder hears at once of a ring started afresh or running low: it may be sleeping.
+            if (reset || (end_ < never_ && end_ - first < ahead_ / 4)) wakeFeeder_->wake();
         }
         // What was learned last holds even when the lock was busy: the feeder never drops frames at or
         // after the floor, and only the voice moves the floor.
@@ -164,11 +169,22 @@ public:
         }
     }
 
+    // Where the sound reads as zeros because decoding stopped early (the file changed, a read failed): as
+    // far as the voice knows (under the mixer's lock).
+    std::int64_t soundEnd() const {
+        const std::int64_t frames = this->frames();
+        // Held, the stream is as not decoded yet: a play waits for the sound that takes its place.
+        if (!stale() || held_.load(std::memory_order_acquire)) return frames;
+        return std::min(known_.never, frames);
+    }
+
     bool stale() const { return stale_.load(std::memory_order_acquire); }
     bool staleNow() {
-        if (!stale_ && stampFile(path_) != stamp_) stale_ = true;
-        return stale_;
+        if (!stale() && stampFile(path_) != stamp_) markStale();
+        return stale();
     }
+    // Nothing is available from now on: the file is being opened again in the stream's place.
+    void hold() { held_.store(true, std::memory_order_release); }
 
     void cancel() {
         {
@@ -228,7 +244,7 @@ public:
             floorAtCheck_ = floor_;
             lastCheck_ = now;
         }
-        if (stampFile(path_) != stamp_) stale_ = true;
+        if (stampFile(path_) != stamp_) markStale();
     }
 
     // Decodes the next chunk ahead of the voice into the ring. `buffer` is the feeder's own.
@@ -238,7 +254,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             const std::int64_t until = decodeLimit();
-            if (cancelled_ || resetPending_ || end_ >= never_ || end_ >= until) return;
+            if (cancelled_ || resetPending_ || stale() || end_ >= never_ || end_ >= until) return;
             at = end_;
             count = std::min(kChunkFrames, until - end_);
             generation = generation_;
@@ -254,7 +270,7 @@ public:
             got = std::max<std::int64_t>(decoder_->read(buffer.data(), count), 0);
             decoderAt_ += got;
         }
-        if (decoder_->readFailed()) stale_ = true;
+        if (decoder_->readFailed()) markStale();
         {
             std::lock_guard lock(mutex_);
             if (generation != generation_) return; // the voice moved elsewhere meanwhile
@@ -288,19 +304,32 @@ private:
     // Starts the ring afresh at `frame`. Under the lock.
     void reset(std::int64_t frame) {
         start_ = end_ = frame;
-        never_ = kNever;
+        never_ = stale() ? frame : kNever;
         resetPending_ = false;
         ++generation_;
+    }
+
+    // The file changed or a read of it failed: nothing more is decoded from it (what it gives now may be
+    // another recording at this one's offsets). What was decoded plays; after it the sound reads as zeros.
+    void markStale() {
+        {
+            std::lock_guard lock(mutex_);
+            stale_.store(true, std::memory_order_release);
+            never_ = std::min(never_, end_);
+        }
+        changed_.notify_all();
     }
 
     // How far the feeder decodes: `ahead_` past the floor, and never so far that frames at or after the
     // floor would be written over. Under the lock.
     std::int64_t decodeLimit() const { return floor_ + std::min(ahead_, capacity_); }
 
-    // The voice reads from `first` on. Under the lock.
-    void settle(std::int64_t first) {
-        if (resetPending_ || first < start_ || first > end_) reset(first);
+    // The voice reads from `first` on; true when the ring starts afresh there. Under the lock.
+    bool settle(std::int64_t first) {
+        const bool reset = resetPending_ || first < start_ || first > end_;
+        if (reset) this->reset(first);
         floor_ = first;
+        return reset;
     }
 
     // What the voice knows of the ring, for when the lock is busy. Under the lock.
@@ -321,13 +350,13 @@ private:
     // after damage move, so what was decoded is decoded again.
     void takeScan(const Mp3Scan& scan) {
         bool moved = false;
-        if (scan.frames >= 0) {
+        if (scan.frames >= 0 && !stale()) { // a changed file's scan may be of the new one
             moved = useScan(*decoder_, scan);
             if (moved) decoderAt_ = -1;
         }
         {
             std::lock_guard lock(mutex_);
-            if (scan.frames >= 0) frames_.store(scan.frames, std::memory_order_release);
+            if (scan.frames >= 0 && !stale()) frames_.store(scan.frames, std::memory_order_release);
             if (moved) resetPending_ = true;
             exact_.store(true, std::memory_order_release);
         }
@@ -342,10 +371,12 @@ private:
     std::int64_t ahead_ = 0, capacity_ = 0;
     std::unique_ptr<std::int16_t[]> ring_;
     std::int64_t decoderAt_ = 0; // the feeder's: the frame the decoder gives next; -1: unknown
+    std::shared_ptr<Wakeup> wakeFeeder_;
 
     std::atomic<std::int64_t> frames_;
     std::atomic<bool> exact_;
-    std::atomic<bool> stale_{false};
+    std::atomic<bool> stale_{false}; // set under mutex_, read anywhere
+    std::atomic<bool> held_{false};
 
     mutable std::mutex mutex_; // guards what follows; never held across decoding or a file call
     mutable std::condition_variable changed_;
@@ -367,6 +398,79 @@ private:
     std::thread scanner_;
 };
 
+// The file's part of opening a stream (every call on it): its decoder, or for a format without exact
+// seeking the whole sound decoded. Neither when the file cannot be decoded.
+struct OpenedFile {
+    std::unique_ptr<Decoder> decoder;
+    std::shared_ptr<const Pcm> whole;
+};
+
+std::shared_ptr<const Pcm> startStream(OpenedFile opened, const std::filesystem::path& path,
+                                       std::shared_ptr<StreamFeeder> feeder);
+
+OpenedFile openFile(const std::filesystem::path& path) {
+    auto decoder = openDecoder(path, false);
+    if (!decoder) return {};
+    if (!decoder->seeksExactly()) return {nullptr, decodeAll(*decoder)};
+    return {std::move(decoder), nullptr};
+}
+
+namespace {
+
+// A file opened again by the feeder in place of a stream whose file changed. The feeder does the file's
+// part; the program thread makes the stream of it.
+class FeederReopening final : public Reopening {
+public:
+    explicit FeederReopening(std::filesystem::path path) : path_(std::move(path)) {}
+
+    // On the feeder's thread.
+    void run() {
+        OpenedFile opened = openFile(path_);
+        {
+            std::lock_guard lock(mutex_);
+            opened_ = std::move(opened);
+            done_ = true;
+        }
+        finished_.notify_all();
+    }
+
+    // Ends a wait without opening anything: the feeder is going.
+    void abandon() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        finished_.notify_all();
+    }
+
+    bool done() const override {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+    void wait() const override {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [this] { return done_; });
+    }
+    std::shared_ptr<const Pcm> take(const std::shared_ptr<StreamFeeder>& feeder) override {
+        OpenedFile opened;
+        {
+            std::lock_guard lock(mutex_);
+            if (!done_) return nullptr;
+            opened = std::move(opened_);
+        }
+        return startStream(std::move(opened), path_, feeder);
+    }
+
+private:
+    std::filesystem::path path_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable finished_;
+    bool done_ = false;
+    OpenedFile opened_;
+};
+
+} // namespace
+
 class StreamFeeder {
 public:
     StreamFeeder() : thread_([this] { run(); }) {}
@@ -376,28 +480,34 @@ public:
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
-        wake_.notify_all();
+        wakeup_->wake();
         thread_.join();
     }
 
     StreamFeeder(const StreamFeeder&) = delete;
     StreamFeeder& operator=(const StreamFeeder&) = delete;
 
+    // What wakes the feeder: streams and their scans hold it, never the feeder itself.
+    const std::shared_ptr<Wakeup>& wakeup() const { return wakeup_; }
+
     void add(std::shared_ptr<Stream> stream) {
         {
             std::lock_guard lock(mutex_);
             streams_.push_back(std::move(stream));
-            woken_ = true;
         }
-        wake_.notify_one();
+        wakeup_->wake();
     }
 
-    void wake() {
+    void wake() { wakeup_->wake(); }
+
+    std::shared_ptr<Reopening> reopen(const std::filesystem::path& path) {
+        auto job = std::make_shared<FeederReopening>(path);
         {
             std::lock_guard lock(mutex_);
-            woken_ = true;
+            jobs_.push_back(job);
         }
-        wake_.notify_one();
+        wakeup_->wake();
+        return job;
     }
 
 private:
@@ -408,6 +518,7 @@ private:
         sched_param batch{};
         pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         std::vector<std::shared_ptr<Stream>> streams, done;
+        std::vector<std::shared_ptr<FeederReopening>> jobs;
         std::vector<std::int16_t> buffer;
         std::unique_lock lock(mutex_);
         while (!stop_) {
@@ -415,14 +526,18 @@ private:
                 if (stream->cancelled()) done.push_back(std::move(stream));
             std::erase(streams_, nullptr);
             streams = streams_;
-            woken_ = false;
+            jobs.swap(jobs_);
             lock.unlock();
             done.clear(); // closes their files and ends their scans, here rather than on the program thread
 
-            // Scans first (they may move what is decoded), then the stream with the least decoded ahead;
-            // the files are looked at when no play is waiting for its sound.
+            // Files opened again first (a learner waits for the play), then scans (they may move what is
+            // decoded), then the stream with the least decoded ahead; the files are looked at when no play
+            // is waiting for its sound.
+            bool worked = !jobs.empty();
+            for (const auto& job : jobs)
+                job->run();
+            jobs.clear();
             const auto now = Clock::now();
-            bool worked = false;
             Stream* neediest = nullptr;
             std::int64_t least = kNever;
             bool checks = false;
@@ -449,19 +564,22 @@ private:
             }
             streams.clear();
 
+            if (!worked) wakeup_->wait(kIdlePeriod);
             lock.lock();
-            if (!worked && !woken_ && !stop_) wake_.wait_for(lock, kIdlePeriod);
         }
         done = std::move(streams_);
+        jobs = std::move(jobs_);
         lock.unlock();
         done.clear();
+        for (const auto& job : jobs)
+            job->abandon();
     }
 
+    std::shared_ptr<Wakeup> wakeup_ = std::make_shared<Wakeup>();
     std::mutex mutex_;
-    std::condition_variable wake_;
     bool stop_ = false;
-    bool woken_ = false;
     std::vector<std::shared_ptr<Stream>> streams_;
+    std::vector<std::shared_ptr<FeederReopening>> jobs_;
     std::thread thread_; // last: starts once everything above is made
 };
 
@@ -522,9 +640,11 @@ public:
         feeder_->wake();
         stream_->available(first, count, true);
     }
+    std::int64_t soundEnd() const override { return stream_->soundEnd(); }
 
     bool stale() const override { return stream_->stale(); }
     bool staleNow() const override { return stream_->staleNow(); }
+    void holdForReopen() const override { stream_->hold(); }
 
 private:
     std::shared_ptr<Stream> stream_;
@@ -537,29 +657,35 @@ std::shared_ptr<StreamFeeder> makeStreamFeeder() {
     return std::make_shared<StreamFeeder>();
 }
 
-std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
-                                      std::shared_ptr<StreamFeeder> feeder) {
-    auto decoder = openDecoder(path, false);
-    if (!decoder) return nullptr;
-    if (!decoder->seeksExactly()) return decodeAll(*decoder);
+std::shared_ptr<const Pcm> startStream(OpenedFile opened, const std::filesystem::path& path,
+                                       std::shared_ptr<StreamFeeder> feeder) {
+    if (opened.whole) return opened.whole;
+    if (!opened.decoder) return nullptr;
+    std::unique_ptr<Decoder> decoder = std::move(opened.decoder);
     const bool mp3 = isMp3(*decoder);
     std::int64_t frames = decoder->knownFrames();
     const bool exact = frames >= 0;
     if (!exact) frames = std::max<std::int64_t>(decoder->estimatedFrames(), 0);
     if (!feeder) feeder = makeStreamFeeder();
     const FileStamp stamp = decoder->stamp();
+    decoder->watchForChanges();
     // An MP3's length is final once its scan is in, even when its tag gave it at once: damage changes it.
-    auto stream = std::make_shared<Stream>(std::move(decoder), path, stamp, frames, exact && !mp3);
-    if (mp3) {
-        // The scan runs even when the tag gave the length: it finds the seek index and any damage (and
-        // with damage, the length decoding really gives).
-        std::weak_ptr<StreamFeeder> weak = feeder;
-        stream->startScan([weak] {
-            if (auto f = weak.lock()) f->wake();
-        });
-    }
+    auto stream =
+        std::make_shared<Stream>(std::move(decoder), path, stamp, frames, exact && !mp3, feeder->wakeup());
+    // The scan runs even when the tag gave the length: it finds the seek index and any damage (and with
+    // damage, the length decoding really gives).
+    if (mp3) stream->startScan();
     feeder->add(stream);
     return std::make_shared<StreamedPcm>(std::move(stream), std::move(feeder));
+}
+
+std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
+                                      std::shared_ptr<StreamFeeder> feeder) {
+    return startStream(openFile(path), path, std::move(feeder));
+}
+
+std::shared_ptr<Reopening> reopenOnFeeder(const std::filesystem::path& path, StreamFeeder& feeder) {
+    return feeder.reopen(path);
 }
 
 } // namespace media::detail

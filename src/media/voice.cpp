@@ -8,10 +8,6 @@ namespace media::detail {
 
 namespace {
 
-// Source frames taken into the stretcher and the resampler at a time: small enough that one device block
-// never waits for a long stretch of processing.
-constexpr std::int64_t kFeedFrames = 512;
-
 // Feeds of the source that one device block may take: a few at the stretcher's start-up, at most one
 // after that. A way that gives nothing (it could not be set up) leaves the rest of the block silent
 // rather than hold up the device.
@@ -30,48 +26,184 @@ constexpr std::int64_t kStretchBurstFrames = 8192;
 
 } // namespace
 
-Voice::Voice(int mixRate, std::shared_ptr<ResamplerPool> pool, bool realTime)
-    : mixRate_(mixRate), realTime_(realTime),
-      pool_(pool ? std::move(pool) : std::make_shared<ResamplerPool>()) {}
+// --- Chain ---
+
+Chain::Chain(int sourceRate, int channels, int mixRate, double tempo)
+    : sourceRate_(sourceRate), channels_(channels), mixRate_(mixRate), tempo_(tempo) {
+    const auto width = static_cast<std::size_t>(channels);
+    samples_.resize(static_cast<std::size_t>(kFeedFrames) * width);
+    source_.resize(static_cast<std::size_t>(kFeedFrames) * width);
+    if (tempo != 1.0) {
+        stretch_ = std::make_unique<soundtouch::SoundTouch>();
+        // The stretcher works on the source as recorded, so its windows are the milliseconds they are meant
+        // to be whatever the file's rate.
+        stretch_->setSampleRate(static_cast<unsigned>(sourceRate));
+        stretch_->setChannels(static_cast<unsigned>(channels));
+        // Speech settings: a full search for the best overlap (quick seek off keeps vowels clean), short
+        // sequences so syllables are not doubled, a narrow seek window and a short overlap.
+        stretch_->setSetting(SETTING_USE_QUICKSEEK, 0);
+        stretch_->setSetting(SETTING_SEQUENCE_MS, 40);
+        stretch_->setSetting(SETTING_SEEKWINDOW_MS, 15);
+        stretch_->setSetting(SETTING_OVERLAP_MS, 8);
+        stretch_->setTempo(tempo);
+        // Its own buffers grow to their working size here, not on the output thread.
+        std::vector<float> warm(static_cast<std::size_t>(4 * kFeedFrames) * width, 0.0f);
+        for (int i = 0; i < kStretchWarmUpFeeds; ++i) {
+            stretch_->putSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames));
+            while (stretch_->receiveSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames)) > 0) {
+            }
+        }
+        stretch_->clear();
+    }
+    if (sourceRate != mixRate) resampler_ = Resampler::create(sourceRate, mixRate, channels);
+    // Every buffer at the largest one feed can ask for.
+    const auto stretched =
+        static_cast<std::size_t>(std::ceil(static_cast<double>(kFeedFrames) / tempo)) + kStretchBurstFrames;
+    stretched_.reserve(stretched * width);
+    const auto resampled =
+        static_cast<std::size_t>(std::ceil(static_cast<double>(stretched) * mixRate / sourceRate)) + 1024 +
+        64;
+    resampled_.reserve(resampled * width);
+    pending_.reserve((resampled + static_cast<std::size_t>(kAheadFrames)) * width);
+}
+
+Chain::~Chain() = default;
+
+void Chain::restart() {
+    if (stretch_) stretch_->clear();
+    if (resampler_) resampler_->restart();
+}
+
+std::size_t Chain::convert(const float*& output) {
+    const float* data = source_.data();
+    std::size_t count = kFeedFrames;
+    if (stretch_) {
+        stretch_->putSamples(data, static_cast<unsigned>(count));
+        stretched_.clear();
+        float block[1024];
+        const unsigned room = static_cast<unsigned>(1024 / channels_);
+        for (unsigned got; (got = stretch_->receiveSamples(block, room)) > 0;)
+            stretched_.insert(stretched_.end(), block, block + got * static_cast<unsigned>(channels_));
+        data = stretched_.data();
+        count = stretched_.size() / static_cast<std::size_t>(channels_);
+    }
+    if (resampler_) {
+        if (count > 0) {
+            count = resampler_->convert(data, count, resampled_);
+            data = resampled_.data();
+        }
+    } else if (sourceRate_ != mixRate_) {
+        count = 0; // no way to the mix rate: silent rather than at the wrong pitch
+    }
+    output = data;
+    return count;
+}
+
+std::unique_ptr<Chain> ChainPool::take(int sourceRate, int channels, int mixRate, double tempo) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(idle_.begin(), idle_.end(), [&](const std::unique_ptr<Chain>& c) {
+            return c->fits(sourceRate, channels, mixRate, tempo);
+        });
+        if (found != idle_.end()) {
+            std::unique_ptr<Chain> chain = std::move(*found);
+            idle_.erase(found);
+            chain->restart();
+            return chain;
+        }
+    }
+    return std::make_unique<Chain>(sourceRate, channels, mixRate, tempo);
+}
+
+void ChainPool::give(std::unique_ptr<Chain> chain) {
+    if (!chain) return;
+    std::unique_ptr<Chain> oldest;
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(chain));
+    if (idle_.size() > kIdleMost) {
+        oldest = std::move(idle_.front());
+        idle_.erase(idle_.begin());
+    }
+} // `oldest` goes after the lock
+
+// --- Voice ---
+
+namespace {
+
+// The most the gain moves from one output frame to the next: a fade of kFadeFrames frames over the whole
+// range, with room for rounding, so that the fades the voice makes itself are never held back.
+constexpr float glideStep(int fadeFrames) {
+    return 1.0f / static_cast<float>(fadeFrames) * 1.0001f;
+}
+
+} // namespace
+
+static_assert(Chain::kAheadFrames > 48, "a fade-out is kept converted ahead");
+
+Voice::Voice(int mixRate, std::shared_ptr<ChainPool> pool, bool realTime)
+    : mixRate_(mixRate), realTime_(realTime), pool_(pool ? std::move(pool) : std::make_shared<ChainPool>()) {}
 
 Voice::~Voice() {
-    pool_->give(std::move(resampler_));
+    pool_->give(std::move(chain_));
 }
 
-void Voice::setPcm(std::shared_ptr<const Pcm> pcm) {
-    fadeOut();
+std::unique_ptr<Chain> Voice::prepare(const Pcm* pcm, double tempo) const {
+    if (!pcm || (chain_ && chain_->fits(pcm->sampleRate, pcm->channels, mixRate_, tempo))) return nullptr;
+    return pool_->take(pcm->sampleRate, pcm->channels, mixRate_, tempo);
+}
+
+void Voice::release(Released released) const {
+    pool_->give(std::move(released.chain));
+}
+
+// Puts the source and a chain for it at the voice's tempo in place; what they replace is handed back.
+Voice::Released Voice::adopt(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain) {
+    Released released;
+    released.pcm = std::move(pcm_);
     pcm_ = std::move(pcm);
+    if (!pcm_) {
+        released.chain = std::move(chain_);
+    } else if (chain) {
+        released.chain = std::move(chain_);
+        chain_ = std::move(chain);
+    } else if (!chain_ || !chain_->fits(pcm_->sampleRate, pcm_->channels, mixRate_, tempo_)) {
+        released.chain = std::move(chain_);
+        chain_ = pool_->take(pcm_->sampleRate, pcm_->channels, mixRate_, tempo_);
+    }
+    return released;
+}
+
+Voice::Released Voice::setPcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain) {
+    fadeOut();
+    Released released = adopt(std::move(pcm), std::move(chain));
     state_ = State::Stopped;
     atEnd_ = false;
-    configureResampler();
-    configureStretch();
-    reserveBuffers();
     reanchor(0);
+    return released;
 }
 
-void Voice::replacePcm(std::shared_ptr<const Pcm> pcm) {
-    if (!pcm) {
-        setPcm(nullptr);
-        return;
-    }
+Voice::Released Voice::replacePcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain) {
+    if (!pcm) return setPcm(nullptr);
     const bool playing = state_ == State::Playing;
     const double pos = position();
     fadeOut();
-    pcm_ = std::move(pcm);
-    configureResampler();
-    configureStretch();
-    reserveBuffers();
+    Released released = adopt(std::move(pcm), std::move(chain));
     reanchor(std::clamp(pos, 0.0, static_cast<double>(length())));
     if (playing) {
         armSilence();
-        fadeIn_ = anchor_ > 0;
+        heard_ = 0.0f;
         started_ = false;
     }
     cue();
+    return released;
 }
 
 double Voice::increment() const {
     return static_cast<double>(sourceRate()) / mixRate_ * tempo_;
+}
+
+double Voice::fadeSourceFrames() const {
+    return kFadeFrames * increment();
 }
 
 // Multiplied before dividing, so that whole numbers of source frames come out exact (480 frames at 48 kHz
@@ -90,10 +222,22 @@ void Voice::reanchor(double frame) {
     rendered_ = 0;
     feed_ = static_cast<std::int64_t>(std::floor(frame));
     skip_ = std::llround((frame - static_cast<double>(feed_)) / increment());
-    pending_.clear();
     pendingRead_ = 0;
-    if (stretch_) stretch_->clear();
-    if (resampler_) resampler_->restart();
+    dry_ = false;
+    if (chain_) {
+        chain_->pending().clear();
+        chain_->restart();
+    }
+}
+
+// The current play starts afresh where it is: what it sounded fades out as the new start fades in.
+void Voice::restartHere() {
+    const double pos = position();
+    fadeOut();
+    reanchor(pos);
+    heard_ = 0.0f;
+    started_ = false;
+    cue();
 }
 
 // Tells a streamed source where reading goes on, so that it is decoded by the time a play needs it.
@@ -112,16 +256,15 @@ void Voice::armSilence() {
 void Voice::play() {
     if (!pcm_) return;
     const double pos = position();
+    fadeOut();
     if (pos >= static_cast<double>(length())) {
-        fadeOut();
         state_ = State::Stopped;
         atEnd_ = true;
         return;
     }
-    fadeOut();
     reanchor(pos);
     armSilence();
-    fadeIn_ = pos > 0;
+    heard_ = pos > 0 ? 0.0f : gainAt(pos);
     started_ = false;
     state_ = State::Playing;
     atEnd_ = false;
@@ -150,7 +293,7 @@ void Voice::seek(double frame) {
     reanchor(frame);
     if (state_ == State::Playing) {
         armSilence();
-        fadeIn_ = frame > 0;
+        heard_ = frame > 0 ? 0.0f : gainAt(frame);
         started_ = false;
     }
     atEnd_ = false;
@@ -159,163 +302,125 @@ void Voice::seek(double frame) {
 
 void Voice::setEndMark(std::optional<double> seconds) {
     endMark_ = seconds;
-    silenceAt_.reset();
-    if (state_ != State::Playing || !endMark_) return;
-    const double mark = *endMark_ * sourceRate();
-    if (position() < mark) silenceAt_ = mark;
+    if (state_ != State::Playing) {
+        silenceAt_.reset();
+        return;
+    }
+    const double pos = position();
+    std::optional<double> silence;
+    if (endMark_) {
+        const double mark = *endMark_ * sourceRate();
+        // Less than a fade ahead, the fade starts here and ends a fade later.
+        if (pos < mark) silence = std::max(mark, pos + fadeSourceFrames());
+    }
+    // The chain was fed silence from the old mark on: a play that is to sound past it starts afresh here.
+    const bool cutFed = silenceAt_ && feed_ > static_cast<std::int64_t>(std::ceil(*silenceAt_));
+    const bool later = silenceAt_ && (!silence || *silence > *silenceAt_);
+    silenceAt_ = silence;
+    if (cutFed && later) restartHere();
 }
 
-void Voice::setTempo(double tempo) {
-    if (tempo == tempo_) return;
+Voice::Released Voice::setTempo(double tempo, std::unique_ptr<Chain> chain) {
+    if (tempo == tempo_) return {};
     const double pos = position();
     fadeOut();
     tempo_ = tempo;
-    configureStretch();
-    reserveBuffers();
+    Released released;
+    if (pcm_) {
+        released = adopt(pcm_, std::move(chain));
+        released.pcm.reset(); // the same source
+    }
     reanchor(pos);
-    if (state_ == State::Playing) started_ = false;
+    if (state_ == State::Playing) {
+        heard_ = 0.0f;
+        started_ = false;
+    }
     cue();
+    return released;
 }
 
-// A voice keeps its resampler while the rates and channels stay; any other goes back to the pool.
-void Voice::configureResampler() {
-    const bool needed = pcm_ && pcm_->sampleRate != mixRate_;
-    if (resampler_ &&
-        (!needed || resampler_->fromRate() != pcm_->sampleRate || resampler_->channels() != pcm_->channels))
-        pool_->give(std::move(resampler_));
-    if (needed && !resampler_) resampler_ = pool_->take(pcm_->sampleRate, mixRate_, pcm_->channels);
-}
-
-// A voice keeps its stretcher while the rate, the channels and the tempo stay (a lesson opened at slow
-// speed after another): making one, with its buffers grown to their working size, costs a millisecond or
-// two, spent under the mixer's lock.
-void Voice::configureStretch() {
-    if (tempo_ == 1.0 || !pcm_) {
-        stretch_.reset();
-        return;
-    }
-    if (stretch_ && stretchRate_ == pcm_->sampleRate && stretchChannels_ == pcm_->channels &&
-        stretchTempo_ == tempo_) {
-        stretch_->clear();
-        return;
-    }
-    stretch_ = std::make_unique<soundtouch::SoundTouch>();
-    stretchRate_ = pcm_->sampleRate;
-    stretchChannels_ = pcm_->channels;
-    stretchTempo_ = tempo_;
-    // The stretcher works on the source as recorded, so its windows are the milliseconds they are meant
-    // to be whatever the file's rate.
-    stretch_->setSampleRate(static_cast<unsigned>(pcm_->sampleRate));
-    stretch_->setChannels(static_cast<unsigned>(pcm_->channels));
-    // Speech settings: a full search for the best overlap (quick seek off keeps vowels clean), short
-    // sequences so syllables are not doubled, a narrow seek window and a short overlap.
-    stretch_->setSetting(SETTING_USE_QUICKSEEK, 0);
-    stretch_->setSetting(SETTING_SEQUENCE_MS, 40);
-    stretch_->setSetting(SETTING_SEEKWINDOW_MS, 15);
-    stretch_->setSetting(SETTING_OVERLAP_MS, 8);
-    stretch_->setTempo(tempo_);
-    // Its own buffers grow to their working size here, not on the output thread.
-    std::vector<float> warm(static_cast<std::size_t>(4 * kFeedFrames * pcm_->channels), 0.0f);
-    for (int i = 0; i < kStretchWarmUpFeeds; ++i) {
-        stretch_->putSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames));
-        while (stretch_->receiveSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames)) > 0) {
-        }
-    }
-    stretch_->clear();
-}
-
-// Every buffer of the way from the source to the mix, at the largest one feed can ask for.
-void Voice::reserveBuffers() {
-    if (!pcm_) return;
-    const auto channels = static_cast<std::size_t>(pcm_->channels);
-    samples_.resize(static_cast<std::size_t>(kFeedFrames) * channels);
-    source_.resize(static_cast<std::size_t>(kFeedFrames) * channels);
-    const auto stretched =
-        static_cast<std::size_t>(std::ceil(static_cast<double>(kFeedFrames) / tempo_)) + kStretchBurstFrames;
-    stretched_.reserve(stretched * channels);
-    const auto resampled =
-        static_cast<std::size_t>(std::ceil(static_cast<double>(stretched) * mixRate_ / pcm_->sampleRate)) +
-        1024 + 1;
-    resampled_.reserve(resampled * channels);
-    pending_.reserve(resampled * channels);
-}
-
-// The source frame the current play is heard up to: the end, or the end mark it falls silent at.
+// The source frame the current play is heard up to: the end, the end mark it falls silent at, or where
+// decoding stopped early.
 std::int64_t Voice::heardLimit() const {
-    const std::int64_t limit = length();
-    return silenceAt_ ? std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)))
-                      : limit;
+    std::int64_t limit = std::min(length(), pcm_->soundEnd());
+    if (silenceAt_) limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)));
+    return limit;
 }
 
-// Takes the next kFeedFrames frames of the source through the stretcher and the resampler into pending_.
-// False, with nothing changed, when a real-time voice finds them not decoded yet.
+std::size_t Voice::pendingFrames() const {
+    return (chain_->pending().size() - pendingRead_) / static_cast<std::size_t>(chain_->channels());
+}
+
+// Takes the next kFeedFrames frames of the source through the chain into its pending frames. False, with
+// nothing changed, when a real-time voice finds them not decoded yet.
 bool Voice::produce() {
-    const int channels = pcm_->channels;
+    Chain& chain = *chain_;
+    const int channels = chain.channels();
     // Only the frames before the limit are read from the source (a stream decodes nothing past it).
-    const std::int64_t heard = std::clamp<std::int64_t>(heardLimit() - feed_, 0, kFeedFrames);
+    const std::int64_t heard = std::clamp<std::int64_t>(heardLimit() - feed_, 0, Chain::kFeedFrames);
     if (heard > 0) {
         if (pcm_->available(feed_, heard) < heard) {
             if (realTime_) return false;
             pcm_->waitAvailable(feed_, heard);
         }
-        pcm_->readAvailable(feed_, heard, samples_.data());
+        pcm_->readAvailable(feed_, heard, chain.samples());
     }
     const auto heardSamples = static_cast<std::size_t>(heard * channels);
-    for (std::size_t i = 0; i < source_.size(); ++i)
-        source_[i] = i < heardSamples ? samples_[i] / 32768.0f : 0.0f;
-    feed_ += kFeedFrames;
+    const std::int16_t* samples = chain.samples();
+    float* source = chain.source();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Chain::kFeedFrames * channels); ++i)
+        source[i] = i < heardSamples ? samples[i] / 32768.0f : 0.0f;
+    feed_ += Chain::kFeedFrames;
 
-    const float* data = source_.data();
-    std::size_t count = kFeedFrames;
-    auto stretch = [&] {
-        stretch_->putSamples(data, static_cast<unsigned>(count));
-        stretched_.clear();
-        float block[1024];
-        const unsigned room = static_cast<unsigned>(1024 / channels);
-        for (unsigned got; (got = stretch_->receiveSamples(block, room)) > 0;)
-            stretched_.insert(stretched_.end(), block, block + got * channels);
-        data = stretched_.data();
-        count = stretched_.size() / static_cast<std::size_t>(channels);
-    };
-    auto resample = [&] {
-        count = resampler_->convert(data, count, resampled_);
-        data = resampled_.data();
-    };
-    if (stretch_) stretch();
-    if (resampler_) {
-        if (count > 0) resample();
-    } else if (pcm_->sampleRate != mixRate_) {
-        count = 0; // no way to the mix rate: silent rather than at the wrong pitch
-    }
-
+    const float* data = nullptr;
+    const std::size_t count = chain.convert(data);
     std::size_t first = 0;
     if (skip_ > 0) {
         first = static_cast<std::size_t>(std::min<std::int64_t>(skip_, static_cast<std::int64_t>(count)));
         skip_ -= static_cast<std::int64_t>(first);
     }
-    if (pendingRead_ > 0 && pendingRead_ == pending_.size()) {
-        pending_.clear();
+    std::vector<float>& pending = chain.pending();
+    if (pendingRead_ > 0) { // what was mixed goes; what is kept ahead moves to the front
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pendingRead_));
         pendingRead_ = 0;
     }
-    pending_.insert(pending_.end(), data + first * channels, data + count * channels);
+    pending.insert(pending.end(), data + first * channels, data + count * channels);
     return true;
 }
 
-// The gain of the output frame `outputFrame` of the current play, at source position `position`: the
-// volume, the fade-out that ends at the end mark, the fade-in of a play started inside the source.
-float Voice::gainAt(double position, std::int64_t outputFrame) const {
-    float gain = gain_;
-    if (silenceAt_) {
-        const double fade = kFadeFrames * increment();
-        gain *= static_cast<float>(std::clamp((*silenceAt_ - position) / fade, 0.0, 1.0));
+// Converts until `frames` frames are pending or the block's feeds are spent. False when a real-time voice
+// finds the source not decoded that far yet.
+bool Voice::topUp(std::size_t frames, int& feeds) {
+    while (pendingFrames() < frames && feeds < kMaxFeedsPerBlock) {
+        if (!produce()) return false;
+        ++feeds;
     }
-    if (fadeIn_ && outputFrame < kFadeFrames)
-        gain *= static_cast<float>(static_cast<double>(outputFrame) / kFadeFrames);
-    return gain;
+    return true;
 }
 
-// What the play would sound next, faded out over kFadeFrames output frames, is kept to be mixed in after
-// the play has halted; what is left of an earlier fade-out is added to it. Nothing of the position moves.
+// The gain of the current play at source position `position`: the volume, and the fade-out that ends at
+// the end mark in force or where decoding stopped early.
+float Voice::gainAt(double position) const {
+    double level = 1.0;
+    const double fade = fadeSourceFrames();
+    if (silenceAt_) level = std::min(level, (*silenceAt_ - position) / fade);
+    if (pcm_) {
+        const std::int64_t end = pcm_->soundEnd();
+        if (end < length()) level = std::min(level, (static_cast<double>(end) - position) / fade);
+    }
+    return gain_ * static_cast<float>(std::clamp(level, 0.0, 1.0));
+}
+
+// The gain of the next frame: `target`, reached at the pace of a fade at most from `heard`, which follows.
+float Voice::glide(float target, float& heard) const {
+    constexpr float step = glideStep(kFadeFrames);
+    heard = std::clamp(target, heard - step, heard + step);
+    return heard;
+}
+
+// What the play would sound next, faded out over kFadeFrames output frames from the gain it has, is kept
+// to be mixed in after the play has halted; what is left of an earlier fade-out is added to it. Nothing of
+// the position moves.
 void Voice::fadeOut() {
     std::array<float, 2 * kFadeFrames> fade{};
     for (int k = tailRead_; k < tailLength_; ++k) {
@@ -324,18 +429,19 @@ void Voice::fadeOut() {
     }
     int length = tailLength_ - tailRead_;
     if (state_ == State::Playing && started_ && pcm_) {
+        constexpr float step = glideStep(kFadeFrames);
         const auto len = static_cast<double>(this->length());
-        const int channels = pcm_->channels;
-        const auto frameSize = static_cast<std::size_t>(channels);
+        const int channels = chain_->channels();
+        int feeds = 0;
         for (int k = 0; k < kFadeFrames; ++k) {
+            const float down = heard_ - static_cast<float>(k + 1) * step;
             const double pos = anchor_ + advanced(rendered_ + k);
-            if (pos >= len) break;
-            if (pending_.size() - pendingRead_ < frameSize && !produce()) break;
-            if (pending_.size() - pendingRead_ < frameSize) break;
-            const float* frame = pending_.data() + pendingRead_;
-            pendingRead_ += frameSize;
-            const float gain =
-                gainAt(pos, rendered_ + k) * static_cast<float>(kFadeFrames - 1 - k) / kFadeFrames;
+            if (down <= 0.0f || pos >= len) break;
+            // The frames ahead are there but at a stall; a feed that gives nothing is followed by the next.
+            if (pendingFrames() == 0 && (dry_ || !topUp(1, feeds) || pendingFrames() == 0)) break;
+            const float* frame = chain_->pending().data() + pendingRead_;
+            pendingRead_ += static_cast<std::size_t>(channels);
+            const float gain = dry_ ? down : std::min(down, gainAt(pos));
             fade[static_cast<std::size_t>(2 * k)] += frame[0] * gain;
             fade[static_cast<std::size_t>(2 * k + 1)] += frame[channels - 1] * gain;
             length = std::max(length, k + 1);
@@ -353,6 +459,14 @@ void Voice::reachEnd() {
     ++endCount_;
 }
 
+// The play ran out of decoded sound and has faded out: it rests where it is, silent, and starts again as a
+// play does once its sound is decoded.
+void Voice::rest() {
+    started_ = false;
+    dry_ = false;
+    heard_ = 0.0f;
+}
+
 void Voice::render(float* out, int frames) {
     for (int i = 0; i < frames && tailRead_ < tailLength_; ++i, ++tailRead_) {
         out[2 * i] += tail_[static_cast<std::size_t>(2 * tailRead_)];
@@ -360,8 +474,6 @@ void Voice::render(float* out, int frames) {
     }
     if (state_ != State::Playing || !pcm_) return;
     const auto len = static_cast<double>(length());
-    const int channels = pcm_->channels;
-    const auto frameSize = static_cast<std::size_t>(channels);
     if (!started_) {
         // A real-time play sounds once its start is decoded; until then it rests at its anchor, silent.
         const std::int64_t wanted = std::clamp<std::int64_t>(
@@ -369,6 +481,7 @@ void Voice::render(float* out, int frames) {
         if (realTime_ && wanted > 0 && pcm_->available(feed_, wanted) < wanted) return;
         started_ = true;
     }
+    const int channels = chain_->channels();
     int feeds = 0;
     for (int i = 0; i < frames; ++i) {
         const double pos = anchor_ + advanced(rendered_);
@@ -376,15 +489,16 @@ void Voice::render(float* out, int frames) {
             reachEnd();
             return;
         }
-        while (pending_.size() - pendingRead_ < frameSize && feeds < kMaxFeedsPerBlock) {
-            // Not decoded yet (storage slower than the sound): the play holds where it is, silent.
-            if (!produce()) return;
-            ++feeds;
+        // A fade's worth is kept converted ahead, so that a halt or a stall can fade out over it.
+        if (!dry_ && !topUp(kFadeFrames + 1, feeds)) dry_ = true;
+        if (dry_ && (heard_ <= 0.0f || pendingFrames() == 0)) {
+            rest();
+            return;
         }
-        if (pending_.size() - pendingRead_ >= frameSize) {
-            const float* frame = pending_.data() + pendingRead_;
-            pendingRead_ += frameSize;
-            const float gain = gainAt(pos, rendered_);
+        if (pendingFrames() > 0) {
+            const float* frame = chain_->pending().data() + pendingRead_;
+            pendingRead_ += static_cast<std::size_t>(channels);
+            const float gain = glide(dry_ ? 0.0f : gainAt(pos), heard_);
             out[2 * i] += frame[0] * gain;
             out[2 * i + 1] += frame[channels - 1] * gain;
         }

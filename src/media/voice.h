@@ -9,13 +9,21 @@
 // kept) and brought to the mix rate by a band-limited resampler (libsoxr), both fed from the anchor on, so
 // nothing before the place a play starts from is ever heard.
 //
+// No click, whatever cuts or changes a play: the gain never moves faster than a fade of about a millisecond
+// (1/48 of full scale per frame at 48 kHz). A play that starts inside the source, goes on at another tempo
+// or sounds again (an end mark cleared or moved on, decoding caught up) fades in; whatever halts a play
+// that sounds fades it out; a play that is to fall silent less than a fade ahead fades from where it is.
+//
 // Real time: a streamed source is decoded ahead by the feeder's thread. On a real-time device a play whose
 // start is not decoded yet waits silently, its position resting at its anchor, until it is (a slow medium
-// makes a later start, never a gap or a jump); rendering never waits, reads a file, or allocates. On a
-// device that is not real time (the virtual device) rendering waits for decoding instead, so what is heard
-// never depends on the decoding thread's timing.
+// makes a later start, never a jump); a play that runs out of decoded sound (storage slower than the sound)
+// fades out over what it holds ahead and rests there, then fades in where it stopped once decoding caught
+// up. Rendering never waits, reads a file or allocates. On a device that is not real time (the virtual
+// device) rendering waits for decoding instead, so what is heard never depends on the decoding thread's
+// timing.
 //
-// Not thread-safe by itself: the mixer's mutex guards every call.
+// Not thread-safe by itself: the mixer's mutex guards every call, but for prepare(), which the one thread
+// that changes the voice calls outside it.
 #pragma once
 
 #include "media/pcm.h"
@@ -24,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -33,22 +42,98 @@ class SoundTouch;
 
 namespace media::detail {
 
+// The way from a source to the mix for one source format and tempo: a time stretcher when the tempo is not
+// 1, a resampler when the rates differ, and every buffer between them at its largest. Making one designs
+// filters and grows buffers (milliseconds): it is made outside the mixer's lock and off the output thread,
+// warmed so that converting never allocates, and swapped into a voice under the lock.
+class Chain {
+public:
+    // Source frames taken in at a time.
+    static constexpr std::int64_t kFeedFrames = 512;
+    // Output frames a voice keeps converted ahead of what it mixes, besides one feed's worth.
+    static constexpr std::int64_t kAheadFrames = 64;
+
+    Chain(int sourceRate, int channels, int mixRate, double tempo);
+    ~Chain();
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+
+    bool fits(int sourceRate, int channels, int mixRate, double tempo) const {
+        return sourceRate == sourceRate_ && channels == channels_ && mixRate == mixRate_ && tempo == tempo_;
+    }
+    int channels() const { return channels_; }
+
+    // Forgets what was fed: the next feed is converted as from silence.
+    void restart();
+    // Converts one feed of kFeedFrames frames, taken from source(); what comes out is at output() (the
+    // frames counted by the result), valid until the next call. Nothing comes out when the rates differ
+    // and no resampler could be made (silent rather than at the wrong pitch).
+    std::size_t convert(const float*& output);
+
+    std::int16_t* samples() { return samples_.data(); } // one feed as read from the source
+    float* source() { return source_.data(); }          // one feed, as floats
+    std::vector<float>& pending() { return pending_; }  // converted, not mixed yet (the voice's)
+
+private:
+    int sourceRate_, channels_, mixRate_;
+    double tempo_;
+    std::unique_ptr<soundtouch::SoundTouch> stretch_;
+    std::unique_ptr<Resampler> resampler_;
+    std::vector<std::int16_t> samples_;
+    std::vector<float> source_, stretched_, resampled_, pending_;
+};
+
+// Idle chains, shared by every voice of a mixer: a chain a voice no longer uses serves the next voice or
+// play of the same format and tempo. Thread-safe.
+class ChainPool {
+public:
+    // An idle chain for the format and tempo (restarted), or a new one. Slow when none is idle: never under
+    // the mixer's lock.
+    std::unique_ptr<Chain> take(int sourceRate, int channels, int mixRate, double tempo);
+    // Keeps a chain for later (nullptr: nothing); the pool keeps a few and destroys the oldest beyond them,
+    // on the calling thread: never the output thread.
+    void give(std::unique_ptr<Chain> chain);
+
+private:
+    static constexpr std::size_t kIdleMost = 6;
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Chain>> idle_; // oldest first
+};
+
 class Voice {
 public:
     enum class State { Stopped, Playing, Paused };
 
-    // Resamplers come from `pool` and go back to it (nullptr: a pool of the voice's own). `realTime`: the
+    // What a change of the voice let go of: the caller releases it once the mixer's lock is let go (the
+    // chain goes back to the pool, the source may be destroyed with it).
+    struct Released {
+        std::shared_ptr<const Pcm> pcm;
+        std::unique_ptr<Chain> chain;
+    };
+
+    // Chains come from `pool` and go back to it (nullptr: a pool of the voice's own). `realTime`: the
     // device renders on a thread of its own, in real time (see above).
-    explicit Voice(int mixRate, std::shared_ptr<ResamplerPool> pool = nullptr, bool realTime = false);
+    explicit Voice(int mixRate, std::shared_ptr<ChainPool> pool = nullptr, bool realTime = false);
     ~Voice();
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
+    // The chain the voice will need to play `pcm` at `tempo`: nullptr when it needs none or its own fits.
+    // Called by the thread that changes the voice, outside the mixer's lock (it may take milliseconds); it
+    // reads only what that thread alone writes.
+    std::unique_ptr<Chain> prepare(const Pcm* pcm, double tempo) const;
+    // Gives what a change let go of back to the pool; outside the mixer's lock.
+    void release(Released released) const;
+
+    // Each change that takes a chain takes what prepare() gave for it; given none while the voice's own
+    // does not fit, it makes one itself, under the lock (slow: for tests).
+
     // Loads a source (nullptr: nothing) and rests stopped at position 0.
-    void setPcm(std::shared_ptr<const Pcm> pcm);
+    Released setPcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain = nullptr);
     // Puts the same file, opened again, in place of the source: the position (clamped to the new length),
     // the state and the end mark stay.
-    void replacePcm(std::shared_ptr<const Pcm> pcm);
+    Released replacePcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain = nullptr);
     const std::shared_ptr<const Pcm>& pcm() const { return pcm_; }
 
     State state() const { return state_; }
@@ -60,8 +145,7 @@ public:
     bool audible() const { return state_ == State::Playing || tailRead_ < tailLength_; }
 
     // Starts or resumes at the current position. Nothing loaded, or at the end: stays stopped. A play from
-    // anywhere but the start of the source (and a seek while playing) fades in over about a millisecond,
-    // so that a start inside a word never clicks.
+    // anywhere but the start of the source (and a seek while playing) fades in.
     void play();
     // Halts keeping the position (Playing -> Paused).
     void pause();
@@ -70,25 +154,28 @@ public:
     // Moves to a frame of the source, clamped to [0, length]; the state does not change.
     void seek(double frame);
     // Whatever halts a play that is sounding (pause, stop, a seek, another file, another tempo, the voice
-    // taken out of the mixer) fades it out over about a millisecond, as an end mark does: the sound never
-    // drops to zero from one sample to the next. The position and the play counters are not touched.
+    // taken out of the mixer) fades it out, as an end mark does. The position and the play counters are not
+    // touched.
 
     // Frames of the source rendered so far (fractional while resampling or stretching).
     double position() const;
     std::int64_t length() const { return pcm_ ? pcm_->frames() : 0; }
     int sourceRate() const { return pcm_ ? pcm_->sampleRate : mixRate_; }
 
-    // Linear gain applied to the source.
+    // Linear gain applied to the source; a change while playing glides there.
     void setGain(float gain) { gain_ = gain; }
     // 1.0 plays as recorded; other values change the speed keeping the pitch (SoundTouch, speech settings).
-    void setTempo(double tempo);
+    // A play goes on at the new tempo from its position, faded out and in.
+    Released setTempo(double tempo, std::unique_ptr<Chain> chain = nullptr);
     double tempo() const { return tempo_; }
 
     // The end of the segment being played, in seconds of the source (nullopt: none); kept across files,
     // plays and seeks until it is set again. A play that starts before the mark falls silent exactly there
     // (a fade of about a millisecond ends at it): nothing of the source past the mark is heard, while the
     // position and the state go on as without it, so a watcher still sees the position pass. A play that
-    // starts at or past the mark is heard as usual.
+    // starts at or past the mark is heard as usual. Set while playing less than a fade ahead, the play
+    // fades out from where it is; cleared or moved on while the play is silent past it, the play fades in
+    // where it is.
     void setEndMark(std::optional<double> seconds);
     std::optional<double> endMark() const { return endMark_; }
 
@@ -96,26 +183,32 @@ public:
     void render(float* out, int frames);
 
 private:
-    // Output frames of a fade (1 ms at 48 kHz), and the most a fade-out keeps.
+    // Output frames of a fade (1 ms at 48 kHz).
     static constexpr int kFadeFrames = 48;
 
+    Released adopt(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain);
     void reanchor(double frame);
+    void restartHere();
     void cue();
     void armSilence();
     void fadeOut();
     double increment() const; // source frames per output frame
+    double fadeSourceFrames() const;
     double advanced(std::int64_t outputFrames) const;
-    float gainAt(double position, std::int64_t outputFrame) const;
+    float gainAt(double position) const;
+    float glide(float target, float& heard) const;
     std::int64_t heardLimit() const;
+    std::size_t pendingFrames() const;
+    bool topUp(std::size_t frames, int& feeds);
     void reachEnd();
-    void configureStretch();
-    void configureResampler();
-    void reserveBuffers();
+    void rest();
     bool produce();
 
     int mixRate_;
     bool realTime_;
+    std::shared_ptr<ChainPool> pool_;
     std::shared_ptr<const Pcm> pcm_;
+    std::unique_ptr<Chain> chain_; // the way from pcm_ to the mix at tempo_ (nullptr without a source)
     State state_ = State::Stopped;
     bool atEnd_ = false;
     std::uint64_t endCount_ = 0;
@@ -124,23 +217,15 @@ private:
     float gain_ = 1.0f;
     double tempo_ = 1.0;
     std::optional<double> endMark_;
-    std::optional<double> silenceAt_; // the end mark that the current play falls silent at
-    bool fadeIn_ = false;             // the current play fades in from its anchor
-    bool started_ = false;            // the current play's start was decoded and is being heard
+    std::optional<double> silenceAt_; // where the current play falls silent (the end mark in force)
+    bool started_ = false;            // the current play's sound is there and being heard
+    bool dry_ = false;                // the current play ran out of decoded sound: it fades out and rests
+    float heard_ = 0.0f;              // the gain of the last frame mixed
 
-    // The way from the source to the mix: source frames from feed_ on (zeros past the end or the mark in
-    // force), stretched when the tempo is not 1, resampled when the rates differ; pending_ holds what came
-    // out and has not been mixed yet, from pendingRead_ on. Every buffer is made at its largest when the
-    // source or the tempo is set, so that rendering never allocates.
-    std::unique_ptr<soundtouch::SoundTouch> stretch_;
-    int stretchRate_ = 0, stretchChannels_ = 0; // what stretch_ was made for
-    double stretchTempo_ = 1.0;
-    std::shared_ptr<ResamplerPool> pool_;
-    std::unique_ptr<Resampler> resampler_;
+    // Source frames from feed_ on go through the chain next (zeros past the end or the mark in force);
+    // the chain's pending() holds what came out and has not been mixed yet, from pendingRead_ on.
     std::int64_t feed_ = 0;
     std::int64_t skip_ = 0; // output frames still to drop: the part of a source frame before the anchor
-    std::vector<std::int16_t> samples_; // the source's frames as read, before the float conversion
-    std::vector<float> source_, stretched_, resampled_, pending_;
     std::size_t pendingRead_ = 0;
 
     // The fade-out of the last play that was halted while sounding, mixed in from tailRead_ on.

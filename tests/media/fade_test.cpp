@@ -1,10 +1,14 @@
 // Every way a play is halted while it sounds fades it out over about a millisecond, as an end mark does: a
 // step to another sentence, a stop, a pause, another file, the player closed. A halt that dropped the wave
 // to zero from one sample to the next would click.
+#include "gated_pcm.h"
+#include "media/voice.h"
 #include "media_fixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 
 namespace media_test {
 namespace {
@@ -147,6 +151,191 @@ TEST_F(MediaTest, EndsAtTheMarkAndTheFileStayAsTheyWere) {
     clock.advanceMs(50);
     EXPECT_EQ(peak(rendered(), mark, frameAt(clock.now())), 0.0f);
 }
+
+// --- No click, whatever cuts or changes a play ---
+//
+// A voice plays a pure tone (any discontinuity shows as a step far above the tone's own), from its start,
+// and at one of twenty points spread over a period of the tone (at 100 ms of output, or past an end mark)
+// the window changes the play in one of the ways a learner can. The largest step from one output sample
+// to the next over the whole recording stays within the tone's own largest step (measured on a play left
+// alone, at both tempos) plus what a fade of a millisecond adds (the tone's peak over 48 frames).
+
+using media::detail::ChainPool;
+using media::detail::Voice;
+
+enum class Change {
+    Pause,
+    Stop,
+    Seek,
+    PlayElsewhere,
+    AnotherFile,
+    SpeedChange,
+    MarkJustAhead, // an end mark set half a millisecond ahead of the play
+    MarkCleared,   // the end mark cleared while the play is silent past it
+    MarkMovedOn,   // the end mark moved later while the play is silent past it
+    Stall,         // decoding runs dry mid-play and catches up 50 ms later
+};
+
+const char* changeName(Change change) {
+    static const char* const names[] = {"Pause",       "Stop",        "Seek",          "PlayElsewhere",
+                                        "AnotherFile", "SpeedChange", "MarkJustAhead", "MarkCleared",
+                                        "MarkMovedOn", "Stall"};
+    return names[static_cast<int>(change)];
+}
+
+struct ClickCase {
+    int rate;
+    double tempo;
+    Change change;
+};
+
+constexpr int kMixRate = 48000;
+constexpr int kPoints = 20;
+constexpr double kToneHz = 440;
+constexpr double kOtherHz = 220;
+
+// Plays the tone at `rate` and `tempo` from its start and changes the play at `point` of kPoints; gives
+// the left channel of everything rendered.
+std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains) {
+    const auto tone = media_test::toneSamples(3, c.rate, kToneHz);
+    auto gated = std::make_shared<media_test::GatedPcm>(tone);
+    gated->decodedUntil = tone->frames();
+    Voice voice(kMixRate, std::shared_ptr<ChainPool>(&chains, [](ChainPool*) {}), true);
+    voice.setPcm(gated);
+    voice.setTempo(c.tempo);
+    std::vector<float> left;
+    std::vector<float> block;
+    auto render = [&](std::int64_t frames) {
+        while (frames > 0) {
+            const int n = static_cast<int>(std::min<std::int64_t>(frames, 240));
+            block.assign(static_cast<std::size_t>(2 * n), 0.0f);
+            voice.render(block.data(), n);
+            for (int i = 0; i < n; ++i)
+                left.push_back(block[static_cast<std::size_t>(2 * i)]);
+            frames -= n;
+        }
+    };
+    const double offset = static_cast<double>(point) / kPoints * kMixRate / kToneHz; // output frames
+    const auto at = [&](double seconds) { return static_cast<std::int64_t>(seconds * kMixRate + offset); };
+    const bool pastMark = c.change == Change::MarkCleared || c.change == Change::MarkMovedOn;
+    if (pastMark) voice.setEndMark(0.1);
+    if (c.change == Change::Stall) // dry a little after 100 ms of the source
+        gated->decodedUntil = static_cast<std::int64_t>((0.1 + offset / kMixRate) * c.rate);
+    voice.play();
+    // 100 ms of output, or 10 ms of the source past the mark.
+    render(pastMark ? at(0.11 / c.tempo) : at(0.1));
+    switch (c.change) {
+    case Change::Pause:
+        voice.pause();
+        break;
+    case Change::Stop:
+        voice.stop();
+        break;
+    case Change::Seek:
+        voice.seek(1.5 * c.rate + 0.3);
+        break;
+    case Change::PlayElsewhere:
+        voice.seek(1.2 * c.rate);
+        voice.play();
+        break;
+    case Change::AnotherFile:
+        voice.setPcm(media_test::toneSamples(1, c.rate, kOtherHz));
+        voice.play();
+        break;
+    case Change::SpeedChange:
+        voice.setTempo(c.tempo == 1.0 ? 0.5 : 1.0);
+        break;
+    case Change::MarkJustAhead:
+        voice.setEndMark(voice.position() / c.rate + 0.0005);
+        break;
+    case Change::MarkCleared:
+        voice.setEndMark(std::nullopt);
+        break;
+    case Change::MarkMovedOn:
+        voice.setEndMark(2.0);
+        break;
+    case Change::Stall:
+        render(kMixRate / 20);
+        gated->decodedUntil = tone->frames();
+        break;
+    }
+    render(kMixRate * 3 / 100);
+    return left;
+}
+
+float largestStep(const std::vector<float>& left) {
+    float step = 0;
+    for (std::size_t i = 1; i < left.size(); ++i)
+        step = std::max(step, std::fabs(left[i] - left[i - 1]));
+    return step;
+}
+
+class ClickTest : public ::testing::TestWithParam<ClickCase> {
+protected:
+    // A tone's own largest step and its peak, played alone at the rate, at both tempos.
+    static std::pair<float, float> ownStepAndPeak(int rate, double freq, ChainPool& chains) {
+        static std::map<std::pair<int, double>, std::pair<float, float>> known;
+        if (const auto it = known.find({rate, freq}); it != known.end()) return it->second;
+        float step = 0, peak = 0;
+        for (const double tempo : {1.0, 0.5}) {
+            const auto tone = media_test::toneSamples(3, rate, freq);
+            Voice voice(kMixRate, std::shared_ptr<ChainPool>(&chains, [](ChainPool*) {}), true);
+            voice.setPcm(tone);
+            voice.setTempo(tempo);
+            voice.play();
+            std::vector<float> out(2 * 14400, 0.0f);
+            for (int at = 0; at < 14400; at += 240)
+                voice.render(out.data() + 2 * at, 240);
+            std::vector<float> left;
+            for (std::size_t i = 0; i < out.size(); i += 2)
+                left.push_back(out[i]);
+            step = std::max(step, largestStep(left));
+            for (const float v : left)
+                peak = std::max(peak, std::fabs(v));
+        }
+        return known[{rate, freq}] = {step, peak};
+    }
+
+    static ChainPool chains;
+};
+
+ChainPool ClickTest::chains;
+
+TEST_P(ClickTest, NoStepAboveTheTonesOwnAndAFades) {
+    const ClickCase& c = GetParam();
+    const auto [ownStep, peak] = ownStepAndPeak(c.rate, kToneHz, chains);
+    float bound = ownStep + peak / 48 + 0.0005f;
+    // Another file starts from its own start while the old play fades out: both are heard for a moment.
+    if (c.change == Change::AnotherFile) bound += ownStepAndPeak(c.rate, kOtherHz, chains).first;
+    float worst = 0;
+    int worstPoint = 0;
+    for (int point = 0; point < kPoints; ++point) {
+        const float step = largestStep(recordChange(c, point, chains));
+        if (step > worst) {
+            worst = step;
+            worstPoint = point;
+        }
+    }
+    std::printf("%s at %d Hz, tempo %.1f: worst step %.4f at point %d (bound %.4f, tone's own %.4f)\n",
+                changeName(c.change), c.rate, c.tempo, worst, worstPoint, bound, ownStep);
+    EXPECT_LE(worst, bound) << "at point " << worstPoint;
+}
+
+std::vector<ClickCase> everyClickCase() {
+    std::vector<ClickCase> cases;
+    for (const int rate : {11025, 22050, 44100, 48000})
+        for (const double tempo : {1.0, 0.5})
+            for (int change = 0; change <= static_cast<int>(Change::Stall); ++change)
+                cases.push_back(ClickCase{rate, tempo, static_cast<Change>(change)});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, ClickTest, ::testing::ValuesIn(everyClickCase()),
+                         [](const ::testing::TestParamInfo<ClickCase>& param) {
+                             return std::string(changeName(param.param.change)) + "At" +
+                                    std::to_string(param.param.rate) +
+                                    (param.param.tempo == 1.0 ? "" : "Slow");
+                         });
 
 } // namespace
 } // namespace media_test

@@ -1,5 +1,6 @@
 // Sound in real time: a play whose sound is not decoded yet starts late and silently, never with a gap, a
 // jump or garbage; rendering never allocates; a file that changed on disk is opened again at the next play.
+#include "gated_pcm.h"
 #include "media/decoder.h"
 #include "media/mixer.h"
 #include "media/pcm.h"
@@ -61,45 +62,14 @@ using media::detail::Pcm;
 using media::detail::Voice;
 using media::detail::WholePcm;
 
-// A sound whose frames are "decoded" up to a mark the test moves, as a stream on slow storage is.
-class GatedPcm final : public Pcm {
-public:
-    explicit GatedPcm(std::shared_ptr<const WholePcm> whole) : whole_(std::move(whole)) {
-        sampleRate = whole_->sampleRate;
-        channels = whole_->channels;
-    }
-    std::int64_t frames() const override { return whole_->frames(); }
-    void read(std::int64_t first, std::int64_t count, std::int16_t* out) const override {
-        whole_->read(first, count, out);
-    }
-    std::int64_t available(std::int64_t first, std::int64_t count) const override {
-        if (first >= frames()) return count;
-        return std::clamp<std::int64_t>(decodedUntil - first, 0, count);
-    }
-
-    std::int64_t decodedUntil = 0;
-
-private:
-    std::shared_ptr<const WholePcm> whole_;
-};
-
-std::shared_ptr<WholePcm> toneSamples(double seconds, int rate, double freq) {
-    auto pcm = std::make_shared<WholePcm>();
-    pcm->sampleRate = rate;
-    pcm->channels = 1;
-    const auto frames = static_cast<std::size_t>(seconds * rate);
-    for (std::size_t i = 0; i < frames; ++i)
-        pcm->samples.push_back(static_cast<std::int16_t>(
-            16000 * std::sin(2 * std::numbers::pi * freq * static_cast<double>(i) / rate)));
-    return pcm;
-}
-
 constexpr int kBlock = 240;
 
 // A play from the middle of a sound whose start is not decoded: silent with its position at the mark until
 // it is; then the very samples a play without waiting gives, from the same first one. When decoding falls
-// behind in the middle (storage slower than the sound), the play holds where it is, silent, and goes on
-// with the next sample once the sound is there: what is heard, gaps taken out, is the uninterrupted play.
+// behind in the middle (storage slower than the sound), the play fades out over what it holds ahead and
+// rests there, silent, then fades in with the next sample once the sound is there: what is heard, gaps
+// taken out, is the uninterrupted play but for the two fades, and no step is larger than the tone's own
+// with a fade's.
 TEST(RealTimeVoice, AStartNotDecodedYetIsLateNeverAGap) {
     const auto whole = toneSamples(4, 48000, 440);
     Voice reference(48000, nullptr, false);
@@ -144,8 +114,22 @@ TEST(RealTimeVoice, AStartNotDecodedYetIsLateNeverAGap) {
     while (heard.size() < expected.size())
         renderBlock();
     heard.resize(expected.size());
-    EXPECT_EQ(heard, expected);
     EXPECT_EQ(garbage, 0);
+    // Left channel: the frames the fades touched are fewer than two fades', each of them the play's own
+    // sample at a lower gain; every other frame is the play's own.
+    int faded = 0;
+    float step = 0;
+    for (std::size_t i = 0; i < expected.size(); i += 2) {
+        if (heard[i] != expected[i]) {
+            ++faded;
+            EXPECT_LE(std::fabs(heard[i]), std::fabs(expected[i]) + 1e-6f) << "frame " << i / 2;
+        }
+        if (i >= 2) step = std::max(step, std::fabs(heard[i] - heard[i - 2]));
+    }
+    EXPECT_GT(faded, 0) << "the stall should fade out and in";
+    EXPECT_LE(faded, 2 * 48);
+    // The tone's steepest step (0.028) and a fade's (0.49 / 48).
+    EXPECT_LT(step, 0.028f + 0.0103f);
 }
 
 // The output thread's work never allocates: mixing streams and whole sounds, at another rate than the
@@ -362,11 +346,13 @@ protected:
     fs::path file(const std::string& name) const { return dir.path() / name; }
 
     // Pumps until `done` holds (at most 10 s of waiting for the feeder's thread); false when it never did.
+    // The window thread's clock moves with the output, as the program's event loop runs meanwhile.
     template <typename Done> bool pumpUntil(Done done) {
         for (int i = 0; i < 2000; ++i) {
             if (done()) return true;
             output_->pump(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            clock.advanceMs(5);
         }
         return done();
     }

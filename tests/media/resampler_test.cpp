@@ -1,6 +1,7 @@
 // A resampler reused from play to play converts exactly as a new one: nothing of an earlier signal is
 // left in it, and it stands in the same phase.
 #include "media/resampler.h"
+#include "media/voice.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 
 namespace {
 
+using media::detail::ChainPool;
 using media::detail::Resampler;
-using media::detail::ResamplerPool;
 
 // Speech-like test signals: a few partials with a rising and falling level, different per channel.
 std::vector<float> signal(std::size_t frames, int channels, double f0, int rate) {
@@ -88,17 +89,19 @@ INSTANTIATE_TEST_SUITE_P(RatePairs, ResamplerRestartTest,
                                            std::tuple{96000, 48000, 2}, std::tuple{48000, 44100, 1}),
                          pairName);
 
-// One resampler per rate pair and channel count is built, and handed out again once given back.
-TEST(ResamplerPoolTest, AResamplerGivenBackIsTakenAgainForTheSameRatesOnly) {
-    ResamplerPool pool;
-    auto first = pool.take(22050, 48000, 1);
+// A chain given back serves the next take of the same format and tempo only.
+TEST(ChainPoolTest, AChainGivenBackIsTakenAgainForTheSameFormatAndTempoOnly) {
+    ChainPool pool;
+    auto first = pool.take(22050, 1, 48000, 0.5);
     ASSERT_NE(first, nullptr);
-    const Resampler* built = first.get();
+    const auto* built = first.get();
     pool.give(std::move(first));
-    auto stereo = pool.take(22050, 48000, 2);
-    ASSERT_NE(stereo, nullptr);
-    EXPECT_NE(stereo.get(), built);
-    auto again = pool.take(22050, 48000, 1);
+    for (const auto& [rate, channels, tempo] :
+         {std::tuple{22050, 2, 0.5}, std::tuple{44100, 1, 0.5}, std::tuple{22050, 1, 1.0}}) {
+        auto other = pool.take(rate, channels, 48000, tempo);
+        EXPECT_NE(other.get(), built);
+    }
+    auto again = pool.take(22050, 1, 48000, 0.5);
     EXPECT_EQ(again.get(), built);
 }
 
