@@ -52,16 +52,19 @@ Resampler::Resampler(int fromRate, int toRate, int channels, soxr* handle)
     scratch_.reserve(static_cast<std::size_t>((flushMost * toRate / fromRate + 1024 + 1) * channels));
 }
 
-// libsoxr sizes what it keeps by the pieces it is handed and designs part of its filters at its first
-// conversion: a few pieces of the largest size, and a flush, take it to its working size here.
+// libsoxr sizes what it keeps by the pieces it is handed (and by what it holds back of them, which varies
+// with the phase) and designs part of its filters at its first conversion: pieces four times as large as
+// a conversion ever hands it, in a run, take it past any working size here.
 void Resampler::warmUp() {
-    std::vector<float> in(static_cast<std::size_t>(kPieceFrames * channels_), 0.0f), out;
-    out.reserve(static_cast<std::size_t>((kPieceFrames * toRate_ / fromRate_ + 1024 + 1) * channels_));
+    const std::size_t frames = 4 * kPieceFrames;
+    std::vector<float> in(frames * static_cast<std::size_t>(channels_), 0.0f), out;
+    out.reserve(
+        (frames * static_cast<std::size_t>(toRate_) / static_cast<std::size_t>(fromRate_) + 1024 + 1) *
+        static_cast<std::size_t>(channels_));
     for (int i = 0; i < 4; ++i) {
-        convert(in.data(), static_cast<std::size_t>(kPieceFrames), out);
-        restart();
+        std::size_t made = 0;
+        process(in.data(), frames, out, made, frames);
     }
-    convert(in.data(), static_cast<std::size_t>(kPieceFrames), out);
     restart();
 }
 
@@ -71,13 +74,14 @@ void Resampler::restart() {
     restartDue_ = true;
 }
 
-void Resampler::process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made) {
+void Resampler::process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made,
+                        std::size_t pieceFrames) {
     const auto width = static_cast<std::size_t>(channels_);
     const double ratio = static_cast<double>(toRate_) / fromRate_;
     std::size_t taken = 0;
     // No input at all would tell libsoxr that the stream has ended: it is never given none.
     while (taken < frames) {
-        const std::size_t piece = std::min<std::size_t>(frames - taken, kPieceFrames);
+        const std::size_t piece = std::min<std::size_t>(frames - taken, pieceFrames);
         const auto room = static_cast<std::size_t>(std::ceil(static_cast<double>(piece) * ratio)) + 1024;
         if (out.size() < (made + room) * width) out.resize((made + room) * width);
         float* const at = out.data() + made * width;

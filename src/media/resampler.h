@@ -57,7 +57,9 @@ private:
     Resampler(int fromRate, int toRate, int channels, soxr* handle);
     // Takes frames in and puts what comes out past dropUntil_ into out from frame `made` on, counting both;
     // out ends after the last frame put there.
-    void process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made);
+    // libsoxr is handed at most `pieceFrames` frames at a time.
+    void process(const float* in, std::size_t frames, std::vector<float>& out, std::size_t& made,
+                 std::size_t pieceFrames = kPieceFrames);
     void flush();
     // Runs the largest pieces a conversion or a flush hands libsoxr through it, then restarts.
     void warmUp();

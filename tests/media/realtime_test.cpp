@@ -7,6 +7,7 @@
 #include "media/voice.h"
 #include "sound_files.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,39 +16,102 @@
 #include <new>
 #include <thread>
 
-// ThreadSanitizer's runtime brings its own operator new, which a test cannot replace: under it the
-// allocation count is left out.
+// The sanitizers' runtimes bring their own allocator: ThreadSanitizer's operator new cannot be replaced by a
+// test, and the malloc family belongs to AddressSanitizer's and ThreadSanitizer's. What they own is not
+// counted under them.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define TAVRIMO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define TAVRIMO_SANITIZED 1
+#endif
+#endif
+#ifndef TAVRIMO_SANITIZED
+#define TAVRIMO_SANITIZED 0
+#endif
 #if defined(__SANITIZE_THREAD__)
-#define TAVRIMO_COUNTS_ALLOCATIONS 0
+#define TAVRIMO_COUNTS_NEW 0
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define TAVRIMO_COUNTS_ALLOCATIONS 0
+#define TAVRIMO_COUNTS_NEW 0
 #endif
 #endif
-#ifndef TAVRIMO_COUNTS_ALLOCATIONS
-#define TAVRIMO_COUNTS_ALLOCATIONS 1
+#ifndef TAVRIMO_COUNTS_NEW
+#define TAVRIMO_COUNTS_NEW 1
 #endif
+#define TAVRIMO_COUNTS_MALLOC (!TAVRIMO_SANITIZED)
 
 namespace {
 
-// Allocations made on this thread while `countAllocations` is set.
+// Allocations (and frees) made on this thread while `countAllocations` is set: C's and C++'s.
 thread_local bool countAllocations = false;
 thread_local int allocations = 0;
 
+void countOne() {
+    if (countAllocations) ++allocations;
+}
+
 } // namespace
 
-#if TAVRIMO_COUNTS_ALLOCATIONS
-// The replacement pair: what the one allocates, the other frees.
+#if TAVRIMO_COUNTS_MALLOC
+// The C allocator, counted: libraries written in C (libsoxr) allocate through it. glibc's own functions
+// under these names do the work.
+extern "C" {
+void* __libc_malloc(std::size_t bytes);
+void* __libc_calloc(std::size_t count, std::size_t bytes);
+void* __libc_realloc(void* p, std::size_t bytes);
+void* __libc_memalign(std::size_t alignment, std::size_t bytes);
+void __libc_free(void* p);
+
+void* malloc(std::size_t bytes) {
+    countOne();
+    return __libc_malloc(bytes);
+}
+void* calloc(std::size_t count, std::size_t bytes) {
+    countOne();
+    return __libc_calloc(count, bytes);
+}
+void* realloc(void* p, std::size_t bytes) {
+    countOne();
+    return __libc_realloc(p, bytes);
+}
+void free(void* p) {
+    if (p) countOne();
+    __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t bytes) {
+    countOne();
+    return __libc_memalign(alignment, bytes);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t bytes) {
+    countOne();
+    return __libc_memalign(alignment, bytes);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t bytes) {
+    countOne();
+    void* p = __libc_memalign(alignment, bytes);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+#endif
+
+#if TAVRIMO_COUNTS_NEW
+// The replacement pair: what the one allocates, the other frees (through the counted C allocator when
+// that is counted, else counted here).
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t bytes) {
-    if (countAllocations) ++allocations;
+    if (!TAVRIMO_COUNTS_MALLOC) countOne();
     if (void* p = std::malloc(bytes ? bytes : 1)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
+    if (!TAVRIMO_COUNTS_MALLOC && p) countOne();
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    if (!TAVRIMO_COUNTS_MALLOC && p) countOne();
     std::free(p);
 }
 #endif
@@ -132,10 +196,11 @@ TEST(RealTimeVoice, AStartNotDecodedYetIsLateNeverAGap) {
     EXPECT_LT(step, 0.028f + 0.0103f);
 }
 
-// The output thread's work never allocates: mixing streams and whole sounds, at another rate than the
-// output's, slowed down, across plays, seeks, pauses, end marks and the fades of halted plays.
+// The output thread's work never allocates or frees, in C or C++: mixing streams and whole sounds, at
+// another rate than the output's, slowed down, across plays, seeks, pauses, end marks, the fades of halted
+// plays and the swaps of the chains a tempo change makes, from the very first play on.
 TEST(RealTimeMixer, RenderingNeverAllocates) {
-    if (!TAVRIMO_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+    if (!TAVRIMO_COUNTS_NEW) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
     TempDir dir;
     writeTone(dir.path() / "lesson.wav", 6, 44100, 2);
     Mixer mixer(48000, true);
@@ -144,33 +209,49 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
     const auto stream = media::detail::openStream(dir.path() / "lesson.wav");
     ASSERT_NE(stream, nullptr);
     std::vector<float> out(2 * kBlock);
+    int blocks = 0, blocksThatAllocated = 0;
     auto renderFor = [&](int ms) {
         for (int at = 0; at < ms * 48; at += kBlock) {
+            const int before = allocations;
             countAllocations = true;
             mixer.render(out.data(), kBlock);
             countAllocations = false;
+            ++blocks;
+            if (allocations != before) ++blocksThatAllocated;
             // Time for the feeder to decode ahead, as the output's pace gives it.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     };
+    // As the program changes a voice: the chain made outside the lock, what is let go released after it.
+    auto change = [&](Voice& voice, auto&& what) {
+        Voice::Released released;
+        {
+            std::lock_guard lock(mixer.mutex());
+            released = what(voice);
+        }
+        voice.release(std::move(released));
+    };
+    const auto effectSound = toneSamples(1, 22050, 300);
+    change(*lesson, [&](Voice& v) { return v.setPcm(stream, v.prepare(stream.get(), v.tempo())); });
+    change(*effect, [&](Voice& v) { return v.setPcm(effectSound, v.prepare(effectSound.get(), v.tempo())); });
     {
         std::lock_guard lock(mixer.mutex());
-        lesson->setPcm(stream);
-        effect->setPcm(toneSamples(1, 22050, 300));
         lesson->seek(44100);
         lesson->play();
         effect->play();
     }
     renderFor(300);
-    const int warmUp = allocations;
-    allocations = 0;
-    for (const double tempo : {1.0, 0.5, 0.25, 4.0, 1.0}) {
+    for (const double tempo : {1.0, 0.5, 0.25, 4.0, 1.0, 0.5}) {
+        auto chain = lesson->prepare(stream.get(), tempo);
+        change(*lesson, [&](Voice& v) {
+            Voice::Released released = v.setTempo(tempo, std::move(chain));
+            v.setEndMark(3.0);
+            v.seek(2.5 * 44100);
+            v.play();
+            return released;
+        });
         {
             std::lock_guard lock(mixer.mutex());
-            lesson->setTempo(tempo);
-            lesson->setEndMark(3.0);
-            lesson->seek(2.5 * 44100);
-            lesson->play();
             effect->seek(0);
             effect->play();
         }
@@ -188,7 +269,7 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
         }
         renderFor(100);
     }
-    EXPECT_EQ(allocations, 0) << "warm-up allocated " << warmUp;
+    EXPECT_EQ(allocations, 0) << blocksThatAllocated << " of " << blocks << " blocks allocated";
 }
 
 class ChangedFileTest : public MediaTest {};
