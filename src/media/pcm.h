@@ -2,6 +2,7 @@
 // lesson recordings streamed: decoded ahead of where they play by a thread of their own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -89,9 +90,12 @@ std::shared_ptr<WholePcm> decodeAll(Decoder& decoder);
 std::shared_ptr<const WholePcm> decodeFile(const std::filesystem::path& path);
 
 // The thread that decodes streams ahead of where they play; shared by every stream opened with it. It
-// ends once the last stream and the last owner let go of it.
+// ends once the last stream and the last owner let go of it. It decodes whenever a stream asks for it (a
+// play, a seek, a ring running low) and, when none does, looks at the files being played every
+// `idlePeriod` (and tops their rings up then).
 class StreamFeeder;
-std::shared_ptr<StreamFeeder> makeStreamFeeder();
+std::shared_ptr<StreamFeeder>
+makeStreamFeeder(std::chrono::milliseconds idlePeriod = std::chrono::milliseconds(100));
 
 // Opens a file for streaming: the same samples on the same timeline as decodeFile gives, decoded by the
 // feeder's thread ahead of where the voice reads (a couple of seconds), so memory stays small whatever the

@@ -44,8 +44,6 @@ constexpr double kHistorySeconds = 0.5;
 
 // How often the file of a stream that is being played is looked at for changes.
 constexpr auto kStatPeriod = std::chrono::seconds(1);
-// How long the feeder sleeps when nothing asks for it: it then looks at the files being played.
-constexpr auto kIdlePeriod = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -140,10 +138,11 @@ public:
             });
             remember();
         } else if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
-            const bool reset = settle(first);
+            settle(first);
             remember();
-            // The feeder hears at once of a ring started afresh or running low: it may be sleeping.
-            if (reset || (end_ < never_ && end_ - first < ahead_ / 4)) wakeFeeder_->wake();
+            // The feeder hears at once of a ring running low (a ring started afresh holds nothing): it may
+            // be sleeping.
+            if (end_ < never_ && end_ - first < ahead_ / 4) wakeFeeder_->wake();
         }
         // What was learned last holds even when the lock was busy: the feeder never drops frames at or
         // after the floor, and only the voice moves the floor.
@@ -324,12 +323,10 @@ private:
     // floor would be written over. Under the lock.
     std::int64_t decodeLimit() const { return floor_ + std::min(ahead_, capacity_); }
 
-    // The voice reads from `first` on; true when the ring starts afresh there. Under the lock.
-    bool settle(std::int64_t first) {
-        const bool reset = resetPending_ || first < start_ || first > end_;
-        if (reset) this->reset(first);
+    // The voice reads from `first` on. Under the lock.
+    void settle(std::int64_t first) {
+        if (resetPending_ || first < start_ || first > end_) reset(first);
         floor_ = first;
-        return reset;
     }
 
     // What the voice knows of the ring, for when the lock is busy. Under the lock.
@@ -473,7 +470,8 @@ private:
 
 class StreamFeeder {
 public:
-    StreamFeeder() : thread_([this] { run(); }) {}
+    explicit StreamFeeder(std::chrono::milliseconds idlePeriod)
+        : idlePeriod_(idlePeriod), thread_([this] { run(); }) {}
 
     ~StreamFeeder() {
         {
@@ -564,7 +562,7 @@ private:
             }
             streams.clear();
 
-            if (!worked) wakeup_->wait(kIdlePeriod);
+            if (!worked) wakeup_->wait(idlePeriod_);
             lock.lock();
         }
         done = std::move(streams_);
@@ -575,6 +573,7 @@ private:
             job->abandon();
     }
 
+    const std::chrono::milliseconds idlePeriod_;
     std::shared_ptr<Wakeup> wakeup_ = std::make_shared<Wakeup>();
     std::mutex mutex_;
     bool stop_ = false;
@@ -653,8 +652,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<StreamFeeder> makeStreamFeeder() {
-    return std::make_shared<StreamFeeder>();
+std::shared_ptr<StreamFeeder> makeStreamFeeder(std::chrono::milliseconds idlePeriod) {
+    return std::make_shared<StreamFeeder>(idlePeriod);
 }
 
 std::shared_ptr<const Pcm> startStream(OpenedFile opened, const std::filesystem::path& path,

@@ -173,7 +173,7 @@ enum class Change {
     MarkJustAhead, // an end mark set half a millisecond ahead of the play
     MarkCleared,   // the end mark cleared while the play is silent past it
     MarkMovedOn,   // the end mark moved later while the play is silent past it
-    Stall,         // decoding runs dry mid-play and catches up 50 ms later
+    Stall,         // decoding runs dry mid-play (the event: it catches up 50 ms later)
 };
 
 const char* changeName(Change change) {
@@ -219,11 +219,16 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
     const auto at = [&](double seconds) { return static_cast<std::int64_t>(seconds * kMixRate + offset); };
     const bool pastMark = c.change == Change::MarkCleared || c.change == Change::MarkMovedOn;
     if (pastMark) voice.setEndMark(0.1);
-    if (c.change == Change::Stall) // dry a little after 100 ms of the source
-        gated->decodedUntil = static_cast<std::int64_t>((0.1 + offset / kMixRate) * c.rate);
+    // Dry 400 ms into the source: a play starts once a quarter of a second is decoded.
+    if (c.change == Change::Stall)
+        gated->decodedUntil = static_cast<std::int64_t>((0.4 + offset / kMixRate) * c.rate);
     voice.play();
-    // 100 ms of output, or 10 ms of the source past the mark.
-    render(pastMark ? at(0.11 / c.tempo) : at(0.1));
+    // 100 ms of output, 10 ms of the source past the mark, or 50 ms after the stall.
+    if (c.change == Change::Stall) {
+        render(static_cast<std::int64_t>((0.4 / c.tempo + 0.05) * kMixRate));
+    } else {
+        render(pastMark ? at(0.11 / c.tempo) : at(0.1));
+    }
     switch (c.change) {
     case Change::Pause:
         voice.pause();
@@ -245,8 +250,8 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
     case Change::SpeedChange:
         voice.setTempo(c.tempo == 1.0 ? 0.5 : 1.0);
         break;
-    case Change::MarkJustAhead:
-        voice.setEndMark(voice.position() / c.rate + 0.0005);
+    case Change::MarkJustAhead: // half a millisecond of the play
+        voice.setEndMark(voice.position() / c.rate + 0.0005 * c.tempo);
         break;
     case Change::MarkCleared:
         voice.setEndMark(std::nullopt);
@@ -255,7 +260,6 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
         voice.setEndMark(2.0);
         break;
     case Change::Stall:
-        render(kMixRate / 20);
         gated->decodedUntil = tone->frames();
         break;
     }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -361,6 +362,7 @@ public:
     bool beforeCall(const fs::path& path, Call call, std::int64_t) override {
         if (path.parent_path() != folder_) return true;
         std::unique_lock lock(mutex_);
+        ++callsByThread_[std::this_thread::get_id()];
         if (call == Call::read) {
             ++reads_;
             changed_.notify_all();
@@ -394,6 +396,11 @@ public:
         std::lock_guard lock(mutex_);
         return reads_;
     }
+    // Calls made on the files from the calling thread so far.
+    int callsFromThisThread() {
+        std::lock_guard lock(mutex_);
+        return callsByThread_[std::this_thread::get_id()];
+    }
 
 private:
     void set(bool& flag, bool on) {
@@ -414,6 +421,7 @@ private:
     bool held_ = false, pulled_ = false;
     bool stale_ = false; // reads fail until the next open
     int reads_ = 0, failed_ = 0;
+    std::map<std::thread::id, int> callsByThread_;
 };
 
 class RealTimeMediaTest : public ::testing::Test {
@@ -444,6 +452,42 @@ protected:
         return p;
     }
     std::size_t renderedSamples() const { return output_->rendered.size(); }
+    // The left channel of what was rendered from sample `from` on.
+    std::vector<float> leftSince(std::size_t from) const {
+        std::vector<float> left;
+        for (std::size_t i = from; i < output_->rendered.size(); i += 2)
+            left.push_back(output_->rendered[i]);
+        return left;
+    }
+    static float peakOf(const std::vector<float>& x, std::size_t from, std::size_t to) {
+        float p = 0;
+        for (std::size_t i = from; i < to && i < x.size(); ++i)
+            p = std::max(p, std::fabs(x[i]));
+        return p;
+    }
+    static std::size_t lastSounding(const std::vector<float>& x) {
+        for (std::size_t i = x.size(); i > 0; --i)
+            if (x[i - 1] != 0.0f) return i;
+        return 0;
+    }
+    static float largestStepOf(const std::vector<float>& x) {
+        float step = 0;
+        for (std::size_t i = 1; i < x.size(); ++i)
+            step = std::max(step, std::fabs(x[i] - x[i - 1]));
+        return step;
+    }
+    static double zeroCrossingHz(const std::vector<float>& x, std::size_t from, std::size_t to) {
+        int crossings = 0;
+        std::size_t first = 0, last = 0;
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < to && i < x.size(); ++i) {
+            if (x[i - 1] < 0 && x[i] >= 0) {
+                if (crossings == 0) first = i;
+                last = i;
+                ++crossings;
+            }
+        }
+        return crossings < 2 ? 0 : (crossings - 1) * 48000.0 / static_cast<double>(last - first);
+    }
     void pump(int blocks) { output_->pump(blocks); }
 
     TempDir dir;
@@ -537,6 +581,105 @@ TEST_F(RealTimeMediaTest, AFileWhoseReadFailedIsOpenedAgainAtTheNextPlay) {
     ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 1.1; }));
     EXPECT_GT(peakSince(from), 0.2f);
     EXPECT_EQ(p->playState(), media::PlayState::Playing);
+}
+
+// A lesson file written over in place while it plays (a copy over it): what was decoded before plays out,
+// then the play goes on silently at its position, faded, rather than decode the new recording at the old
+// one's offsets. The next play opens the file again on the feeder's thread (the window thread makes no call
+// on the file) and is heard from its place in the new recording.
+TEST_F(RealTimeMediaTest, AFileWrittenOverWhileItPlaysFallsSilentThenIsOpenedAgainOnTheFeeder) {
+    writeTone(file("lesson.wav"), 8, 44100, 2, 440);
+    auto p = media::MediaPlayerControl::create(*media);
+    p->settings.setAutoStart(false);
+    p->setURL(programPath("lesson.wav"));
+    p->controls.play();
+    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 0.5; }));
+
+    const double changedAt = p->controls.currentPosition();
+    const std::size_t from = renderedSamples();
+    writeTone(file("lesson.wav"), 8, 44100, 2, 880); // libsndfile truncates and writes the same file
+    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > changedAt + 3.5; }));
+    const auto left = leftSince(from);
+    // The last half second is silent; what sounded after the change is the old recording, and it ends in a
+    // fade: no step larger than the tone's own (0.031 at 44.1 kHz) and a fade's (0.5 / 48).
+    const std::size_t half = 24000;
+    ASSERT_GT(left.size(), 2 * half);
+    EXPECT_EQ(peakOf(left, left.size() - half, left.size()), 0.0f);
+    const std::size_t sounding = lastSounding(left);
+    ASSERT_GT(sounding, 4800u) << "what was decoded before the change should play out";
+    EXPECT_NEAR(zeroCrossingHz(left, 0, sounding - 2400), 440, 5);
+    EXPECT_LT(largestStepOf(left), 0.031f + 0.0105f);
+
+    p->controls.pause();
+    p->controls.setCurrentPosition(2.0);
+    const int callsBefore = storage.callsFromThisThread();
+    p->controls.play();
+    EXPECT_EQ(storage.callsFromThisThread(), callsBefore) << "the window thread made a call on the file";
+    const std::size_t again = renderedSamples();
+    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 2.3; }));
+    const auto heard = leftSince(again);
+    EXPECT_NEAR(zeroCrossingHz(heard, heard.size() - 9600, heard.size()), 880, 5);
+    EXPECT_EQ(p->playState(), media::PlayState::Playing);
+    const auto log = media->log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const media::LogEntry& e) {
+        return e.text.rfind("reopen ", 0) == 0 && e.text.find("(missing)") == std::string::npos;
+    }));
+}
+
+// The MP3 scan's reads (256 KB a call; the decoder asks 64 KB at most) are held until let go.
+class HeldScan final : public media::detail::FileHook {
+public:
+    HeldScan() { media::detail::setFileHook(this); }
+    ~HeldScan() override {
+        letGo();
+        media::detail::setFileHook(nullptr);
+    }
+    bool beforeCall(const fs::path&, media::detail::FileCall call, std::int64_t bytes) override {
+        if (call != media::detail::FileCall::read || bytes <= 64 * 1024) return true;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return free_; });
+        return true;
+    }
+    void letGo() {
+        {
+            std::lock_guard lock(mutex_);
+            free_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool free_ = false;
+};
+
+// A scan that finds damage arriving mid-play starts the ring afresh where the voice reads; the output
+// thread finds it empty and wakes the feeder, which decodes at once. (The feeder here never wakes by
+// itself: without the output thread's call the play would wait for good.)
+TEST(RealTimeStream, TheOutputThreadWakesTheFeederForARingStartedAfresh) {
+    TempDir dir;
+    writeMp3(dir.path() / "clean.mp3", 30, 44100, 2, 0.5);
+    damagedCopy(dir.path() / "clean.mp3", dir.path() / "lesson.mp3", 5 * 1024, 16 * 1024);
+    HeldScan scan;
+    const auto feeder = media::detail::makeStreamFeeder(std::chrono::hours(1));
+    const auto stream = media::detail::openStream(dir.path() / "lesson.mp3", feeder);
+    ASSERT_NE(stream, nullptr);
+    Voice voice(48000, nullptr, true);
+    voice.setPcm(stream);
+    voice.play();
+    std::vector<float> block(2 * kBlock);
+    auto renderUntil = [&](double seconds) {
+        for (int i = 0; i < 10000 && voice.position() < seconds * 44100; ++i) {
+            voice.render(block.data(), kBlock);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return voice.position() >= seconds * 44100;
+    };
+    ASSERT_TRUE(renderUntil(1.5));
+    scan.letGo();
+    EXPECT_TRUE(stream->exactFrames() > 0);
+    EXPECT_TRUE(renderUntil(4.0)) << "the play waits for a feeder that was not woken";
 }
 
 } // namespace

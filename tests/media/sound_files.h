@@ -5,6 +5,8 @@
 #include "media/decoder.h"
 #include "media_fixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -65,6 +67,20 @@ inline std::string id3Tag(std::size_t bytes) {
     for (std::size_t i = 0; i < frame; ++i)
         tag += static_cast<char>(random() & 0xff);
     return tag;
+}
+
+// The file with `garbage` bytes of noise put in at byte `at` (by default a third of the way through).
+inline fs::path damagedCopy(const fs::path& from, const fs::path& to, std::size_t garbage,
+                            std::size_t at = std::string::npos) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::mt19937 random(11);
+    std::string noise(garbage, '\0');
+    for (auto& c : noise)
+        c = static_cast<char>(random() & 0xff);
+    bytes.insert(at == std::string::npos ? bytes.size() / 3 : std::min(at, bytes.size()), noise);
+    std::ofstream(to, std::ios::binary) << bytes;
+    return to;
 }
 
 // Every frame decoding the whole file gives, through a decoder of its own.

@@ -52,19 +52,6 @@ int largestDifference(const std::vector<std::int16_t>& a, const std::vector<std:
     return largest;
 }
 
-// The file with `garbage` bytes of noise put in a third of the way through.
-fs::path damagedCopy(const fs::path& from, const fs::path& to, std::size_t garbage) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::mt19937 random(11);
-    std::string noise(garbage, '\0');
-    for (auto& c : noise)
-        c = static_cast<char>(random() & 0xff);
-    bytes.insert(bytes.size() / 3, noise);
-    std::ofstream(to, std::ios::binary) << bytes;
-    return to;
-}
-
 TEST(Mp3Decode, GivesLibsndfilesSamplesOnItsTimeline) {
     TempDir dir;
     writeMp3(dir.path() / "stereo.mp3", 4, 44100, 2);
