@@ -12,6 +12,7 @@
 #include "media/media.h"
 #include "media/mixer.h"
 #include "media/sdl/sdl_device.h"
+#include "media/virtual_clock.h"
 #include "runtime/text.h"
 #include "shared/long_mp3.h"
 #include "shared/voiced_sound.h"
@@ -46,17 +47,6 @@ public:
     std::array<std::chrono::nanoseconds, kSteps> longest{};
 };
 
-// A clock for the Media: nothing is scheduled in these steps.
-class IdleClock final : public forms::Clock {
-public:
-    forms::Micros now() const override { return 0; }
-    CallbackId schedule(forms::Micros, std::function<void()>) override { return ++last_; }
-    void cancel(CallbackId) override {}
-
-private:
-    CallbackId last_ = 0;
-};
-
 double ms(std::chrono::nanoseconds d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -82,7 +72,7 @@ int main() {
     HoldProbe probe;
     media::detail::setLockProbe(&probe);
     for (int round = 0; round < kRounds; ++round) {
-        IdleClock clock;
+        media_test::VirtualClock clock; // nothing is scheduled in these steps
         std::string error;
         auto output = media::SdlOutput::open(&error);
         if (!output) {
