@@ -147,12 +147,6 @@ private:
         return &run_[*i];
     }
 
-    // The width of the blanks a caption begins with, in the English font.
-    float leadingBlanksWidth(rt::TextView caption) const {
-        const size_t blanks = std::min(caption.find_first_not_of(u' '), caption.size());
-        return blanks == 0 ? 0 : in_.measure(in_.englishFont, caption.substr(0, blanks)).width;
-    }
-
     bool pastRightLimit(const WordLabel& label) const {
         return label.box.right() > in_.pageWidth - 435 * s_ && common::isWordCaption(label.caption);
     }
@@ -282,10 +276,7 @@ private:
                 label->box.top = previous(*label).box.bottom();
             }
             label->visible = !lines.revealEnglish;
-            // A bar, and the blanks that open a sentence (one that goes on a paragraph), stand left of the
-            // margin under the column: every sentence's first letter starts at the margin.
-            if (holdsBar(label->caption)) label->box.left -= in_.barWidth;
-            if (opensSentence) label->box.left -= leadingBlanksWidth(label->caption);
+            hangLeft(*label, opensSentence);
             underline(i, label->box.bottom() - 65 * s_, label->box.left, label->box.right());
             if (lines.revealEnglish) page_.strips.push_back({i, label->box});
         }
@@ -432,6 +423,14 @@ void PageRun::close(float height) {
     page_.column.height = height;
     page_.scrollParts = height > in_.viewportHeight;
     page_.whole = opened_ && !broken_ && !cut_;
+}
+
+void PageRun::hangLeft(WordLabel& label, bool opensSentence) const {
+    if (holdsBar(label.caption)) label.box.left -= in_.barWidth;
+    if (!opensSentence) return;
+    const size_t blanks = std::min(label.caption.find_first_not_of(u' '), label.caption.size());
+    if (blanks > 0)
+        label.box.left -= in_.measure(in_.englishFont, rt::TextView(label.caption).substr(0, blanks)).width;
 }
 
 bool holdsBar(rt::TextView caption) {

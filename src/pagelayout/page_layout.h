@@ -251,6 +251,12 @@ protected:
     // when that is taller than the viewport, and whether the page holds the whole lesson.
     void close(float height);
 
+    // A token label of the sentence lines hung left of where the flow put it: a bar by the bar's width,
+    // and the blanks that open a sentence (one that goes on a paragraph) by their own width. Every
+    // sentence's first letter then starts at the margin, as its wrapped lines do; what hangs stands
+    // under the column.
+    void hangLeft(WordLabel& label, bool opensSentence) const;
+
     const PageSetup& in_;
     float s_;
     Page page_;

@@ -118,6 +118,9 @@ private:
         page_.numberVisible = false;
         page_.iconVisible = true;
         run_[0].box = page_.wordTemplate;
+        // Where every sentence's text starts: the column's edge, where the lesson's first token stands
+        // before anything of it hangs left.
+        const float margin = run_[0].box.right();
         const Box& icon = in_.iconTemplate;
         page_.firstIconTop =
             page_.wordTemplate.top + page_.wordTemplate.height / 2 - icon.height / 2 - 25 * s_;
@@ -144,7 +147,7 @@ private:
                     // A new sentence: 100 below the Chinese line before, at the margin, with its number.
                     const size_t b = page_.chinese.size() - 1;
                     ChineseLine& before = page_.chinese[b];
-                    l.box.left = run_.margin();
+                    l.box.left = margin;
                     l.box.top = before.top + chineseSize(b).height + 100 * s_;
                     before.wrapped = Extent{cap, chineseSize(b).height};
                     page_.overlays.back().box.width = cap;
@@ -158,12 +161,12 @@ private:
                     page_.numbers.push_back(std::move(number));
                 }
                 if (common::isWordCaption(l.caption) && l.box.right() > limit) {
-                    l.box.left = run_.margin();
+                    l.box.left = margin;
                     l.box.top = prev.box.bottom();
                     prev.box.width = 11010 * s_;
                 }
                 l.visible = true;
-                if (holdsBar(l.caption)) l.box.left -= in_.barWidth;
+                hangLeft(l, *i == 1 || prev.record);
                 underline(*i, l.box.left, l.box.right(), l.box.bottom() - 65 * s_);
                 if (revealEnglish)
                     page_.strips.push_back(
@@ -178,7 +181,7 @@ private:
             if (!i) return finishSentenceLines(true);
             WordLabel& rec = label(*i);
             const WordLabel& last = previous(*i);
-            rec.box.left = run_.margin();
+            rec.box.left = margin;
             rec.box.top = last.box.bottom();
             rec.box.height = run_[1].box.height;
 

@@ -6,7 +6,9 @@
 #include "forms/headless/text_metrics.h"
 #include "pagelayout/page_layout.h"
 
+#include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 namespace pagelayouttest {
 
@@ -37,6 +39,54 @@ inline pagelayout::PageSetup designSetup(int mode, rt::Text lesson) {
 // A sentence record with its closing "*": English, Chinese, no scores, the note, both voices' times.
 inline rt::Text record(rt::TextView english, rt::TextView chinese = u"中文", rt::TextView note = u" ") {
     return rt::Text(english) + u"#" + rt::Text(chinese) + u"#000#" + rt::Text(note) + u"#0#1#0#1*";
+}
+
+// The left edge of the first label whose caption is `caption`.
+inline float leftOf(const pagelayout::Page& page, rt::TextView caption) {
+    for (size_t i = 1; i < page.labels.size(); ++i)
+        if (page.labels[i].caption == caption) return page.labels[i].box.left;
+    ADD_FAILURE() << "no label " << rt::toUtf8(rt::Text(caption));
+    return -1;
+}
+
+// Lessons whose sentences open in every way a sentence can: with its first word, with blanks (it goes on
+// a paragraph), with a bar (it opens one), with blanks before a bracket; the lesson's first sentence
+// opening with each, and one that wraps. With each, the left edges some of its labels take on a page of
+// sentence lines: every sentence's first letter and every wrapped line start at the margin (615), what
+// opens a sentence stands left of it (a blank is 142.5 wide).
+struct SentenceOpening {
+    rt::Text lesson; // the records, after the lesson's first "*"
+    std::vector<std::pair<rt::Text, float>> lefts;
+};
+
+inline std::vector<SentenceOpening> sentenceOpenings() {
+    rt::Text wrapping = u" ";
+    for (int k = 0; k < 13; ++k)
+        wrapping += u"word ";
+    wrapping += u"Last.";
+    return {
+        {record(u"One two.") + record(u" Three.") + record(u"  Four.") + record(u"|Five.") +
+             record(u" (Six)."),
+         {{u"One", 615}, {u"Three", 615}, {u"Four", 615}, {u"Five", 615}, {u" (", 615 - 142.5f}}},
+        {record(u" One.") + record(u"|Two.") + record(u"Three."),
+         {{u"One", 615}, {u"Two", 615}, {u"Three", 615}}},
+        {record(u"|One.") + record(u" Two.") + record(u"Three."),
+         {{u"One", 615}, {u"Two", 615}, {u"Three", 615}}},
+        // "Last" wraps: the second line starts where the first line's first word does.
+        {record(wrapping) + record(u" Next."), {{u"word", 615}, {u"Last", 615}, {u"Next", 615}}},
+    };
+}
+
+// Every label of a page laid out from an opening's lesson in a mode stands where the opening says, and
+// every record label at the margin.
+inline void expectSentencesAtTheMargin(const pagelayout::Page& page, const SentenceOpening& opening,
+                                       int mode) {
+    for (const auto& [caption, left] : opening.lefts)
+        EXPECT_FLOAT_EQ(leftOf(page, caption), left) << rt::toUtf8(caption) << " in mode " << mode;
+    for (const pagelayout::WordLabel& label : page.labels)
+        if (label.record) {
+            EXPECT_FLOAT_EQ(label.box.left, 615) << "mode " << mode;
+        }
 }
 
 } // namespace pagelayouttest

@@ -12,6 +12,7 @@ using pagelayout::Box;
 using pagelayout::Page;
 using pagelayout::PageSetup;
 
+using pagelayouttest::leftOf;
 using pagelayouttest::record;
 
 // The full-text window's setup adds the book, the speaker names (10.5 pt: 105 a letter, 210 high) and the
@@ -35,14 +36,6 @@ rt::Text captions(const Page& page) {
         out += page.labels[i].record ? u"<rec>" : page.labels[i].caption;
     }
     return out;
-}
-
-// The left edge of the first label whose caption is `word`.
-float leftOf(const Page& page, rt::TextView word) {
-    for (size_t i = 1; i < page.labels.size(); ++i)
-        if (page.labels[i].caption == word) return page.labels[i].box.left;
-    ADD_FAILURE() << "no label " << rt::toUtf8(rt::Text(word));
-    return -1;
 }
 
 // ---- Dispatch
@@ -273,31 +266,10 @@ TEST(SentenceLines, ASentenceWithoutTokensIsItsRecordLabelAlone) {
 }
 
 TEST(SentenceLines, EverySentenceStartsAtTheMarginWhateverOpensIt) {
-    // Sentences that go on a paragraph begin with blanks, those that open one with a bar: both stand
-    // left of the margin (615), under the column, in every sentence-line mode; a blank is 142.5 wide.
-    struct Case {
-        rt::Text lesson;
-        std::vector<std::pair<rt::Text, float>> lefts; // a label's caption and its left edge
-    } cases[] = {
-        {record(u"One two.") + record(u" Three.") + record(u"  Four.") + record(u"|Five.") +
-             record(u" (Six)."),
-         {{u"One", 615}, {u"Three", 615}, {u"Four", 615}, {u"Five", 615}, {u" (", 615 - 142.5f}}},
-        {record(u" One.") + record(u"|Two.") + record(u"Three."),
-         {{u"One", 615}, {u"Two", 615}, {u"Three", 615}}},
-        {record(u"|One.") + record(u" Two.") + record(u"Three."),
-         {{u"One", 615}, {u"Two", 615}, {u"Three", 615}}},
-    };
     for (int mode : {2, 3, 4})
-        for (const Case& c : cases) {
-            const Page page = pagelayout::layOutPage(designSetup(mode, 2, u"*" + c.lesson));
-            for (const auto& [caption, left] : c.lefts)
-                EXPECT_FLOAT_EQ(leftOf(page, caption), left) << rt::toUtf8(caption) << " in mode " << mode;
-            for (const auto& label : page.labels) {
-                if (label.record) {
-                    EXPECT_FLOAT_EQ(label.box.left, 615) << "mode " << mode;
-                }
-            }
-        }
+        for (const pagelayouttest::SentenceOpening& opening : pagelayouttest::sentenceOpenings())
+            pagelayouttest::expectSentencesAtTheMargin(
+                pagelayout::layOutPage(designSetup(mode, 2, u"*" + opening.lesson)), opening, mode);
 }
 
 // ---- Dialogue

@@ -177,6 +177,12 @@ TEST(TranslationLines, EachSentenceIsABlockWithItsIconChineseLineAndOverlay) {
     EXPECT_FALSE(page.scrollParts);
 }
 
+TEST(TranslationLines, EverySentenceStartsAtTheMarginWhateverOpensIt) {
+    for (int mode : {2, 3, 4, 5})
+        for (const pagelayouttest::SentenceOpening& opening : pagelayouttest::sentenceOpenings())
+            pagelayouttest::expectSentencesAtTheMargin(layOut(mode, u"*" + opening.lesson), opening, mode);
+}
+
 TEST(TranslationLines, AWrappedWordLeavesTheTokenBeforeItTheRestOfTheLine) {
     const Page page = layOut(2, u"*" + record(fourteenWords() + u"of"));
     EXPECT_FLOAT_EQ(page.labels[27].box.left, 615);

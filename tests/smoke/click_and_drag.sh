@@ -49,6 +49,10 @@ if [ "${1:-}" = "--inner" ]; then
     exit 1
   }
   start=$(place)
+  if ! [[ "$start" =~ ^-?[0-9]+,-?[0-9]+$ ]]; then
+    echo "click_and_drag: the main window's place cannot be read" >&2
+    exit 1
+  fi
   echo "click_and_drag: the main window stands at $start"
 
   for hold in 0 10 20 50; do

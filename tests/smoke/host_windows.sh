@@ -59,6 +59,12 @@ for run in "mediaplayer 1" "realplayer 2"; do
   ink=$(smoke_count "$shot" 0 0 300 60 'intensity>0.02?1:0')
   echo "host_windows: $engine engine: $ink pixels drawn in the screen's top-left corner ($shot)"
   [ "$ink" -eq 0 ] || failed=1
+  # The list holds the main window: the program's windows were found.
+  if ! grep -q 'Geometry: 800x600' "${shot%.png}.windows"; then
+    echo "host_windows: $engine engine: the program's main window is not among its mapped windows:" >&2
+    cat "${shot%.png}.windows" >&2
+    failed=1
+  fi
   if grep -qE 'Geometry: (235x34|83x17)' "${shot%.png}.windows"; then
     echo "host_windows: $engine engine: a host window is mapped:" >&2
     cat "${shot%.png}.windows" >&2

@@ -2,12 +2,14 @@
 # On a desktop set to 120 dpi, where Qt itself would scale by 1.25, every frame keeps its four edges: the
 # real program under Xvfb and openbox, with Qt's own scaling left on as such a desktop has it, and the
 # program's controls found from the main window's place and width (800 pixels as designed, times Qt's
-# scale). Each control below is found as the box of its own pixels, and each side of that box must be a
-# line of its frame:
+# scale). Each control below is found as the box of its own pixels, at least as large as the control's
+# design size (a control that is not found has no box), and each side of that box must be a line of its
+# frame:
 # - the review window's list;
 # - the sentence edit panel's three text boxes (the note box with its scroll bar);
 # - a word card in the sentence window (its frame outside its white), and its meaning editor, opened
-#   over a meaning of several lines: nothing of a line above shows over the editor's top edge.
+#   over a meaning of several lines: the editor shows what is typed into it, on the card where the
+#   meaning stood, and nothing of a line above shows over the editor's top edge.
 #
 # usage: scaled_desktop_edges.sh TAVRIMO_EXECUTABLE DATA_FOLDER OUTPUT_FOLDER
 # Exits 77 (skipped) when Xvfb, ImageMagick, xdotool, openbox or iconv is missing.
@@ -52,18 +54,25 @@ if [ "${1:-}" = "--inner" ]; then
   # Whether a line of SHOT (x y w h, one pixel thick) is a frame's: nine tenths of it for the expression.
   frame_line() {
     local n
-    n=$(smoke_count "$1" "$2" "$3" "$4" "$5" "$6")
+    n=$(smoke_count "$1" "$2" "$3" "$4" "$5" "$6") || return 1
     [ $((n * 10)) -ge $(($4 * $5 * 9)) ]
   }
   # The four sides of a box "x y w h" of SHOT, each a frame's line for the expression (inside: the box's
-  # own outer rows and columns; outside: the lines around it). NAME names it in messages.
+  # own outer rows and columns; outside: the lines around it). NAME names it in messages. The box is at
+  # least the control's design size, DESIGN "w h" in design pixels (a pixel less for rounding): a box of
+  # nothing found, or of a part of the control, is no frame.
   four_sides() {
-    local shot=$1 name=$2 where=$3 expr=$4 x y w h
+    local shot=$1 name=$2 where=$3 expr=$4 x y w h dw dh
     read -r x y w h <<<"$5"
+    read -r dw dh <<<"$6"
     if [ "$where" = outside ]; then
       x=$((x - 1)) y=$((y - 1)) w=$((w + 2)) h=$((h + 2))
     fi
-    echo "scaled_desktop_edges: $name at $x,$y, ${w}x$h"
+    echo "scaled_desktop_edges: $name at $x,$y, ${w}x$h (designed $(px "$dw")x$(px "$dh"))"
+    if [ "${w:-0}" -lt $(($(px "$dw") - 1)) ] || [ "${h:-0}" -lt $(($(px "$dh") - 1)) ]; then
+      fail "$name is not found whole: its box is smaller than the control"
+      return
+    fi
     frame_line "$shot" "$((x + 2))" "$y" "$((w - 4))" 1 "$expr" || fail "$name has no top edge"
     frame_line "$shot" "$((x + 2))" "$((y + h - 1))" "$((w - 4))" 1 "$expr" || fail "$name has no bottom edge"
     frame_line "$shot" "$x" "$((y + 2))" 1 "$((h - 4))" "$expr" || fail "$name has no left edge"
@@ -87,7 +96,7 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 2.5
   shot=$out/edges_review.png
   import -window root "$shot"
-  four_sides "$shot" "review list" inside "$GREY_FRAME" "$(control_box "$shot" 79 146 641 347)"
+  four_sides "$shot" "review list" inside "$GREY_FRAME" "$(control_box "$shot" 79 146 641 347)" "632 339"
   click_at 659 518 # 取消
   sleep 1.5
 
@@ -101,9 +110,9 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 1.5
   shot=$out/edges_edit_panel.png
   import -window root "$shot"
-  four_sides "$shot" "English box" inside "$GREY_FRAME" "$(control_box "$shot" 151 180 481 71)"
-  four_sides "$shot" "Chinese box" inside "$GREY_FRAME" "$(control_box "$shot" 151 278 481 47)"
-  four_sides "$shot" "note box" inside "$GREY_FRAME" "$(control_box "$shot" 151 356 481 69)"
+  four_sides "$shot" "English box" inside "$GREY_FRAME" "$(control_box "$shot" 151 180 481 71)" "475 67"
+  four_sides "$shot" "Chinese box" inside "$GREY_FRAME" "$(control_box "$shot" 151 278 481 47)" "475 43"
+  four_sides "$shot" "note box" inside "$GREY_FRAME" "$(control_box "$shot" 151 356 481 69)" "475 65"
   click_at 589 455 # 取消
   sleep 1
 
@@ -118,10 +127,13 @@ if [ "${1:-}" = "--inner" ]; then
   import -window root "$shot"
   read -r x0 y0 <<<"$(at 140 186)"
   # The card is found by its frame's grey (the sentence box behind it is as white as the card); the
-  # area stops above the check boxes' captions.
-  frame=$(box_of "$shot" "$x0" "$y0" "$(px 200)" "$(px 133)" \
-    'abs(r-0.251)<0.02&&abs(g-0.251)<0.02&&abs(b-0.251)<0.02?1:0')
-  four_sides "$shot" "word card" inside 'intensity<0.5?1:0' "$frame"
+  # area stops above the check boxes' captions. It is at least as large as designed (128 x 78).
+  card_frame() {
+    box_of "$1" "$x0" "$y0" "$(px 200)" "$(px 133)" 'abs(r-0.251)<0.02&&abs(g-0.251)<0.02&&abs(b-0.251)<0.02?1:0'
+  }
+  frame=$(card_frame "$shot")
+  four_sides "$shot" "word card" inside 'intensity<0.5?1:0' "$frame" "128 78"
+  card_shot=$shot
   read -r x y w h <<<"$frame"
   card="$((x + 1)) $((y + 1)) $((w - 2)) $((h - 2))"
 
@@ -134,6 +146,13 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 1.5
   shot=$out/edges_editor.png
   import -window root "$shot"
+  # The editor is there: the card stands as it stood, and on its first two lines (56 to 86 design
+  # pixels below the card's top) the typed text shows where the meaning stood.
+  [ "$(card_frame "$shot")" = "$frame" ] || fail "the word card moved or went away at the click on its meaning"
+  convert "$card_shot" "$shot" -compose difference -composite "$out/edges_editor_typed.png"
+  typed=$(smoke_count "$out/edges_editor_typed.png" $((x + 2)) $((y + $(px 56))) $((w - 4)) $(px 30) 'intensity>0.2?1:0')
+  echo "scaled_desktop_edges: the meaning editor changed $typed pixels of the card's meaning lines"
+  [ "$typed" -gt 100 ] || fail "the meaning editor did not open over the meaning"
   # Between the phonetic's ink and the editor's first line (49 to 56 design pixels below the card's
   # top; the editor stands at 56) nothing is drawn.
   ink=$(smoke_count "$shot" $((x + 2)) $((y + $(px 49))) $((w - 4)) $(($(px 56) - $(px 49) + 1)) 'intensity<0.6?1:0')

@@ -86,9 +86,20 @@ smoke_window_manager() {
 }
 
 # The number of pixels of an area of a screenshot (SHOT X Y W H, screen pixels) for which an ImageMagick
-# fx expression holds.
+# fx expression holds. An area that is empty or not wholly on the shot has no count: a message, nothing on
+# the output and status 1, so that no test of a count takes it for one of nothing.
 smoke_count() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -fx "$6" -format '%[fx:round(mean*w*h)]' info:
+  local shot_w shot_h n
+  if [ "$4" -gt 0 ] && [ "$5" -gt 0 ] && [ "$2" -ge 0 ] && [ "$3" -ge 0 ]; then
+    read -r shot_w shot_h n <<<"$(convert "$1" -set option:shot '%w %h' -crop "$4x$5+$2+$3" +repage -fx "$6" \
+      -format '%[shot] %[fx:round(mean*w*h)]' info:)"
+    if [ $(($2 + $4)) -le "$shot_w" ] && [ $(($3 + $5)) -le "$shot_h" ]; then
+      echo "$n"
+      return 0
+    fi
+  fi
+  echo "$SMOKE_NAME: the area ${4}x$5+$2+$3 is not on the screenshot $1" >&2
+  return 1
 }
 
 # Clicks at X Y in a window's pixels (the window stands at LEFT, TOP on the screen), waits WAIT seconds and

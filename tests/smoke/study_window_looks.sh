@@ -133,7 +133,8 @@ count() {
   smoke_count "$1" $((LEFT + $2)) $((TOP + $3)) "$4" "$5" "$6"
 }
 # The first (or last, with "last") column of an area (x y w h) with ink (intensity below 0.5, or below
-# a given level), in the window's pixels; -1 without ink.
+# a given level), in the window's pixels; -1 without ink, or when the area's own first (last) column has
+# ink: ink that runs in from outside the area has no edge in it.
 ink_column() {
   local shot=$1 x=$2 y=$3 w=$4 h=$5 which=${6:-first} level=${7:-0.5} c
   local columns
@@ -141,6 +142,7 @@ ink_column() {
   [ "$which" = last ] && columns=$(seq $((x + w - 1)) -1 "$x")
   for c in $columns; do
     if [ "$(count "$shot" "$c" "$y" 1 "$h" "intensity<$level?1:0")" -gt 0 ]; then
+      [ "$c" = "${columns%%$'\n'*}" ] && c=-1
       echo "$c"
       return
     fi
@@ -153,14 +155,19 @@ line_inked() {
   [ "$(count "$1" "$2" "$3" 1 13 'intensity<0.75?1:0')" -gt 0 ]
 }
 # The run of inked columns that holds a caption's glyph, whatever touches it included: from the first
-# inked column at or right of X (left of X, with "end"), the run's first (or last) column.
+# inked column at or right of X (left of X, with "end"), the run's first (or last) column; -1 when the 12
+# columns from X hold no ink.
 ink_run() {
-  local shot=$1 x=$2 top=$3 step=-1 c=$2
+  local shot=$1 x=$2 top=$3 step=-1 c=$2 found=0
   [ "$4" = end ] && step=1
   for _ in $(seq 1 12); do
-    line_inked "$shot" "$c" "$top" && break
+    line_inked "$shot" "$c" "$top" && found=1 && break
     c=$((c - step))
   done
+  if [ "$found" -eq 0 ]; then
+    echo -1
+    return
+  fi
   for _ in $(seq 1 60); do
     line_inked "$shot" $((c + step)) "$top" || break
     c=$((c + step))
@@ -194,7 +201,11 @@ for dpi in 96 120; do
   # a light tinted ground (bluish: blue well above red).
   shot=$out/looks_${dpi}_sentence_alone.png
   tint=$(count "$shot" 98 156 590 148 'r>0.45&&b-r>0.08?1:0')
-  echo "study_window_looks: $dpi dpi: sentence box, $tint pixels of a tinted ground"
+  words=$(count "$shot" 98 156 590 148 'intensity<0.5?1:0')
+  ground=$(count "$shot" 98 156 590 148 'r==1&&g==1&&b==1?1:0')
+  echo "study_window_looks: $dpi dpi: sentence box, $tint pixels of a tinted ground, $words of the words'" \
+    "ink, $ground of white"
+  [ "$words" -gt 500 ] && [ "$ground" -gt $((590 * 148 / 2)) ] || fail "the sentence window shows no sentence on white"
   [ "$tint" -eq 0 ] || fail "the sentence window's words stand as white patches on a tinted ground"
   # The sentence's lines (their letters' rows about 164..182 and 190..208) start in one column: the
   # blank before the first word takes no room on the first line.
@@ -232,10 +243,15 @@ for dpi in 96 120; do
   shot=$out/looks_${dpi}_drill_last.png
   runs=$(ink_runs "$shot" 88 220 307 | tr '\n' ' ')
   echo "study_window_looks: $dpi dpi: drill count line, runs of ink $runs"
-  count_digits=$(for r in $runs; do [ "${r%-*}" -ge 165 ] && echo "$r"; done | head -n 3)
-  number_digits=$(tr ' ' '\n' <<<"$runs" | grep . | tail -n 4 | head -n 3)
-  last=$(tr ' ' '\n' <<<"$runs" | grep . | tail -n 1)
-  [ $((${last#*-} - ${last%-*})) -lt 12 ] || fail "the drill's word number runs into the 个 after it"
+  count_digits=$(tr ' ' '\n' <<<"$runs" | awk -F- '$1 >= 165 && n < 3 { print; n++ }')
+  number_digits=$(tr ' ' '\n' <<<"$runs" | awk 'NF { r[++n] = $0 } END { for (i = n - 3; i < n; i++) if (i >= 1) print r[i] }')
+  last=$(tr ' ' '\n' <<<"$runs" | awk 'NF { l = $0 } END { print l }')
+  # The captions' glyphs and both numbers' digits: at least 4 runs right of the first caption.
+  if [ "$(wc -w <<<"$count_digits")" -lt 3 ] || [ "$(wc -w <<<"$runs")" -lt 8 ]; then
+    fail "the drill's count line is not seen"
+  elif [ $((${last#*-} - ${last%-*})) -ge 12 ]; then
+    fail "the drill's word number runs into the 个 after it"
+  fi
   for r in $count_digits $number_digits; do
     [ $((${r#*-} - ${r%-*})) -lt 7 ] || fail "a number of three digits on the drill's count line touches a caption ($r)"
   done
@@ -246,16 +262,26 @@ for dpi in 96 120; do
   echo "study_window_looks: $dpi dpi: drill sentence lines start at $first and $second"
   [ "$first" -ge 0 ] && [ "$second" -ge 0 ] && [ $((first - second)) -le 1 ] && [ $((second - first)) -le 1 ] ||
     fail "the drill sentence's first line starts apart from its second"
-  # The sentence's Chinese, two lines (their ink from row 396): a row without ink stands between them.
-  gap=0
-  for r in $(seq 404 414); do
-    [ "$(count "$shot" 100 "$r" 400 1 'intensity<0.75?1:0')" -eq 0 ] && gap=1
-  done
-  [ "$gap" -eq 1 ] || fail "the drill's two Chinese lines touch"
-  # The four number boxes (21 x 18 at 562 and 639, rows 382 and 444): the two columns beside each box's
-  # border hold no ink of the captions "朗读", "次", "间隔", "秒".
+  # The sentence's Chinese, two lines (their ink in rows 396..409 and 413..426): both are seen, and a
+  # row without ink stands between them.
+  if [ "$(count "$shot" 100 397 400 6 'intensity<0.75?1:0')" -gt 0 ] &&
+    [ "$(count "$shot" 100 416 400 6 'intensity<0.75?1:0')" -gt 0 ]; then
+    gap=0
+    for r in $(seq 404 414); do
+      [ "$(count "$shot" 100 "$r" 400 1 'intensity<0.75?1:0')" -eq 0 ] && gap=1
+    done
+    [ "$gap" -eq 1 ] || fail "the drill's two Chinese lines touch"
+  else
+    fail "the drill's sentence shows not two Chinese lines"
+  fi
+  # The four number boxes (21 x 18 at 562 and 639, rows 382 and 444, their left border a line of ink):
+  # the two columns beside each box's border hold no ink of the captions "朗读", "次", "间隔", "秒".
   for box in "562 382" "639 382" "562 444" "639 444"; do
     read -r bx by <<<"$box"
+    if ! [ "$(count "$shot" "$bx" "$by" 1 18 'intensity<0.6?1:0')" -ge 15 ]; then
+      fail "no number box at $bx,$by"
+      continue
+    fi
     near=$(($(count "$shot" $((bx - 3)) "$by" 2 18 'intensity<0.5?1:0') + \
       $(count "$shot" $((bx + 22)) "$by" 2 18 'intensity<0.5?1:0')))
     [ "$near" -eq 0 ] || fail "a caption touches the number box at $bx,$by ($near pixels of ink beside it)"
@@ -273,6 +299,7 @@ for dpi in 96 120; do
   done
   ink=$(count "$shot" 719 107 39 12 'intensity<0.35?1:0')
   echo "study_window_looks: $dpi dpi: 设置 caption $ink pixels of ink, $on_bevel on the bevel's lines"
+  [ "$(count "$shot" 720 112 1 1 'intensity>0.7?1:0')" = 1 ] || fail "the 设置 button's face is not seen"
   [ "$ink" -gt 20 ] || fail "the 设置 button shows no caption"
   [ "$on_bevel" -eq 0 ] || fail "the 设置 button's caption lies on its bevel's lines"
 

@@ -2,7 +2,8 @@
 # Measures of the dressed windows, read off screenshots of the real program under Xvfb at 96 and 120 dpi
 # (the windows are the same size in pixels at both):
 # - translation window: each number icon ends a few pixels before the page's number column does, so
-#   that a gap stands between the icon and the sentence's first letter;
+#   that a gap stands between the icon and the sentence's first letter; every sentence starts at one
+#   column, whether it begins with its first word, a blank or a paragraph's bar;
 # - usage-tips window over it, and the main window: a gap of the body's colour between the title band and
 #   the counter row, the version label;
 # - the page's scroll-bar step buttons show their arrows (a few dozen pixels of ink, not a dot);
@@ -85,10 +86,37 @@ clear_of_band() {
     fi
   done
   echo "window_measures: $dpi dpi: $6: the title band ends at row $band, the text starts at row $text"
+  [ "$band" -gt 0 ] || fail "the $6 has no title band above it"
   [ "$text" -gt $((band + 1)) ] || fail "the $6 touches the title band"
 }
-# Whether two pixels of a screenshot are equal.
-same() { [ "$(convert "$1" -format "%[pixel:p{$2,$3}]" info:)" = "$(convert "$1" -format "%[pixel:p{$4,$5}]" info:)" ]; }
+# Whether pixels of a screenshot (SHOT X Y X Y ...) are all pure white.
+white() {
+  local shot=$1
+  shift
+  while [ $# -gt 0 ]; do
+    [ "$(smoke_count "$shot" "$1" "$2" 1 1 'r==1&&g==1&&b==1?1:0')" = 1 ] || return 1
+    shift 2
+  done
+}
+# Where the sentences of a page of sentence lines start (SHOT): for each number icon wholly in the
+# viewport (x 36..300 of the window, rows 125..531), the first column of ink right of the icon (from 66)
+# on the rows of the icon's ▶ and a few around, in the window's pixels.
+sentence_starts() {
+  convert "$1" -crop "264x407+$((LEFT + 36))+$((TOP + 125))" +repage -colorspace gray -compress none pgm:- |
+    tr -s ' \n' '\n\n' | awk '
+      NR == 2 { w = $1 } NR == 3 { h = $1 } NR > 4 { p = NR - 5; v[int(p / w), p % w] = $1 }
+      END {
+        for (r = 0; r < h; r++) { icon[r] = 0; for (c = 2; c <= 28; c++) if (v[r, c] < 100) icon[r] = 1 }
+        for (r = 3; r < h - 3; r++) {
+          if (!icon[r] || icon[r - 1]) continue
+          for (e = r; e + 1 < h && icon[e + 1]; e++) {}
+          if (e >= h - 4) continue # cut by the viewport
+          start = -1
+          for (c = 30; c < w && start < 0; c++) for (y = r - 3; y <= e + 3; y++) if (v[y, c] < 128) start = c
+          printf "%d ", 36 + start
+        }
+      }'
+}
 
 for dpi in 96 120; do
   # At 120 dpi the program scales its windows itself, as on a desktop without scaling of its own.
@@ -106,6 +134,16 @@ for dpi in 96 120; do
   echo "window_measures: $dpi dpi: number icon $icon pixels of ink, $gap before the column's edge"
   [ "$icon" -gt 100 ] || fail "no number icon at the page's left"
   [ "$gap" -eq 0 ] || fail "the number icon reaches the column's edge, where the sentence starts"
+  # Every sentence starts where the first does (its first letter's ink within a column of it): the
+  # lesson's sentences begin with their first word, a blank or a bar.
+  starts=$(sentence_starts "$out/measure_${dpi}_translation_alone.png")
+  echo "window_measures: $dpi dpi: the sentences start at $starts"
+  read -r -a columns <<<"$starts"
+  [ "${#columns[@]}" -ge 6 ] || fail "fewer than six sentences are seen on the translation page"
+  for c in "${columns[@]}"; do
+    [ "$c" -ge 66 ] && [ $((c - columns[0])) -le 1 ] && [ $((columns[0] - c)) -le 1 ] ||
+      fail "a sentence starts at $c, apart from the first at ${columns[0]}"
+  done
 
   # Usage tips (334 x 222, in the middle of the screen): its counter row under the title band.
   tl=$(((WIDTH - 334) / 2)) tt=$(((HEIGHT - 222) / 2))
@@ -118,21 +156,24 @@ for dpi in 96 120; do
   down=$(smoke_count "$shot" $((LEFT + 745)) $((TOP + 514)) 25 18 'intensity<0.4?1:0')
   echo "window_measures: $dpi dpi: scroll arrows $up and $down pixels of ink"
   [ "$up" -ge 12 ] && [ "$down" -ge 12 ] || fail "a scroll button's arrow is hardly seen"
+  [ "$up" -le 150 ] && [ "$down" -le 150 ] || fail "no scroll button's face around its arrow"
 
-  # Sentence window: the margin strip (96..110 x 162..284) and the well's white margin above and below it.
+  # Sentence window: the margin strip (96..110 x 162..284) and the well's margin above and below it are
+  # one white, left of the sentence's words (from 115).
   shot=$out/measure_${dpi}_sentence_alone.png
-  if ! same "$shot" $((LEFT + 103)) $((TOP + 158)) $((LEFT + 103)) $((TOP + 220)) ||
-    ! same "$shot" $((LEFT + 103)) $((TOP + 300)) $((LEFT + 103)) $((TOP + 220)); then
+  words=$(smoke_count "$shot" $((LEFT + 115)) $((TOP + 162)) 500 120 'intensity<0.5?1:0')
+  [ "$words" -gt 100 ] || fail "the sentence window shows no sentence"
+  white "$shot" $((LEFT + 103)) $((TOP + 158)) $((LEFT + 103)) $((TOP + 220)) $((LEFT + 103)) $((TOP + 300)) ||
     fail "the sentence window's margin strip stands apart from its well"
-  fi
 
   # Fill-in window: the margin strip (91..108 x 160..289) on the sentence's white sheet (85..690 x
-  # 150..310), and the mask over the hidden Chinese line (from 138, 364): blocks of light grey.
+  # 150..310), left of the sentence's blanks (from 108), and the mask over the hidden Chinese line (from
+  # 138, 364): blocks of light grey.
   shot=$out/measure_${dpi}_fillin_alone.png
-  if ! same "$shot" $((LEFT + 100)) $((TOP + 155)) $((LEFT + 100)) $((TOP + 220)) ||
-    ! same "$shot" $((LEFT + 675)) $((TOP + 300)) $((LEFT + 100)) $((TOP + 220)); then
+  blanks=$(smoke_count "$shot" $((LEFT + 115)) $((TOP + 162)) 500 120 'intensity<0.5?1:0')
+  [ "$blanks" -gt 100 ] || fail "the fill-in window shows no sentence"
+  white "$shot" $((LEFT + 100)) $((TOP + 155)) $((LEFT + 100)) $((TOP + 220)) $((LEFT + 675)) $((TOP + 300)) ||
     fail "the fill-in window's margin strip stands apart from the sheet under the sentence"
-  fi
   mask=$(smoke_count "$shot" $((LEFT + 135)) $((TOP + 356)) 110 26 'abs(r-0.878)<0.03&&abs(g-0.878)<0.03&&abs(b-0.878)<0.03?1:0')
   echo "window_measures: $dpi dpi: fill-in mask $mask pixels of its grey"
   [ "$mask" -ge 600 ] || fail "the mask over the hidden Chinese line is hardly seen"
