@@ -53,15 +53,15 @@ Resampler::Resampler(int fromRate, int toRate, int channels, soxr* handle)
 }
 
 // libsoxr sizes what it keeps by the pieces it is handed (and by what it holds back of them, which varies
-// with the phase) and designs part of its filters at its first conversion: pieces four times as large as
-// a conversion ever hands it, in a run, take it past any working size here.
+// with the phase) and designs part of its filters at its first conversion: two pieces four times as large
+// as a conversion ever hands it take it past any working size here (about half a millisecond).
 void Resampler::warmUp() {
     const std::size_t frames = 4 * kPieceFrames;
     std::vector<float> in(frames * static_cast<std::size_t>(channels_), 0.0f), out;
     out.reserve(
         (frames * static_cast<std::size_t>(toRate_) / static_cast<std::size_t>(fromRate_) + 1024 + 1) *
         static_cast<std::size_t>(channels_));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         std::size_t made = 0;
         process(in.data(), frames, out, made, frames);
     }

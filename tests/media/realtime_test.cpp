@@ -232,7 +232,7 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
         }
         voice.release(std::move(released));
     };
-    const auto effectSound = toneSamples(1, 22050, 300);
+    const auto effectSound = toneSamples(1, 11025, 300); // the steepest rate pair
     change(*lesson, [&](Voice& v) { return v.setPcm(stream, v.prepare(stream.get(), v.tempo())); });
     change(*effect, [&](Voice& v) { return v.setPcm(effectSound, v.prepare(effectSound.get(), v.tempo())); });
     {
