@@ -3,6 +3,7 @@
 #include <SoundTouch.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace media::detail {
 
@@ -23,6 +24,10 @@ constexpr int kStretchWarmUpFeeds = 4;
 
 // The most a stretcher gives for one feed beyond feed / tempo: the sequences it finishes at once.
 constexpr std::int64_t kStretchBurstFrames = 8192;
+
+// How far past what it gives the stretcher reads: a sequence and its seek window and overlap (40, 15 and
+// 8 ms, below), with room to spare.
+constexpr double kStretchReadsAheadSeconds = 0.1;
 
 } // namespace
 
@@ -68,6 +73,10 @@ Chain::Chain(int sourceRate, int channels, int mixRate, double tempo)
 }
 
 Chain::~Chain() = default;
+
+std::int64_t Chain::readsAhead() const {
+    return stretch_ ? static_cast<std::int64_t>(std::ceil(kStretchReadsAheadSeconds * sourceRate_)) : 0;
+}
 
 void Chain::restart() {
     if (stretch_) stretch_->clear();
@@ -191,7 +200,7 @@ Voice::Released Voice::replacePcm(std::shared_ptr<const Pcm> pcm, std::unique_pt
     reanchor(std::clamp(pos, 0.0, static_cast<double>(length())));
     if (playing) {
         armSilence();
-        heard_ = 0.0f;
+        fadeIn();
         started_ = false;
     }
     cue();
@@ -235,7 +244,7 @@ void Voice::restartHere() {
     const double pos = position();
     fadeOut();
     reanchor(pos);
-    heard_ = 0.0f;
+    fadeIn();
     started_ = false;
     cue();
 }
@@ -264,7 +273,11 @@ void Voice::play() {
     }
     reanchor(pos);
     armSilence();
-    heard_ = pos > 0 ? 0.0f : gainAt(pos);
+    if (pos > 0) {
+        fadeIn();
+    } else {
+        heard_ = gainAt(pos);
+    }
     started_ = false;
     state_ = State::Playing;
     atEnd_ = false;
@@ -293,7 +306,11 @@ void Voice::seek(double frame) {
     reanchor(frame);
     if (state_ == State::Playing) {
         armSilence();
-        heard_ = frame > 0 ? 0.0f : gainAt(frame);
+        if (frame > 0) {
+            fadeIn();
+        } else {
+            heard_ = gainAt(frame);
+        }
         started_ = false;
     }
     atEnd_ = false;
@@ -314,7 +331,7 @@ void Voice::setEndMark(std::optional<double> seconds) {
         if (pos < mark) silence = std::max(mark, pos + fadeSourceFrames());
     }
     // The chain was fed silence from the old mark on: a play that is to sound past it starts afresh here.
-    const bool cutFed = silenceAt_ && feed_ > static_cast<std::int64_t>(std::ceil(*silenceAt_));
+    const bool cutFed = silenceAt_ && feed_ > cutAt(*silenceAt_);
     const bool later = silenceAt_ && (!silence || *silence > *silenceAt_);
     silenceAt_ = silence;
     if (cutFed && later) restartHere();
@@ -332,18 +349,25 @@ Voice::Released Voice::setTempo(double tempo, std::unique_ptr<Chain> chain) {
     }
     reanchor(pos);
     if (state_ == State::Playing) {
-        heard_ = 0.0f;
+        fadeIn();
         started_ = false;
     }
     cue();
     return released;
 }
 
-// The source frame the current play is heard up to: the end, the end mark it falls silent at, or where
+// The source frame from which on the chain is fed silence for a play that falls silent at `silence`: a
+// stretcher reads ahead of what it gives (its seek window and overlap), so it is fed the source that far
+// past, that what it gives before the mark is the source and never the cut.
+std::int64_t Voice::cutAt(double silence) const {
+    return static_cast<std::int64_t>(std::ceil(silence)) + chain_->readsAhead();
+}
+
+// The source frame the current play is fed up to: the end, past the end mark it falls silent at, or where
 // decoding stopped early.
 std::int64_t Voice::heardLimit() const {
     std::int64_t limit = std::min(length(), pcm_->soundEnd());
-    if (silenceAt_) limit = std::min<std::int64_t>(limit, static_cast<std::int64_t>(std::ceil(*silenceAt_)));
+    if (silenceAt_) limit = std::min(limit, cutAt(*silenceAt_));
     return limit;
 }
 
@@ -391,24 +415,39 @@ bool Voice::produce() {
 // Converts until `frames` frames are pending or the block's feeds are spent. False when a real-time voice
 // finds the source not decoded that far yet.
 bool Voice::topUp(std::size_t frames, int& feeds) {
-    while (pendingFrames() < frames && feeds < kMaxFeedsPerBlock) {
+    const std::size_t samples = frames * static_cast<std::size_t>(chain_->channels());
+    while (chain_->pending().size() - pendingRead_ < samples && feeds < kMaxFeedsPerBlock) {
         if (!produce()) return false;
         ++feeds;
     }
     return true;
 }
 
-// The gain of the current play at source position `position`: the volume, and the fade-out that ends at
-// the end mark in force or where decoding stopped early.
-float Voice::gainAt(double position) const {
-    double level = 1.0;
-    const double fade = fadeSourceFrames();
-    if (silenceAt_) level = std::min(level, (*silenceAt_ - position) / fade);
+// The gain of the current play as the position moves on, as things stand: the volume, and the fade-out
+// that ends at the end mark in force or where decoding stopped early.
+Voice::Shape Voice::shape() const {
+    double silentFrom = std::numeric_limits<double>::infinity();
+    if (silenceAt_) silentFrom = *silenceAt_;
     if (pcm_) {
+        // Where decoding stopped, the source is cut: a stretcher gives the cut as far ahead as it reads.
         const std::int64_t end = pcm_->soundEnd();
-        if (end < length()) level = std::min(level, (static_cast<double>(end) - position) / fade);
+        if (end < length())
+            silentFrom = std::min(silentFrom, static_cast<double>(end - (chain_ ? chain_->readsAhead() : 0)));
     }
-    return gain_ * static_cast<float>(std::clamp(level, 0.0, 1.0));
+    return Shape{gain_, silentFrom, 1.0 / fadeSourceFrames()};
+}
+
+float Voice::Shape::at(double position) const {
+    return gain * static_cast<float>(std::clamp((silentFrom - position) * perSourceFrame, 0.0, 1.0));
+}
+
+float Voice::gainAt(double position) const {
+    return shape().at(position);
+}
+
+// The next frame mixed starts a fade-in: it is silent, and the frames after it rise at a fade's pace.
+void Voice::fadeIn() {
+    heard_ = -glideStep(kFadeFrames);
 }
 
 // The gain of the next frame: `target`, reached at the pace of a fade at most from `heard`, which follows.
@@ -464,7 +503,7 @@ void Voice::reachEnd() {
 void Voice::rest() {
     started_ = false;
     dry_ = false;
-    heard_ = 0.0f;
+    fadeIn();
 }
 
 void Voice::render(float* out, int frames) {
@@ -482,6 +521,8 @@ void Voice::render(float* out, int frames) {
         started_ = true;
     }
     const int channels = chain_->channels();
+    const std::vector<float>& pending = chain_->pending();
+    Shape shape = this->shape();
     int feeds = 0;
     for (int i = 0; i < frames; ++i) {
         const double pos = anchor_ + advanced(rendered_);
@@ -490,15 +531,20 @@ void Voice::render(float* out, int frames) {
             return;
         }
         // A fade's worth is kept converted ahead, so that a halt or a stall can fade out over it.
-        if (!dry_ && !topUp(kFadeFrames + 1, feeds)) dry_ = true;
-        if (dry_ && (heard_ <= 0.0f || pendingFrames() == 0)) {
+        if (!dry_) {
+            const int before = feeds;
+            if (!topUp(kFadeFrames + 1, feeds)) dry_ = true;
+            if (feeds != before) shape = this->shape(); // a feed may learn where decoding stopped
+        }
+        const bool any = pending.size() > pendingRead_;
+        if (dry_ && (heard_ <= 0.0f || !any)) {
             rest();
             return;
         }
-        if (pendingFrames() > 0) {
-            const float* frame = chain_->pending().data() + pendingRead_;
+        if (any) {
+            const float* frame = pending.data() + pendingRead_;
             pendingRead_ += static_cast<std::size_t>(channels);
-            const float gain = glide(dry_ ? 0.0f : gainAt(pos), heard_);
+            const float gain = glide(dry_ ? 0.0f : shape.at(pos), heard_);
             out[2 * i] += frame[0] * gain;
             out[2 * i + 1] += frame[channels - 1] * gain;
         }

@@ -62,6 +62,9 @@ public:
         return sourceRate == sourceRate_ && channels == channels_ && mixRate == mixRate_ && tempo == tempo_;
     }
     int channels() const { return channels_; }
+    // Source frames past what it has given that the chain has read (a stretcher's look ahead): a cut of
+    // the source shows that far early in what it gives.
+    std::int64_t readsAhead() const;
 
     // Forgets what was fed: the next feed is converted as from silence.
     void restart();
@@ -195,8 +198,19 @@ private:
     double increment() const; // source frames per output frame
     double fadeSourceFrames() const;
     double advanced(std::int64_t outputFrames) const;
+    // The gain of the current play along the source, for a stretch in which nothing changes but the
+    // position.
+    struct Shape {
+        float gain;
+        double silentFrom;     // the source frame the play is silent from (infinity: none)
+        double perSourceFrame; // the fraction of the gain a fade takes per source frame
+        float at(double position) const;
+    };
+    Shape shape() const;
     float gainAt(double position) const;
     float glide(float target, float& heard) const;
+    void fadeIn();
+    std::int64_t cutAt(double silence) const;
     std::int64_t heardLimit() const;
     std::size_t pendingFrames() const;
     bool topUp(std::size_t frames, int& feeds);
@@ -220,7 +234,7 @@ private:
     std::optional<double> silenceAt_; // where the current play falls silent (the end mark in force)
     bool started_ = false;            // the current play's sound is there and being heard
     bool dry_ = false;                // the current play ran out of decoded sound: it fades out and rests
-    float heard_ = 0.0f;              // the gain of the last frame mixed
+    float heard_ = 0.0f;              // the gain of the last frame mixed (below 0 before a fade-in)
 
     // Source frames from feed_ on go through the chain next (zeros past the end or the mark in force);
     // the chain's pending() holds what came out and has not been mixed yet, from pendingRead_ on.

@@ -174,12 +174,13 @@ enum class Change {
     MarkCleared,   // the end mark cleared while the play is silent past it
     MarkMovedOn,   // the end mark moved later while the play is silent past it
     Stall,         // decoding runs dry mid-play (the event: it catches up 50 ms later)
+    MarkReached,   // the play runs into its end mark (the event: the watcher's pause 30 ms later)
 };
 
 const char* changeName(Change change) {
     static const char* const names[] = {"Pause",       "Stop",        "Seek",          "PlayElsewhere",
                                         "AnotherFile", "SpeedChange", "MarkJustAhead", "MarkCleared",
-                                        "MarkMovedOn", "Stall"};
+                                        "MarkMovedOn", "Stall",       "MarkReached"};
     return names[static_cast<int>(change)];
 }
 
@@ -219,6 +220,7 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
     const auto at = [&](double seconds) { return static_cast<std::int64_t>(seconds * kMixRate + offset); };
     const bool pastMark = c.change == Change::MarkCleared || c.change == Change::MarkMovedOn;
     if (pastMark) voice.setEndMark(0.1);
+    if (c.change == Change::MarkReached) voice.setEndMark(0.3 + offset / kMixRate);
     // Dry 400 ms into the source: a play starts once a quarter of a second is decoded.
     if (c.change == Change::Stall)
         gated->decodedUntil = static_cast<std::int64_t>((0.4 + offset / kMixRate) * c.rate);
@@ -226,6 +228,8 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
     // 100 ms of output, 10 ms of the source past the mark, or 50 ms after the stall.
     if (c.change == Change::Stall) {
         render(static_cast<std::int64_t>((0.4 / c.tempo + 0.05) * kMixRate));
+    } else if (c.change == Change::MarkReached) {
+        render(static_cast<std::int64_t>((0.3 / c.tempo + 0.03) * kMixRate));
     } else {
         render(pastMark ? at(0.11 / c.tempo) : at(0.1));
     }
@@ -261,6 +265,9 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
         break;
     case Change::Stall:
         gated->decodedUntil = tone->frames();
+        break;
+    case Change::MarkReached:
+        voice.pause();
         break;
     }
     render(kMixRate * 3 / 100);
@@ -329,7 +336,7 @@ std::vector<ClickCase> everyClickCase() {
     std::vector<ClickCase> cases;
     for (const int rate : {11025, 22050, 44100, 48000})
         for (const double tempo : {1.0, 0.5})
-            for (int change = 0; change <= static_cast<int>(Change::Stall); ++change)
+            for (int change = 0; change <= static_cast<int>(Change::MarkReached); ++change)
                 cases.push_back(ClickCase{rate, tempo, static_cast<Change>(change)});
     return cases;
 }

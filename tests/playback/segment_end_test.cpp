@@ -150,7 +150,8 @@ TEST_P(SegmentEndTest, AbRepeatFallsSilentAtBAndTheWatcherStillEndsIt) {
     output_->catchUp();
 
     const std::vector<float>& out = output_->rendered();
-    const auto markFrame = played + static_cast<std::int64_t>(std::llround((b - from) / tempo * 48000));
+    // The first output frame at or past B (B falls between two frames).
+    const auto markFrame = played + static_cast<std::int64_t>(std::ceil((b - from) / tempo * 48000));
     float heard = 0, after = 0;
     for (std::int64_t f = played + 4800; f < markFrame - 96; ++f)
         heard = std::max(heard, std::fabs(out[static_cast<std::size_t>(2 * f)]));
