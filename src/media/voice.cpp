@@ -438,7 +438,9 @@ Voice::Shape Voice::shape() const {
 }
 
 float Voice::Shape::at(double position) const {
-    return gain * static_cast<float>(std::clamp((silentFrom - position) * perSourceFrame, 0.0, 1.0));
+    const double left = (silentFrom - position) * perSourceFrame; // fades left before the silence
+    if (left >= 1.0) return gain;
+    return gain * static_cast<float>(std::max(left, 0.0));
 }
 
 float Voice::gainAt(double position) const {
@@ -453,7 +455,7 @@ void Voice::fadeIn() {
 // The gain of the next frame: `target`, reached at the pace of a fade at most from `heard`, which follows.
 float Voice::glide(float target, float& heard) const {
     constexpr float step = glideStep(kFadeFrames);
-    heard = std::clamp(target, heard - step, heard + step);
+    if (target != heard) heard = std::clamp(target, heard - step, heard + step);
     return heard;
 }
 
@@ -522,6 +524,7 @@ void Voice::render(float* out, int frames) {
     }
     const int channels = chain_->channels();
     const std::vector<float>& pending = chain_->pending();
+    const std::size_t aheadSamples = static_cast<std::size_t>(kFadeFrames * channels);
     Shape shape = this->shape();
     int feeds = 0;
     for (int i = 0; i < frames; ++i) {
@@ -531,7 +534,7 @@ void Voice::render(float* out, int frames) {
             return;
         }
         // A fade's worth is kept converted ahead, so that a halt or a stall can fade out over it.
-        if (!dry_) {
+        if (!dry_ && pending.size() - pendingRead_ <= aheadSamples) {
             const int before = feeds;
             if (!topUp(kFadeFrames + 1, feeds)) dry_ = true;
             if (feeds != before) shape = this->shape(); // a feed may learn where decoding stopped
