@@ -128,14 +128,8 @@ void MediaCore::reopenIfChanged(PlayerControl& control, rt::TextView programPath
     // A real-time device learns of a change from the feeder's thread, which looks at the file while it is
     // played; otherwise the file is looked at now, so that tests see the change at the very next play.
     if (!(realTime ? current->stale() : current->staleNow())) return;
-    const auto path = resolve(programPath);
-    if (!path) {
-        setSource(voice, nullptr);
-        control.logCall("reopen " + rt::toUtf8(programPath) + " (missing)");
-        control.sourceLost();
-        return;
-    }
-    auto job = reopenOnFeeder(*path, *feeder);
+    // A path that no longer maps opens nothing: the control hears of it as of a missing file.
+    auto job = reopenOnFeeder(resolve(programPath).value_or(std::filesystem::path()), *feeder);
     if (realTime) current->holdForReopen();
     reopens.push_back(
         AwaitedReopen{&control, control.voice_, current, std::move(job), rt::Text(programPath)});

@@ -20,12 +20,6 @@ void MixerMutex::lock() {
     if (gLockProbe.load(std::memory_order_acquire)) since_ = std::chrono::steady_clock::now();
 }
 
-bool MixerMutex::try_lock() {
-    if (!mutex_.try_lock()) return false;
-    if (gLockProbe.load(std::memory_order_acquire)) since_ = std::chrono::steady_clock::now();
-    return true;
-}
-
 void MixerMutex::unlock() {
     if (LockProbe* probe = gLockProbe.load(std::memory_order_acquire);
         probe && since_ != std::chrono::steady_clock::time_point{}) {

@@ -27,7 +27,6 @@ class MixerMutex {
 public:
     void lock();
     void unlock();
-    bool try_lock();
 
 private:
     friend class Mixer;

@@ -371,10 +371,6 @@ std::int64_t Voice::heardLimit() const {
     return limit;
 }
 
-std::size_t Voice::pendingFrames() const {
-    return (chain_->pending().size() - pendingRead_) / static_cast<std::size_t>(chain_->channels());
-}
-
 // Takes the next kFeedFrames frames of the source through the chain into its pending frames. False, with
 // nothing changed, when a real-time voice finds them not decoded yet.
 bool Voice::produce() {
@@ -473,14 +469,17 @@ void Voice::fadeOut() {
         constexpr float step = glideStep(kFadeFrames);
         const auto len = static_cast<double>(this->length());
         const int channels = chain_->channels();
+        const std::vector<float>& pending = chain_->pending();
         int feeds = 0;
         for (int k = 0; k < kFadeFrames; ++k) {
             const float down = heard_ - static_cast<float>(k + 1) * step;
             const double pos = anchor_ + advanced(rendered_ + k);
             if (down <= 0.0f || pos >= len) break;
             // The frames ahead are there but at a stall; a feed that gives nothing is followed by the next.
-            if (pendingFrames() == 0 && (dry_ || !topUp(1, feeds) || pendingFrames() == 0)) break;
-            const float* frame = chain_->pending().data() + pendingRead_;
+            if (pending.size() == pendingRead_ &&
+                (dry_ || !topUp(1, feeds) || pending.size() == pendingRead_))
+                break;
+            const float* frame = pending.data() + pendingRead_;
             pendingRead_ += static_cast<std::size_t>(channels);
             const float gain = dry_ ? down : std::min(down, gainAt(pos));
             fade[static_cast<std::size_t>(2 * k)] += frame[0] * gain;

@@ -212,7 +212,6 @@ private:
     void fadeIn();
     std::int64_t cutAt(double silence) const;
     std::int64_t heardLimit() const;
-    std::size_t pendingFrames() const;
     bool topUp(std::size_t frames, int& feeds);
     void reachEnd();
     void rest();
