@@ -128,8 +128,12 @@ void MediaCore::reopenIfChanged(PlayerControl& control, rt::TextView programPath
     // A real-time device learns of a change from the feeder's thread, which looks at the file while it is
     // played; otherwise the file is looked at now, so that tests see the change at the very next play.
     if (!(realTime ? current->stale() : current->staleNow())) return;
-    // A path that no longer maps opens nothing: the control hears of it as of a missing file.
-    auto job = reopenOnFeeder(resolve(programPath).value_or(std::filesystem::path()), *feeder);
+    // The path is mapped on the feeder's thread too: the mapping looks at the folders on the way.
+    auto job = reopenOnFeeder(
+        [resolver = resolver, file = rt::Text(programPath)]() -> std::optional<std::filesystem::path> {
+            return resolver ? resolver(file) : std::nullopt;
+        },
+        *feeder);
     if (realTime) current->holdForReopen();
     reopens.push_back(
         AwaitedReopen{&control, control.voice_, current, std::move(job), rt::Text(programPath)});
@@ -154,8 +158,11 @@ void MediaCore::completeReopens() {
     }
     for (auto& awaited : ready) {
         auto fresh = awaited.job->take(feeder);
-        const bool found = fresh != nullptr;
-        if (fresh && !realTime && !fresh->lengthKnown()) scanning.push_back(fresh);
+        const OpenFailure failure = fresh ? OpenFailure::none : awaited.job->failure();
+        // A file that cannot be opened leaves a stand-in of the old sound: the play keeps its place, silent,
+        // and the next play tries the file again.
+        if (!fresh) fresh = std::make_shared<LostPcm>(*awaited.old, failure);
+        if (!realTime && !fresh->lengthKnown()) scanning.push_back(fresh);
         Voice& voice = *awaited.voice;
         auto chain = voice.prepare(fresh.get(), voice.tempo());
         sync();
@@ -172,8 +179,13 @@ void MediaCore::completeReopens() {
         if (!placed) released.chain = std::move(chain);
         voice.release(std::move(released));
         if (!placed) continue;
-        awaited.control->logCall("reopen " + rt::toUtf8(awaited.file) + (found ? "" : " (missing)"));
-        if (!found) awaited.control->sourceLost();
+        // Why the file cannot be played is said once, not at every play that finds it so again.
+        const auto* wasLost = dynamic_cast<const LostPcm*>(awaited.old.get());
+        if (failure == OpenFailure::none) {
+            awaited.control->logCall("reopen " + rt::toUtf8(awaited.file));
+        } else if (!wasLost || wasLost->failure() != failure) {
+            awaited.control->logCall("reopen " + rt::toUtf8(awaited.file) + " (" + describe(failure) + ")");
+        }
     }
     if (!reopens.empty()) armReopenTimer();
 }

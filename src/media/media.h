@@ -9,8 +9,10 @@
 // change) are delivered on the program thread through the clock, never from inside a call.
 //
 // Paths: files are named as the program writes them (program folder & "\sound\1\1.mp3"); the installed
-// path resolver maps them onto the file system. A file that is missing or cannot be decoded is silent:
-// nothing plays, its position stays 0, and nothing is reported.
+// path resolver maps them onto the file system (on the feeder's thread too: it must be safe to call from
+// any thread). A file that is missing or cannot be decoded when it is opened is silent: nothing plays, its
+// position stays 0, and nothing is reported. A file lost after it was opened is tried again at every play
+// (see PlayerControl::reopenIfChanged).
 #pragma once
 
 #include "forms/clock.h"
@@ -148,13 +150,15 @@ public:
 protected:
     PlayerControl(Media& media, std::string name);
     void logCall(const std::string& text) const;
-    // Before a play: a file that changed on disk, or whose last read failed (its storage pulled and put
-    // back), is opened again by its name. On a real-time device the feeder's thread opens it, while the
-    // play waits silently at its start; the window thread makes no call on the file. A file that can no
-    // longer be opened makes the control act as on a file that cannot be decoded (sourceLost), at once on
-    // a device that is not real time, once the feeder has found it on a real-time one.
+    // Before a play: a file that changed on disk, whose last read failed (its storage pulled and put back)
+    // or that could not be opened at the last try (removed, emptied, unreadable) is opened again by its
+    // name. On a real-time device the feeder's thread maps the name and opens the file, while the play waits
+    // silently at its start; the window thread makes no call on the file system for it. Once the file is
+    // there the play goes on from its place. A file that cannot be opened leaves the control as it was (its
+    // position, length, state and end mark), its play resting silently at its place until a later play
+    // finds the file; the log says why once ("reopen <file> (missing)", "(empty)", "(unreadable)").
     void reopenIfChanged(rt::TextView file);
-    // The control's file could not be opened again: its voice holds nothing now.
+    // The control's voice holds no sound although the control has a file open.
     virtual void sourceLost() = 0;
     friend struct detail::MediaCore;
 

@@ -47,12 +47,14 @@ struct MediaCore {
     // Changes the voice's tempo the same way; a play goes on at the new tempo.
     void setTempo(Voice& voice, double tempo);
 
-    // Before a play of the control's file: when it changed on disk or a read of it failed, it is opened
-    // again by its path in the voice's place (the position and the state stay). The feeder's thread opens
-    // it; meanwhile a play waits silently at its start. A device that is not real time waits for it here.
+    // Before a play of the control's file: when it changed on disk, a read of it failed or it could not be
+    // opened at the last try, it is opened again by its path in the voice's place (the position, the state
+    // and the end mark stay). The feeder's thread maps the path and opens the file; meanwhile a play waits
+    // silently at its start. A device that is not real time waits for it here.
     void reopenIfChanged(PlayerControl& control, rt::TextView programPath);
     // Puts in place the files the feeder has opened again (a timer of the clock calls it while any is
-    // awaited) and tells their controls.
+    // awaited), or where one could not be, a LostPcm of the old sound; logs the reopening, and why a file
+    // cannot be played once for as long as that stays so.
     void completeReopens();
     // The control goes: nothing awaited is put in its voice any more.
     void forgetReopens(const PlayerControl& control);

@@ -14,6 +14,20 @@ constexpr std::int64_t kChunkFrames = 4096;
 
 } // namespace
 
+const char* describe(OpenFailure failure) {
+    switch (failure) {
+    case OpenFailure::none:
+        return "";
+    case OpenFailure::missing:
+        return "missing";
+    case OpenFailure::empty:
+        return "empty";
+    case OpenFailure::unreadable:
+        return "unreadable";
+    }
+    return "";
+}
+
 std::shared_ptr<WholePcm> decodeAll(Decoder& decoder) {
     auto pcm = std::make_shared<WholePcm>();
     pcm->sampleRate = decoder.sampleRate();

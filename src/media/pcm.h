@@ -2,12 +2,15 @@
 // lesson recordings streamed: decoded ahead of where they play by a thread of their own.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +69,45 @@ public:
     // The file is being opened again in the sound's place: nothing is available from now on, so that a play
     // waits silently at its start until the new sound takes over.
     virtual void holdForReopen() const {}
+    // True for a stand-in of a file that could not be opened again (LostPcm): nothing of it can be read, on
+    // any device, and a play of it rests silently at its place.
+    virtual bool lost() const { return false; }
+};
+
+// Why a file could not be opened.
+enum class OpenFailure {
+    none,
+    missing,   // no file at the path (or the path cannot be mapped, or the storage does not answer)
+    empty,     // a file of no bytes
+    unreadable // there, but it cannot be read or decoded
+};
+// "missing", "empty", "unreadable" ("" for none).
+const char* describe(OpenFailure failure);
+
+// Stands in for a file that could not be opened again, in the place of the sound it was: the same format and
+// length, so that a play's place, the length and the marks hold, and nothing to read. It is always stale, so
+// that every play tries the file again.
+class LostPcm final : public Pcm {
+public:
+    LostPcm(const Pcm& was, OpenFailure failure) : frames_(was.frames()), failure_(failure) {
+        sampleRate = was.sampleRate;
+        channels = was.channels;
+    }
+
+    OpenFailure failure() const { return failure_; }
+
+    std::int64_t frames() const override { return frames_; }
+    void read(std::int64_t, std::int64_t count, std::int16_t* out) const override {
+        std::fill(out, out + count * channels, std::int16_t{0});
+    }
+    std::int64_t available(std::int64_t, std::int64_t) const override { return 0; }
+    std::int64_t soundEnd() const override { return 0; }
+    bool stale() const override { return true; }
+    bool lost() const override { return true; }
+
+private:
+    std::int64_t frames_;
+    OpenFailure failure_;
 };
 
 // A sound held whole in memory.
@@ -106,8 +148,9 @@ makeStreamFeeder(std::chrono::milliseconds idlePeriod = std::chrono::millisecond
 std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
                                       std::shared_ptr<StreamFeeder> feeder = nullptr);
 
-// A file opened again by the feeder's thread in place of a stream whose file changed on disk, so that the
-// program thread makes no call on the file: it asks, goes on, and takes the new sound once it is there.
+// A file opened again by the feeder's thread in place of a stream whose file changed on disk or could not be
+// read, so that the program thread makes no call on the file: it asks, goes on, and takes the new sound once
+// it is there.
 class Reopening {
 public:
     virtual ~Reopening() = default;
@@ -118,8 +161,13 @@ public:
     // The sound opened, streamed by `feeder`, or nullptr when the file cannot be decoded any more (or it is
     // not done yet). Makes no call on the file; once.
     virtual std::shared_ptr<const Pcm> take(const std::shared_ptr<StreamFeeder>& feeder) = 0;
+    // Why take() gives nothing; none before done().
+    virtual OpenFailure failure() const = 0;
 };
-std::shared_ptr<Reopening> reopenOnFeeder(const std::filesystem::path& path, StreamFeeder& feeder);
+// Where the file is now on the file system (nullopt: nowhere), asked on the feeder's thread: finding it
+// makes calls on the file system too.
+using FileLocator = std::function<std::optional<std::filesystem::path>()>;
+std::shared_ptr<Reopening> reopenOnFeeder(FileLocator locate, StreamFeeder& feeder);
 
 // Short sounds decoded whole, by path; an entry is reused while the file's modification time and size are
 // unchanged. Least recently used entries are dropped once the cache holds more than its byte budget (a

@@ -414,18 +414,33 @@ OpenedFile openFile(const std::filesystem::path& path) {
 
 namespace {
 
-// A file opened again by the feeder in place of a stream whose file changed. The feeder does the file's
-// part; the program thread makes the stream of it.
+// Why a file that could not be opened is not there to be played (one stat call).
+OpenFailure whyUnopened(const std::filesystem::path& path) {
+    const FileStamp stamp = stampFile(path);
+    if (!stamp.exists) return OpenFailure::missing;
+    return stamp.size == 0 ? OpenFailure::empty : OpenFailure::unreadable;
+}
+
+// A file opened again by the feeder in place of a stream whose file changed or could not be read. The feeder
+// does the file's part, finding where it is included; the program thread makes the stream of it.
 class FeederReopening final : public Reopening {
 public:
-    explicit FeederReopening(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit FeederReopening(FileLocator locate) : locate_(std::move(locate)) {}
 
     // On the feeder's thread.
     void run() {
-        OpenedFile opened = openFile(path_);
+        const std::optional<std::filesystem::path> path = locate_ ? locate_() : std::nullopt;
+        OpenedFile opened;
+        OpenFailure failure = OpenFailure::missing;
+        if (path) {
+            opened = openFile(*path);
+            failure = opened.decoder || opened.whole ? OpenFailure::none : whyUnopened(*path);
+        }
         {
             std::lock_guard lock(mutex_);
+            if (path) path_ = *path;
             opened_ = std::move(opened);
+            failure_ = failure;
             done_ = true;
         }
         finished_.notify_all();
@@ -435,6 +450,7 @@ public:
     void abandon() {
         {
             std::lock_guard lock(mutex_);
+            failure_ = OpenFailure::unreadable;
             done_ = true;
         }
         finished_.notify_all();
@@ -450,20 +466,28 @@ public:
     }
     std::shared_ptr<const Pcm> take(const std::shared_ptr<StreamFeeder>& feeder) override {
         OpenedFile opened;
+        std::filesystem::path path;
         {
             std::lock_guard lock(mutex_);
             if (!done_) return nullptr;
             opened = std::move(opened_);
+            path = path_;
         }
-        return startStream(std::move(opened), path_, feeder);
+        return startStream(std::move(opened), path, feeder);
+    }
+    OpenFailure failure() const override {
+        std::lock_guard lock(mutex_);
+        return failure_;
     }
 
 private:
-    std::filesystem::path path_;
+    FileLocator locate_; // the feeder's
     mutable std::mutex mutex_;
     mutable std::condition_variable finished_;
     bool done_ = false;
+    std::filesystem::path path_;
     OpenedFile opened_;
+    OpenFailure failure_ = OpenFailure::none;
 };
 
 } // namespace
@@ -498,8 +522,8 @@ public:
 
     void wake() { wakeup_->wake(); }
 
-    std::shared_ptr<Reopening> reopen(const std::filesystem::path& path) {
-        auto job = std::make_shared<FeederReopening>(path);
+    std::shared_ptr<Reopening> reopen(FileLocator locate) {
+        auto job = std::make_shared<FeederReopening>(std::move(locate));
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(job);
@@ -683,8 +707,8 @@ std::shared_ptr<const Pcm> openStream(const std::filesystem::path& path,
     return startStream(openFile(path), path, std::move(feeder));
 }
 
-std::shared_ptr<Reopening> reopenOnFeeder(const std::filesystem::path& path, StreamFeeder& feeder) {
-    return feeder.reopen(path);
+std::shared_ptr<Reopening> reopenOnFeeder(FileLocator locate, StreamFeeder& feeder) {
+    return feeder.reopen(std::move(locate));
 }
 
 } // namespace media::detail

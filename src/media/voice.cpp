@@ -515,6 +515,8 @@ void Voice::render(float* out, int frames) {
     if (state_ != State::Playing || !pcm_) return;
     const auto len = static_cast<double>(length());
     if (!started_) {
+        // A file that could not be opened again: the play rests at its anchor until it is.
+        if (pcm_->lost()) return;
         // A real-time play sounds once its start is decoded; until then it rests at its anchor, silent.
         const std::int64_t wanted = std::clamp<std::int64_t>(
             heardLimit() - feed_, 0, static_cast<std::int64_t>(kStartSeconds * sourceRate()));

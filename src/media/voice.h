@@ -20,7 +20,7 @@
 // fades out over what it holds ahead and rests there, then fades in where it stopped once decoding caught
 // up. Rendering never waits, reads a file or allocates. On a device that is not real time (the virtual
 // device) rendering waits for decoding instead, so what is heard never depends on the decoding thread's
-// timing.
+// timing. A play of a source whose file was lost (Pcm::lost) rests silently at its anchor on any device.
 //
 // Not thread-safe by itself: the mixer's mutex guards every call, but for prepare(), which the one thread
 // that changes the voice calls outside it.

@@ -54,7 +54,8 @@ Program::Program(forms::Backend& backend, media::Media& media, sys::ProgramFolde
     app_.setPathResolver([this](forms::TextView path) {
         return resolveInFolder(folder_, path).value_or(std::filesystem::path());
     });
-    media_.setPathResolver([this](rt::TextView path) { return resolveInFolder(folder_, path); });
+    // The media map paths on their decoding thread as well: the mapping holds its own copy of the folder.
+    media_.setPathResolver([folder = folder_](rt::TextView path) { return resolveInFolder(folder, path); });
 
     // Rich-text boxes read and write the program's data-file form.
     app_.setRichTextFiles({

@@ -2,6 +2,7 @@
 // jump or garbage; rendering never allocates; a file that changed on disk is opened again at the next play.
 #include "gated_pcm.h"
 #include "media/decoder.h"
+#include "media/media_core.h"
 #include "media/mixer.h"
 #include "media/pcm.h"
 #include "media/voice.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
@@ -275,9 +277,9 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
 
 class ChangedFileTest : public MediaTest {};
 
-// Changing the lesson file while it is open: replaced by another recording, rewritten shorter in place, or
-// removed. The next play opens it again by its name and plays what is there now; a file that cannot be
-// opened any more behaves as one that cannot be decoded.
+// Changing the lesson file while it is open: replaced by another recording, rewritten shorter in place,
+// removed, emptied, put back. The next play opens it again by its name and plays what is there now; while
+// it cannot be opened a play rests silently at its place, and the log says why once.
 TEST_F(ChangedFileTest, TheNextPlayOpensItAgain) {
     const rt::Text lesson = tone("lesson.wav", 2, 48000, 440);
     auto p = MediaPlayerControl::create(*media);
@@ -307,13 +309,39 @@ TEST_F(ChangedFileTest, TheNextPlayOpensItAgain) {
     EXPECT_EQ(p->playState(), media::PlayState::Stopped);
     EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.5);
 
-    // Removed: nothing plays any more, as with a file that cannot be decoded.
+    // Removed, then emptied: each play rests silently at its place, the control as it was; each reason is
+    // logged once.
+    media->clearLog();
     fs::remove(file("lesson.wav"));
-    p->controls.setCurrentPosition(0.1);
+    for (const double at : {0.1, 0.2, 0.3}) {
+        if (at == 0.3) std::ofstream(file("lesson.wav"), std::ios::trunc).flush();
+        p->controls.pause();
+        p->controls.setCurrentPosition(at);
+        from = frameAt(clock.now());
+        p->controls.play();
+        clock.advanceMs(100);
+        EXPECT_EQ(p->playState(), media::PlayState::Playing);
+        EXPECT_DOUBLE_EQ(p->controls.currentPosition(), at);
+        EXPECT_EQ(peak(rendered(), from + 48, frameAt(clock.now())), 0.0f);
+    }
+    const std::string reopen = "reopen " + rt::toUtf8(lesson);
+    EXPECT_EQ(logOf(p->name()), (std::vector<std::string>{"pause", "seek 0.1", reopen + " (missing)", "play",
+                                                          "pause", "seek 0.2", "play", "pause", "seek 0.3",
+                                                          reopen + " (empty)", "play"}));
+
+    // Put back, another recording: the next play is heard from its mark (a mark within the length known
+    // while the file was away, the half second of the last recording).
+    writeTone(file("new.wav"), 2, 48000, 1, 660);
+    fs::rename(file("new.wav"), file("lesson.wav"));
+    p->controls.pause();
+    p->controls.setCurrentPosition(0.2);
+    from = frameAt(clock.now());
     p->controls.play();
-    clock.advanceMs(100);
-    EXPECT_EQ(p->playState(), media::PlayState::Closed);
-    EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.0);
+    clock.advanceMs(200);
+    EXPECT_NEAR(frequency(rendered(), from + 480, frameAt(clock.now()), 48000), 660, 5);
+    EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.4);
+    EXPECT_EQ(logOf(p->name()).back(), "play");
+    EXPECT_EQ(logOf(p->name()).end()[-2], reopen);
 }
 
 // A device that renders in real time (rendering never waits for decoding) when the test pumps it: the test's
@@ -369,7 +397,8 @@ public:
             changed_.wait(lock, [this] { return !held_; });
         }
         if (call == Call::open && !pulled_) stale_ = false;
-        if ((pulled_ && call != Call::close) || (stale_ && call == Call::read)) {
+        if ((pulled_ && call != Call::close) || (stale_ && call == Call::read) ||
+            (readErrors_ && call == Call::read)) {
             ++failed_;
             changed_.notify_all();
             return false;
@@ -384,6 +413,8 @@ public:
         set(pulled_, true);
     }
     void putBack() { set(pulled_, false); }
+    // Reads fail while set (the medium answers, but not with the data: EIO).
+    void failReads(bool on) { set(readErrors_, on); }
 
     // Waits (at most 10 s) until a read has been asked for since `since` reads; false when none came.
     bool waitForRead(int since) {
@@ -418,7 +449,7 @@ private:
     fs::path folder_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool held_ = false, pulled_ = false;
+    bool held_ = false, pulled_ = false, readErrors_ = false;
     bool stale_ = false; // reads fail until the next open
     int reads_ = 0, failed_ = 0;
     std::map<std::thread::id, int> callsByThread_;
@@ -625,6 +656,204 @@ TEST_F(RealTimeMediaTest, AFileWrittenOverWhileItPlaysFallsSilentThenIsOpenedAga
         return e.text.rfind("reopen ", 0) == 0 && e.text.find("(missing)") == std::string::npos;
     }));
 }
+
+// --- A lesson file lost while it is open, and back ---
+
+enum class Loss { Removed, Emptied, ReadErrors };
+
+struct LostFileCase {
+    const char* name;
+    media::PlayerKind engine;
+    double tempo;
+    Loss loss;
+    const char* why; // what the log says of the lost file
+};
+
+// A player control of one engine, played as the program plays a sentence: from a mark.
+class LessonPlayer {
+public:
+    LessonPlayer(media::Media& m, media::PlayerKind engine, double tempo) {
+        switch (engine) {
+        case media::PlayerKind::MediaPlayer:
+            wmp_ = MediaPlayerControl::create(m);
+            wmp_->settings.setAutoStart(false);
+            wmp_->settings.setRate(tempo);
+            break;
+        case media::PlayerKind::Mci:
+            mci_ = media::MciControl::create(m);
+            break;
+        case media::PlayerKind::RealAudio:
+            real_ = RealAudioControl::create(m);
+            break;
+        }
+    }
+    void open(const rt::Text& file) {
+        if (wmp_) wmp_->setURL(file);
+        if (mci_) {
+            mci_->setFileName(file);
+            mci_->setCommand(u"open");
+        }
+        if (real_) real_->setSource(file);
+    }
+    void playFrom(double seconds) {
+        const auto ms = static_cast<std::int32_t>(std::lround(seconds * 1000));
+        if (wmp_) {
+            wmp_->controls.pause();
+            wmp_->controls.setCurrentPosition(seconds);
+            wmp_->controls.play();
+        }
+        if (mci_) {
+            mci_->setCommand(u"stop");
+            mci_->setFrom(ms);
+            mci_->setCommand(u"play");
+        }
+        if (real_) {
+            real_->DoPlay();
+            real_->SetPosition(ms);
+        }
+    }
+    double seconds() const { return control().positionInUnit() / (wmp_ ? 1.0 : 1000.0); }
+    media::PlayState state() const { return control().playState(); }
+    const std::string& name() const { return control().name(); }
+
+private:
+    const media::PlayerControl& control() const {
+        if (wmp_) return *wmp_;
+        if (mci_) return *mci_;
+        return *real_;
+    }
+    std::unique_ptr<MediaPlayerControl> wmp_;
+    std::unique_ptr<media::MciControl> mci_;
+    std::unique_ptr<RealAudioControl> real_;
+};
+
+class LostFileTest : public RealTimeMediaTest, public ::testing::WithParamInterface<LostFileCase> {
+protected:
+    void SetUp() override {
+        RealTimeMediaTest::SetUp();
+        // The program's mapping of a path looks at the folders on the way: the threads it runs on are seen.
+        media->setPathResolver([this](rt::TextView path) -> std::optional<fs::path> {
+            std::lock_guard lock(mapped_);
+            ++mappedBy_[std::this_thread::get_id()];
+            return fs::path(rt::toUtf8(path));
+        });
+    }
+    int mappedFromThisThread() {
+        std::lock_guard lock(mapped_);
+        return mappedBy_[std::this_thread::get_id()];
+    }
+    // The log lines of one control that tell of a reopening.
+    std::vector<std::string> reopenings(const std::string& control) const {
+        std::vector<std::string> lines;
+        for (const auto& e : media->log())
+            if (e.source == control && e.text.rfind("reopen ", 0) == 0) lines.push_back(e.text);
+        return lines;
+    }
+    bool reopeningDone() {
+        return pumpUntil([&] { return media->core().reopens.empty(); });
+    }
+
+private:
+    std::mutex mapped_;
+    std::map<std::thread::id, int> mappedBy_;
+};
+
+// While a sentence plays its file goes (removed, emptied in place, or its reads fail). The next plays are
+// silent, each resting at its mark with the control as it was, and the log says why once. Once the file is
+// back (another recording, or the same readable again) the next play is heard from its mark. The window
+// thread makes no call on the file system for any of it: the feeder maps the path and opens the file.
+TEST_P(LostFileTest, TheNextPlayAfterTheFileIsBackIsHeardFromItsMark) {
+    const LostFileCase& c = GetParam();
+    writeTone(file("lesson.wav"), 6, 44100, 2, 440);
+    const rt::Text path = programPath("lesson.wav");
+    LessonPlayer p(*media, c.engine, c.tempo);
+    p.open(path);
+    p.playFrom(1.0);
+    ASSERT_TRUE(pumpUntil([&] { return p.seconds() > 1.2; }));
+    EXPECT_GT(peakSince(0), 0.2f);
+
+    const int callsBefore = storage.callsFromThisThread();
+    const int mappedBefore = mappedFromThisThread();
+    switch (c.loss) {
+    case Loss::Removed:
+        fs::remove(file("lesson.wav"));
+        break;
+    case Loss::Emptied:
+        fs::resize_file(file("lesson.wav"), 0);
+        break;
+    case Loss::ReadErrors:
+        storage.failReads(true);
+        break;
+    }
+    // A play from elsewhere: the feeder looks at the file, finds it gone, and the play falls silent.
+    p.playFrom(5.0);
+    std::size_t silentFrom = renderedSamples();
+    ASSERT_TRUE(pumpUntil([&] {
+        if (peakSince(renderedSamples() - 2 * kBlock) > 0) silentFrom = renderedSamples();
+        return renderedSamples() - silentFrom > 2 * 48000 / 10;
+    })) << "the play should fall silent once its file is gone";
+
+    // Two plays while the file is gone: each rests silently at its mark; why is said once.
+    for (const double mark : {2.0, 2.5}) {
+        p.playFrom(mark);
+        ASSERT_TRUE(reopeningDone());
+        pump(1); // the fade of the play halted
+        const std::size_t from = renderedSamples();
+        pump(40);
+        EXPECT_EQ(peakSince(from), 0.0f);
+        EXPECT_NEAR(p.seconds(), mark, 1e-9);
+        EXPECT_EQ(p.state(), media::PlayState::Playing);
+    }
+    EXPECT_EQ(reopenings(p.name()),
+              std::vector<std::string>{"reopen " + rt::toUtf8(path) + " (" + c.why + ")"});
+
+    // Back: another recording renamed over the place, or the same file readable again.
+    double tone = 880;
+    if (c.loss == Loss::ReadErrors) {
+        storage.failReads(false);
+        tone = 440;
+    } else {
+        writeTone(file("new.wav"), 6, 44100, 2, tone);
+        fs::rename(file("new.wav"), file("lesson.wav"));
+    }
+    p.playFrom(3.0);
+    ASSERT_TRUE(reopeningDone());
+    // The play rests at its mark until its sound is there, then sounds from the mark on.
+    double restedAt = -1;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (restedAt < 0 && peakSince(renderedSamples() - 2 * kBlock) == 0) restedAt = p.seconds();
+        return p.seconds() > 3.2;
+    }));
+    EXPECT_NEAR(restedAt, 3.0, 1e-9);
+    const auto heard = leftSince(renderedSamples() - 9600);
+    EXPECT_NEAR(zeroCrossingHz(heard, 0, heard.size()), tone, 5);
+    EXPECT_GT(peakOf(heard, 0, heard.size()), 0.2f);
+    EXPECT_EQ(p.state(), media::PlayState::Playing);
+    EXPECT_EQ(reopenings(p.name()).back(), "reopen " + rt::toUtf8(path));
+
+    EXPECT_EQ(storage.callsFromThisThread(), callsBefore) << "the window thread made a call on the file";
+    EXPECT_EQ(mappedFromThisThread(), mappedBefore) << "the window thread mapped the path";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEngineAndLoss, LostFileTest,
+    ::testing::Values(
+        LostFileCase{"MediaPlayerRemoved", media::PlayerKind::MediaPlayer, 1.0, Loss::Removed, "missing"},
+        LostFileCase{"MediaPlayerSlowRemoved", media::PlayerKind::MediaPlayer, 0.5, Loss::Removed, "missing"},
+        LostFileCase{"MciRemoved", media::PlayerKind::Mci, 1.0, Loss::Removed, "missing"},
+        LostFileCase{"RealAudioRemoved", media::PlayerKind::RealAudio, 1.0, Loss::Removed, "missing"},
+        LostFileCase{"MediaPlayerEmptied", media::PlayerKind::MediaPlayer, 1.0, Loss::Emptied, "empty"},
+        LostFileCase{"MediaPlayerSlowEmptied", media::PlayerKind::MediaPlayer, 0.5, Loss::Emptied, "empty"},
+        LostFileCase{"MciEmptied", media::PlayerKind::Mci, 1.0, Loss::Emptied, "empty"},
+        LostFileCase{"RealAudioEmptied", media::PlayerKind::RealAudio, 1.0, Loss::Emptied, "empty"},
+        LostFileCase{"MediaPlayerReadErrors", media::PlayerKind::MediaPlayer, 1.0, Loss::ReadErrors,
+                     "unreadable"},
+        LostFileCase{"MediaPlayerSlowReadErrors", media::PlayerKind::MediaPlayer, 0.5, Loss::ReadErrors,
+                     "unreadable"},
+        LostFileCase{"MciReadErrors", media::PlayerKind::Mci, 1.0, Loss::ReadErrors, "unreadable"},
+        LostFileCase{"RealAudioReadErrors", media::PlayerKind::RealAudio, 1.0, Loss::ReadErrors,
+                     "unreadable"}),
+    [](const ::testing::TestParamInfo<LostFileCase>& c) { return std::string(c.param.name); });
 
 // The MP3 scan's reads (256 KB a call; the decoder asks 64 KB at most) are held until let go.
 class HeldScan final : public media::detail::FileHook {

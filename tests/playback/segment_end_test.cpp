@@ -1,70 +1,12 @@
 // The sound of a sentence stops at its end mark on every engine and at both speeds, while the end
 // watchers go on as before: the player halts at the watcher's next look past the mark and the count rises.
-#include "forms/headless/headless.h"
-#include "forms/headless/input_driver.h"
-#include "mainwindow/main_window.h"
-#include "media/media.h"
-#include "media/virtual/virtual_device.h"
-#include "program/program.h"
-#include "support/temp_folder.h"
-#include "support/wav_file.h"
-#include "system/system.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
-#include <numbers>
-#include <vector>
+#include "lesson_program.h"
 
 namespace {
 
-// A 16-bit mono WAV of a loud 300 Hz tone, written where the program looks for a lesson's recording.
-void writeTone(const std::filesystem::path& path, int rate, double seconds) {
-    std::vector<std::int16_t> samples(static_cast<size_t>(seconds * rate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(16000 * std::sin(2 * std::numbers::pi * 300 * i / rate));
-    testsupport::writeMonoWav16(path, rate, samples);
-}
+using namespace playback_test;
 
-struct EngineCase {
-    const char16_t* engine; // the stored engine value: 1 media player, 3 MCI, 2 RealPlayer
-    const char16_t* speed;  // 1 normal, 2 slow
-    const char* lessonPlayer;
-    const char* name;
-};
-
-class SegmentEndTest : public ::testing::TestWithParam<EngineCase> {
-protected:
-    ~SegmentEndTest() override {
-        program_.reset();
-        media_.reset();
-        backend_.reset();
-    }
-
-    void start(const EngineCase& c) {
-        const auto settings = folder_.path() / "user" / "默认用户" / "set.ini";
-        ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"播放器", c.engine, settings));
-        ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"速度", c.speed, settings));
-        writeTone(folder_.path() / "sound" / "1" / "1.mp3", 11025, 20);
-        backend_ = std::make_unique<forms::headless::HeadlessBackend>();
-        auto output = std::make_unique<media::VirtualOutput>(backend_->clock());
-        output_ = output.get();
-        output_->keepRendered(true);
-        media_ = std::make_unique<media::Media>(backend_->clock(), std::move(output));
-        program_ = std::make_unique<tavrimo::Program>(*backend_, *media_, sys::ProgramFolder(folder_.path()));
-        program_->start();
-        forms::headless::InputDriver input(program_->app());
-        forms::Control* login = input.find(u"Form4.Command1");
-        ASSERT_NE(login, nullptr);
-        ASSERT_TRUE(input.click(*login));
-        ASSERT_TRUE(program_->form6().Visible());
-    }
-
-    testsupport::TempFolder folder_;
-    std::unique_ptr<forms::headless::HeadlessBackend> backend_;
-    media::VirtualOutput* output_ = nullptr;
-    std::unique_ptr<media::Media> media_;
-    std::unique_ptr<tavrimo::Program> program_;
-};
+using SegmentEndTest = LessonProgramTest;
 
 TEST_P(SegmentEndTest, TheSentenceFallsSilentAtItsEndAndTheWatcherStillEndsIt) {
     const EngineCase c = GetParam();
@@ -166,12 +108,6 @@ TEST_P(SegmentEndTest, AbRepeatFallsSilentAtBAndTheWatcherStillEndsIt) {
     EXPECT_LE(static_cast<double>(last - markFrame) / 48.0, 1.0) << "ms heard past B";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEngine, SegmentEndTest,
-    ::testing::Values(EngineCase{u"1", u"1", "Form14.WindowsMediaPlayer1", "MediaPlayer"},
-                      EngineCase{u"1", u"2", "Form14.WindowsMediaPlayer1", "MediaPlayerSlow"},
-                      EngineCase{u"3", u"1", "Form6.MMControl1", "Mci"},
-                      EngineCase{u"2", u"1", "Form16.RealAudio1", "RealPlayer"}),
-    [](const ::testing::TestParamInfo<EngineCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryEngine, SegmentEndTest, kEveryEngine, engineCaseName);
 
 } // namespace

@@ -1,0 +1,89 @@
+// The whole program on the virtual sound device with a loud tone as book 1 lesson 1's recording, logged in
+// with a chosen engine and speed: for tests of what a learner hears while studying.
+#pragma once
+
+#include "forms/headless/headless.h"
+#include "forms/headless/input_driver.h"
+#include "mainwindow/main_window.h"
+#include "media/media.h"
+#include "media/virtual/virtual_device.h"
+#include "program/program.h"
+#include "support/temp_folder.h"
+#include "support/wav_file.h"
+#include "system/system.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <ostream>
+#include <vector>
+
+namespace playback_test {
+
+// A 16-bit mono WAV of a loud tone (300 Hz unless said), written where the program looks for a lesson's
+// recording.
+inline void writeTone(const std::filesystem::path& path, int rate, double seconds, double freq = 300) {
+    std::vector<std::int16_t> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(16000 * std::sin(2 * std::numbers::pi * freq * i / rate));
+    testsupport::writeMonoWav16(path, rate, samples);
+}
+
+struct EngineCase {
+    const char16_t* engine; // the stored engine value: 1 media player, 3 MCI, 2 RealPlayer
+    const char16_t* speed;  // 1 normal, 2 slow
+    const char* lessonPlayer;
+    const char* name;
+};
+
+inline void PrintTo(const EngineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+inline const auto kEveryEngine =
+    ::testing::Values(EngineCase{u"1", u"1", "Form14.WindowsMediaPlayer1", "MediaPlayer"},
+                      EngineCase{u"1", u"2", "Form14.WindowsMediaPlayer1", "MediaPlayerSlow"},
+                      EngineCase{u"3", u"1", "Form6.MMControl1", "Mci"},
+                      EngineCase{u"2", u"1", "Form16.RealAudio1", "RealPlayer"});
+
+inline std::string engineCaseName(const ::testing::TestParamInfo<EngineCase>& c) {
+    return c.param.name;
+}
+
+class LessonProgramTest : public ::testing::TestWithParam<EngineCase> {
+protected:
+    ~LessonProgramTest() override {
+        program_.reset();
+        media_.reset();
+        backend_.reset();
+    }
+
+    std::filesystem::path lessonRecording() const { return folder_.path() / "sound" / "1" / "1.mp3"; }
+
+    void start(const EngineCase& c) {
+        const auto settings = folder_.path() / "user" / "默认用户" / "set.ini";
+        ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"播放器", c.engine, settings));
+        ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"速度", c.speed, settings));
+        writeTone(lessonRecording(), 11025, 20);
+        backend_ = std::make_unique<forms::headless::HeadlessBackend>();
+        auto output = std::make_unique<media::VirtualOutput>(backend_->clock());
+        output_ = output.get();
+        output_->keepRendered(true);
+        media_ = std::make_unique<media::Media>(backend_->clock(), std::move(output));
+        program_ = std::make_unique<tavrimo::Program>(*backend_, *media_, sys::ProgramFolder(folder_.path()));
+        program_->start();
+        forms::headless::InputDriver input(program_->app());
+        forms::Control* login = input.find(u"Form4.Command1");
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(input.click(*login));
+        ASSERT_TRUE(program_->form6().Visible());
+    }
+
+    testsupport::TempFolder folder_;
+    std::unique_ptr<forms::headless::HeadlessBackend> backend_;
+    media::VirtualOutput* output_ = nullptr;
+    std::unique_ptr<media::Media> media_;
+    std::unique_ptr<tavrimo::Program> program_;
+};
+
+} // namespace playback_test

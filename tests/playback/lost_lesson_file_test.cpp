@@ -1,0 +1,103 @@
+// A lesson's recording that goes while the sentence window plays it, and comes back: on every engine and at
+// both speeds, the plays while it is gone are silent and rest at the sentence's start (no play is counted,
+// the learner's place and marks stay), the log says why once, and the first play once it is back is heard
+// from the sentence's start and counted.
+#include "lesson_program.h"
+#include "sentence/sentence_window.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace playback_test;
+
+using LostLessonFileTest = LessonProgramTest;
+
+// The frequency of the left channel between two output frames, from its rising zero crossings.
+double frequency(const std::vector<float>& out, std::int64_t from, std::int64_t to) {
+    int crossings = 0;
+    std::int64_t first = -1, last = -1;
+    for (std::int64_t f = from + 1; f < to && 2 * f < static_cast<std::int64_t>(out.size()); ++f) {
+        if (out[static_cast<std::size_t>(2 * f - 2)] < 0 && out[static_cast<std::size_t>(2 * f)] >= 0) {
+            if (first < 0) first = f;
+            last = f;
+            ++crossings;
+        }
+    }
+    return crossings < 2 ? 0 : (crossings - 1) * 48000.0 / static_cast<double>(last - first);
+}
+
+float peakBetween(const std::vector<float>& out, std::int64_t from, std::int64_t to) {
+    float p = 0;
+    for (std::int64_t f = from; f < to && 2 * f < static_cast<std::int64_t>(out.size()); ++f)
+        p = std::max(p, std::fabs(out[static_cast<std::size_t>(2 * f)]));
+    return p;
+}
+
+TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack) {
+    const EngineCase c = GetParam();
+    start(c);
+    tavrimo::Form6& main = program_->form6();
+    const bool realPlayer = c.engine == std::u16string_view(u"2");
+    const double tempo = c.speed == std::u16string_view(u"2") ? 0.5 : 1.0;
+    forms::headless::VirtualClock& clock = backend_->virtualClock();
+    forms::headless::InputDriver input(program_->app());
+    program_->app().invoke([&] {
+        (void)main.Label8(0).setCaption(u"1");     // plays per sentence
+        (void)main.Label8(5).setCaption(u"False"); // no automatic advance
+    });
+    ASSERT_TRUE(input.click(*input.find(u"Form6.Command1"))); // the sentence window reads sentence 1
+    tavrimo::Form1& sentences = program_->form1();
+    forms::Value& count = realPlayer ? main.rPlayNum : main.PlayNum;
+    for (int tick = 0; tick < 2000 && count.toNumber().value_or(0) == 0; ++tick)
+        clock.advance(10'000);
+    ASSERT_EQ(count.toNumber().value_or(0), 1);
+    const double start = (realPlayer ? main.rv1 : main.kv1).toNumber().value_or(-1);
+    const double end = (realPlayer ? main.rv2 : main.kv2).toNumber().value_or(-1);
+    const int record = sentences.SenStartPos;
+    ASSERT_GT(end, start + 0.3);
+    media::PlayerControl* player = media_->findPlayer(c.lessonPlayer);
+    ASSERT_NE(player, nullptr);
+    const double unit = realPlayer || c.engine == std::u16string_view(u"3") ? 1000.0 : 1.0;
+    auto frameNow = [&] {
+        output_->catchUp();
+        return output_->framesRendered();
+    };
+
+    // Gone: F12 twice, each play silent, resting at the sentence's start; nothing counted.
+    std::filesystem::remove(lessonRecording());
+    media_->clearLog();
+    for (int press = 0; press < 2; ++press) {
+        const std::int64_t from = frameNow();
+        ASSERT_TRUE(input.keyDown(sentences, forms::vbKeyF12));
+        clock.advance(static_cast<forms::Micros>((end - start) / tempo * 1e6) + 1'000'000);
+        EXPECT_EQ(peakBetween(output_->rendered(), from + 96, frameNow()), 0.0f);
+        EXPECT_EQ(player->playState(), media::PlayState::Playing);
+        EXPECT_NEAR(player->positionInUnit() / unit, start, 0.001);
+        EXPECT_EQ(count.toNumber().value_or(0), 1);
+    }
+    int said = 0;
+    for (const media::LogEntry& entry : media_->log())
+        if (entry.text == "reopen \\sound\\1\\1.mp3 (missing)") ++said;
+    EXPECT_EQ(said, 1) << "why the file cannot be played is said once";
+    EXPECT_EQ(sentences.SenStartPos, record);
+    EXPECT_EQ((realPlayer ? main.rv1 : main.kv1).toNumber().value_or(-1), start);
+
+    // Back, another recording (a copy renamed over the place): the next F12 is heard from the start and
+    // counted when the watcher sees its end.
+    writeTone(lessonRecording().parent_path() / "copy.wav", 11025, 20, 600);
+    std::filesystem::rename(lessonRecording().parent_path() / "copy.wav", lessonRecording());
+    const std::int64_t from = frameNow();
+    ASSERT_TRUE(input.keyDown(sentences, forms::vbKeyF12));
+    for (int tick = 0; tick < 2000 && count.toNumber().value_or(0) == 1; ++tick)
+        clock.advance(10'000);
+    EXPECT_EQ(count.toNumber().value_or(0), 2);
+    const auto heardUntil = from + static_cast<std::int64_t>((end - start) / tempo * 48000) - 96;
+    EXPECT_NEAR(frequency(output_->rendered(), from + 960, heardUntil), 600, 6);
+    EXPECT_GT(peakBetween(output_->rendered(), from + 96, from + 960), 0.3f) << "heard from the start";
+    EXPECT_EQ(sentences.SenStartPos, record);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEngine, LostLessonFileTest, kEveryEngine, engineCaseName);
+
+} // namespace
