@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <ostream>
 
 namespace media_test {
 namespace {
@@ -156,9 +157,12 @@ TEST_F(MediaTest, EndsAtTheMarkAndTheFileStayAsTheyWere) {
 //
 // A voice plays a pure tone (any discontinuity shows as a step far above the tone's own), from its start,
 // and at one of twenty points spread over a period of the tone (at 100 ms of output, or past an end mark)
-// the window changes the play in one of the ways a learner can. The largest step from one output sample
-// to the next over the whole recording stays within the tone's own largest step (measured on a play left
-// alone, at both tempos) plus what a fade of a millisecond adds (the tone's peak over 48 frames).
+// the window changes the play in one of the ways a learner can. No step from one output sample to the next,
+// within 2 ms of the change nor over the whole recording, exceeds the tone's own largest step (measured on
+// the steady tone of a play left alone, at both tempos) plus what a fade of a millisecond adds (the tone's
+// peak over 48 frames). A bound on steps alone passes a play that falls silent, so the level is checked
+// too: a play that goes on is back at the tone's level a few milliseconds after the change, and a halt
+// sounded up to its fade and is silent once it is over.
 
 using media::detail::ChainPool;
 using media::detail::Voice;
@@ -174,14 +178,23 @@ enum class Change {
     MarkCleared,   // the end mark cleared while the play is silent past it
     MarkMovedOn,   // the end mark moved later while the play is silent past it
     Stall,         // decoding runs dry mid-play (the event: it catches up 50 ms later)
-    MarkReached,   // the play runs into its end mark (the event: the watcher's pause 30 ms later)
+    MarkReached,   // the play runs into its end mark (the event: the mark; the watcher pauses 30 ms later)
 };
 
-const char* changeName(Change change) {
-    static const char* const names[] = {"Pause",       "Stop",        "Seek",          "PlayElsewhere",
-                                        "AnotherFile", "SpeedChange", "MarkJustAhead", "MarkCleared",
-                                        "MarkMovedOn", "Stall",       "MarkReached"};
-    return names[static_cast<int>(change)];
+struct ChangeKind {
+    const char* name;
+    bool playsOn;      // the play sounds on after the event; otherwise it halts there
+    bool silentBefore; // the play is silent when the event comes (past its mark, or run dry)
+};
+
+const ChangeKind& kindOf(Change change) {
+    static const ChangeKind kinds[] = {
+        {"Pause", false, false},         {"Stop", false, false},        {"Seek", true, false},
+        {"PlayElsewhere", true, false},  {"AnotherFile", true, false},  {"SpeedChange", true, false},
+        {"MarkJustAhead", false, false}, {"MarkCleared", true, true},   {"MarkMovedOn", true, true},
+        {"Stall", true, true},           {"MarkReached", false, false},
+    };
+    return kinds[static_cast<int>(change)];
 }
 
 struct ClickCase {
@@ -190,21 +203,31 @@ struct ClickCase {
     Change change;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << kindOf(c.change).name << " at " << c.rate << " Hz, tempo " << c.tempo;
+}
+
 constexpr int kMixRate = 48000;
 constexpr int kPoints = 20;
 constexpr double kToneHz = 440;
 constexpr double kOtherHz = 220;
+constexpr std::int64_t kFadeFrames = kMixRate / 1000;
 
-// Plays the tone at `rate` and `tempo` from its start and changes the play at `point` of kPoints; gives
-// the left channel of everything rendered.
-std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains) {
+// The left channel of everything rendered, and the output frame at which the change takes effect.
+struct Recording {
+    std::vector<float> left;
+    std::int64_t event;
+};
+
+// Plays the tone at `rate` and `tempo` from its start and changes the play at `point` of kPoints.
+Recording recordChange(const ClickCase& c, int point, ChainPool& chains) {
     const auto tone = media_test::toneSamples(3, c.rate, kToneHz);
     auto gated = std::make_shared<media_test::GatedPcm>(tone);
     gated->decodedUntil = tone->frames();
     Voice voice(kMixRate, std::shared_ptr<ChainPool>(&chains, [](ChainPool*) {}), true);
     voice.setPcm(gated);
     voice.setTempo(c.tempo);
-    std::vector<float> left;
+    Recording r;
     std::vector<float> block;
     auto render = [&](std::int64_t frames) {
         while (frames > 0) {
@@ -212,27 +235,31 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
             block.assign(static_cast<std::size_t>(2 * n), 0.0f);
             voice.render(block.data(), n);
             for (int i = 0; i < n; ++i)
-                left.push_back(block[static_cast<std::size_t>(2 * i)]);
+                r.left.push_back(block[static_cast<std::size_t>(2 * i)]);
             frames -= n;
         }
     };
     const double offset = static_cast<double>(point) / kPoints * kMixRate / kToneHz; // output frames
     const auto at = [&](double seconds) { return static_cast<std::int64_t>(seconds * kMixRate + offset); };
     const bool pastMark = c.change == Change::MarkCleared || c.change == Change::MarkMovedOn;
+    // Cleared 10 ms of the source past the mark, where a stretcher still holds the source past it; moved on
+    // 150 ms past, where the chain was fed the silence at either tempo.
+    const double pastBy = c.change == Change::MarkMovedOn ? 0.15 : 0.01;
     if (pastMark) voice.setEndMark(0.1);
     if (c.change == Change::MarkReached) voice.setEndMark(0.3 + offset / kMixRate);
     // Dry 400 ms into the source: a play starts once a quarter of a second is decoded.
     if (c.change == Change::Stall)
         gated->decodedUntil = static_cast<std::int64_t>((0.4 + offset / kMixRate) * c.rate);
     voice.play();
-    // 100 ms of output, 10 ms of the source past the mark, or 50 ms after the stall.
+    // 100 ms of output, past the mark, or 50 ms after the stall.
     if (c.change == Change::Stall) {
         render(static_cast<std::int64_t>((0.4 / c.tempo + 0.05) * kMixRate));
     } else if (c.change == Change::MarkReached) {
         render(static_cast<std::int64_t>((0.3 / c.tempo + 0.03) * kMixRate));
     } else {
-        render(pastMark ? at(0.11 / c.tempo) : at(0.1));
+        render(pastMark ? at((0.1 + pastBy) / c.tempo) : at(0.1));
     }
+    r.event = static_cast<std::int64_t>(r.left.size());
     switch (c.change) {
     case Change::Pause:
         voice.pause();
@@ -267,44 +294,81 @@ std::vector<float> recordChange(const ClickCase& c, int point, ChainPool& chains
         gated->decodedUntil = tone->frames();
         break;
     case Change::MarkReached:
+        // The event is the mark, where the play's fade ends: its source frame in output frames.
+        r.event = std::llround((0.3 * kMixRate + offset) / c.tempo);
         voice.pause();
         break;
     }
     render(kMixRate * 3 / 100);
-    return left;
+    return r;
 }
 
-float largestStep(const std::vector<float>& left) {
+// The largest change from one sample to the next between two frames of a channel.
+float stepOf(const std::vector<float>& left, std::int64_t fromFrame, std::int64_t toFrame) {
     float step = 0;
-    for (std::size_t i = 1; i < left.size(); ++i)
-        step = std::max(step, std::fabs(left[i] - left[i - 1]));
+    toFrame = std::min(toFrame, static_cast<std::int64_t>(left.size()));
+    for (std::int64_t i = std::max<std::int64_t>(fromFrame, 1); i < toFrame; ++i)
+        step = std::max(step,
+                        std::fabs(left[static_cast<std::size_t>(i)] - left[static_cast<std::size_t>(i - 1)]));
     return step;
 }
 
+// The peak of a channel between two frames.
+float peakOf(const std::vector<float>& left, std::int64_t fromFrame, std::int64_t toFrame) {
+    float p = 0;
+    toFrame = std::min(toFrame, static_cast<std::int64_t>(left.size()));
+    for (std::int64_t i = std::max<std::int64_t>(fromFrame, 0); i < toFrame; ++i)
+        p = std::max(p, std::fabs(left[static_cast<std::size_t>(i)]));
+    return p;
+}
+
+std::int64_t periodFrames(double freq) {
+    return static_cast<std::int64_t>(std::ceil(kMixRate / freq));
+}
+
+// The worst of a measure over the points, and the point it was seen at.
+struct Worst {
+    bool highest; // the highest value is the worst; otherwise the lowest
+    float value = 0;
+    int point = -1;
+    void see(float v, int at) {
+        if (point < 0 || (highest ? v > value : v < value)) {
+            value = v;
+            point = at;
+        }
+    }
+};
+
 class ClickTest : public ::testing::TestWithParam<ClickCase> {
 protected:
-    // A tone's own largest step and its peak, played alone at the rate, at both tempos.
-    static std::pair<float, float> ownStepAndPeak(int rate, double freq, ChainPool& chains) {
-        static std::map<std::pair<int, double>, std::pair<float, float>> known;
+    struct Steady {
+        float step; // the largest step from one sample to the next
+        float peak;
+    };
+
+    // A tone played alone at the rate, at both tempos, from 50 ms of output on: the steady tone, past
+    // whatever the stretcher and the resampler do as a play starts.
+    static Steady steady(int rate, double freq, ChainPool& chains) {
+        static std::map<std::pair<int, double>, Steady> known;
         if (const auto it = known.find({rate, freq}); it != known.end()) return it->second;
-        float step = 0, peak = 0;
+        constexpr int kFrames = 14400, kFrom = kMixRate / 20;
+        Steady s{0, 0};
         for (const double tempo : {1.0, 0.5}) {
             const auto tone = media_test::toneSamples(3, rate, freq);
             Voice voice(kMixRate, std::shared_ptr<ChainPool>(&chains, [](ChainPool*) {}), true);
             voice.setPcm(tone);
             voice.setTempo(tempo);
             voice.play();
-            std::vector<float> out(2 * 14400, 0.0f);
-            for (int at = 0; at < 14400; at += 240)
+            std::vector<float> out(2 * kFrames, 0.0f);
+            for (int at = 0; at < kFrames; at += 240)
                 voice.render(out.data() + 2 * at, 240);
             std::vector<float> left;
             for (std::size_t i = 0; i < out.size(); i += 2)
                 left.push_back(out[i]);
-            step = std::max(step, largestStep(left));
-            for (const float v : left)
-                peak = std::max(peak, std::fabs(v));
+            s.step = std::max(s.step, stepOf(left, kFrom, kFrames));
+            s.peak = std::max(s.peak, peakOf(left, kFrom, kFrames));
         }
-        return known[{rate, freq}] = {step, peak};
+        return known[{rate, freq}] = s;
     }
 
     static ChainPool chains;
@@ -314,22 +378,56 @@ ChainPool ClickTest::chains;
 
 TEST_P(ClickTest, NoStepAboveTheTonesOwnAndAFades) {
     const ClickCase& c = GetParam();
-    const auto [ownStep, peak] = ownStepAndPeak(c.rate, kToneHz, chains);
-    float bound = ownStep + peak / 48 + 0.0005f;
+    const ChangeKind& kind = kindOf(c.change);
+    const Steady tone = steady(c.rate, kToneHz, chains);
+    float bound = tone.step + tone.peak / 48 + 0.0005f;
     // Another file starts from its own start while the old play fades out: both are heard for a moment.
-    if (c.change == Change::AnotherFile) bound += ownStepAndPeak(c.rate, kOtherHz, chains).first;
-    float worst = 0;
-    int worstPoint = 0;
+    const bool otherFile = c.change == Change::AnotherFile;
+    const Steady other = steady(c.rate, kOtherHz, chains);
+    if (otherFile) bound += other.step;
+    // The play that goes on: its period and its level.
+    const std::int64_t periodAfter = periodFrames(otherFile ? kOtherHz : kToneHz);
+    const float levelAfter = otherFile ? other.peak : tone.peak;
+    const std::int64_t period = periodFrames(kToneHz);
+    // A halt's fade ends at a mark reached, and starts at any other.
+    const std::int64_t fade = c.change == Change::MarkReached ? kFadeFrames : 0;
+
+    Worst whole{true}, atEvent{true}, soundBefore{false}, silenceBefore{true}, soundAfter{false},
+        silenceAfter{true};
     for (int point = 0; point < kPoints; ++point) {
-        const float step = largestStep(recordChange(c, point, chains));
-        if (step > worst) {
-            worst = step;
-            worstPoint = point;
+        const Recording r = recordChange(c, point, chains);
+        const auto end = static_cast<std::int64_t>(r.left.size());
+        whole.see(stepOf(r.left, 0, end), point);
+        atEvent.see(stepOf(r.left, r.event - 2 * kFadeFrames, r.event + 2 * kFadeFrames), point);
+        if (kind.playsOn) {
+            const std::int64_t from = r.event + 3 * kFadeFrames;
+            soundAfter.see(peakOf(r.left, from, from + periodAfter), point);
+            if (kind.silentBefore) silenceBefore.see(peakOf(r.left, r.event - period, r.event), point);
+        } else {
+            const std::int64_t fadeStart = r.event - fade;
+            soundBefore.see(peakOf(r.left, fadeStart - period, fadeStart), point);
+            silenceAfter.see(peakOf(r.left, r.event + 2 * kFadeFrames, end), point);
         }
     }
-    std::printf("%s at %d Hz, tempo %.1f: worst step %.4f at point %d (bound %.4f, tone's own %.4f)\n",
-                changeName(c.change), c.rate, c.tempo, worst, worstPoint, bound, ownStep);
-    EXPECT_LE(worst, bound) << "at point " << worstPoint;
+    std::printf("%s at %d Hz, tempo %.1f: worst step %.4f at point %d, at the event %.4f at point %d "
+                "(bound %.4f, tone's own %.4f)\n",
+                kind.name, c.rate, c.tempo, whole.value, whole.point, atEvent.value, atEvent.point, bound,
+                tone.step);
+    EXPECT_LE(atEvent.value, bound) << "step within 2 ms of the event, at point " << atEvent.point;
+    EXPECT_LE(whole.value, bound) << "step over the whole recording, at point " << whole.point;
+    if (kind.playsOn) {
+        EXPECT_GE(soundAfter.value, 0.9f * levelAfter)
+            << "peak over a period from 3 ms after the event, at point " << soundAfter.point;
+        if (kind.silentBefore) {
+            EXPECT_EQ(silenceBefore.value, 0.0f)
+                << "peak over the period before the event, at point " << silenceBefore.point;
+        }
+    } else {
+        EXPECT_GE(soundBefore.value, 0.9f * tone.peak)
+            << "peak over the period before the fade, at point " << soundBefore.point;
+        EXPECT_EQ(silenceAfter.value, 0.0f)
+            << "peak from 2 ms after the event on, at point " << silenceAfter.point;
+    }
 }
 
 std::vector<ClickCase> everyClickCase() {
@@ -343,7 +441,7 @@ std::vector<ClickCase> everyClickCase() {
 
 INSTANTIATE_TEST_SUITE_P(EveryChange, ClickTest, ::testing::ValuesIn(everyClickCase()),
                          [](const ::testing::TestParamInfo<ClickCase>& param) {
-                             return std::string(changeName(param.param.change)) + "At" +
+                             return std::string(kindOf(param.param.change).name) + "At" +
                                     std::to_string(param.param.rate) +
                                     (param.param.tempo == 1.0 ? "" : "Slow");
                          });
