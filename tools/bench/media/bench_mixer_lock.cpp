@@ -4,11 +4,12 @@
 // A media player on SDL's output thread (the disk driver writing to /dev/null, at the pace of a sound card)
 // goes through what a learner's session asks of it, each step timed by a probe on the mixer's lock:
 // opening a 44.1 kHz lesson recording (a 48 kHz output: a resampler), its first play, slow speed on and
-// off during the play, a switch to another lesson and a seek and play in it, and a sound effect of another
-// rate. Each round runs on a new Media (nothing made by an earlier round is reused); the table gives the
-// longest hold of each step over the rounds, and its median. Target: every hold under 1 ms.
+// off during the play, a switch to another lesson and a seek and play in it, a sound effect of another
+// rate, a play while the lesson's file is gone and one once it is back. Each round runs on a new Media
+// (nothing made by an earlier round is reused); the table gives the longest hold of each step over the
+// rounds, and its median. Target: every hold under 1 ms.
 //
-// Run without arguments; about 20 s.
+// Run without arguments; about 35 s.
 #include "media/media.h"
 #include "media/mixer.h"
 #include "media/sdl/sdl_device.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,10 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-enum Step { Open, FirstPlay, SlowOn, SlowOff, LessonSwitch, SeekAndPlay, Effect, kSteps };
+enum Step { Open, FirstPlay, SlowOn, SlowOff, LessonSwitch, SeekAndPlay, Effect, PlayGone, PlayBack, kSteps };
 constexpr std::array<const char*, kSteps> kStepNames = {
-    "open a 44.1 kHz lesson", "first play", "slow speed on", "slow speed off", "another lesson",
-    "seek and play in it",    "a 22.05 kHz effect"};
+    "open a 44.1 kHz lesson", "first play",
+    "slow speed on",          "slow speed off",
+    "another lesson",         "seek and play in it",
+    "a 22.05 kHz effect",     "a play with the lesson's file gone",
+    "a play once it is back"};
 
 // The longest hold of the lock during each step of the current round.
 class HoldProbe final : public media::detail::LockProbe {
@@ -56,9 +61,11 @@ double ms(std::chrono::nanoseconds d) {
 int main() {
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
-    const fs::path folder = fs::temp_directory_path() / "tavrimo-bench-mixer-lock";
+    const fs::path folder =
+        fs::temp_directory_path() / ("tavrimo-bench-mixer-lock-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const fs::path first = folder / "lesson1.mp3", second = folder / "lesson2.mp3", effect = folder / "ok.wav";
+    const fs::path first = folder / "lesson1.mp3", second = folder / "lesson2.mp3",
+                   effect = folder / "ok.wav";
     if (!bench::writeSpeech(first, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 60) ||
         !bench::writeSpeech(second, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 60)) {
         std::fprintf(stderr, "cannot write the lessons in %s\n", folder.c_str());
@@ -66,6 +73,7 @@ int main() {
     }
     bench::writeVoicedWav(effect, 0.5, 22050);
     const auto path = [](const fs::path& p) { return rt::fromUtf8(p.string()); };
+    const fs::path away = folder / "lesson2.away";
 
     constexpr int kRounds = 15;
     std::array<std::vector<double>, kSteps> holds;
@@ -82,6 +90,15 @@ int main() {
         probe.longest = {};
         {
             media::Media media(clock, std::move(output));
+            // A play of the sentence at 31.5 s as the program makes it; the feeder's reopening is put in
+            // place by the clock's timer, as the program's event loop runs it.
+            const auto playAgain = [&](media::MediaPlayerControl::Controls& controls) {
+                controls.pause();
+                controls.setCurrentPosition(31.5);
+                controls.play();
+                std::this_thread::sleep_for(50ms);
+                clock.advanceMs(20);
+            };
             probe.step = Open;
             auto player = media::MediaPlayerControl::create(media);
             player->settings.setAutoStart(false);
@@ -104,7 +121,31 @@ int main() {
             probe.step = Effect;
             media.playEffect(path(effect));
             std::this_thread::sleep_for(100ms);
+            // The file taken away mid-play: a play from elsewhere has the feeder look at it and find it
+            // gone; the next play tries it again and leaves a silent stand-in in the player's voice.
+            probe.step = Open;
+            fs::rename(second, away);
+            player->controls.setCurrentPosition(50.0);
+            std::this_thread::sleep_for(700ms);
+            probe.step = PlayGone;
+            playAgain(player->controls);
+            // Put back: the next play opens it again on the feeder and is heard from its place.
+            probe.step = Open;
+            fs::rename(away, second);
+            probe.step = PlayBack;
+            playAgain(player->controls);
+            std::this_thread::sleep_for(100ms);
             probe.step = Open; // the players' going is not a step of the table
+            // The last two steps timed what they name only if the file was found gone, then opened again.
+            std::vector<std::string> reopenings;
+            for (const media::LogEntry& entry : media.log())
+                if (entry.text.rfind("reopen ", 0) == 0) reopenings.push_back(entry.text);
+            const std::string reopened = "reopen " + second.string();
+            if (reopenings != std::vector<std::string>{reopened + " (missing)", reopened}) {
+                std::fprintf(stderr, "round %d: the lesson was not found gone and back (%zu reopenings)\n",
+                             round, reopenings.size());
+                return 1;
+            }
         }
         for (int s = 0; s < kSteps; ++s)
             holds[static_cast<std::size_t>(s)].push_back(ms(probe.longest[static_cast<std::size_t>(s)]));
@@ -116,7 +157,8 @@ int main() {
     for (int s = 0; s < kSteps; ++s) {
         auto& h = holds[static_cast<std::size_t>(s)];
         std::sort(h.begin(), h.end());
-        std::printf("| %s | %.3f | %.3f |\n", kStepNames[static_cast<std::size_t>(s)], h.back(), h[h.size() / 2]);
+        std::printf("| %s | %.3f | %.3f |\n", kStepNames[static_cast<std::size_t>(s)], h.back(),
+                    h[h.size() / 2]);
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
