@@ -18,9 +18,11 @@ constexpr int kMaxFeedsPerBlock = 32;
 // decoding thread, which keeps two seconds ahead once it runs, is never overtaken right after the start.
 constexpr double kStartSeconds = 0.25;
 
-// Feeds of four kFeedFrames through a new stretcher before it is used: enough for its buffers to reach
-// their working size at any tempo.
-constexpr int kStretchWarmUpFeeds = 4;
+// The stretcher's speech settings, in milliseconds of the source: its sequences, the window in which it
+// seeks the best overlap, and the overlap.
+constexpr int kSequenceMs = 40;
+constexpr int kSeekWindowMs = 15;
+constexpr int kOverlapMs = 8;
 
 // The most a stretcher gives for one feed beyond feed / tempo: the sequences it finishes at once.
 constexpr std::int64_t kStretchBurstFrames = 8192;
@@ -47,16 +49,29 @@ Chain::Chain(int sourceRate, int channels, int mixRate, double tempo)
         // Speech settings: a full search for the best overlap (quick seek off keeps vowels clean), short
         // sequences so syllables are not doubled, a narrow seek window and a short overlap.
         stretch_->setSetting(SETTING_USE_QUICKSEEK, 0);
-        stretch_->setSetting(SETTING_SEQUENCE_MS, 40);
-        stretch_->setSetting(SETTING_SEEKWINDOW_MS, 15);
-        stretch_->setSetting(SETTING_OVERLAP_MS, 8);
+        stretch_->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
+        stretch_->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
+        stretch_->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
         stretch_->setTempo(tempo);
-        // Its own buffers grow to their working size here, not on the output thread.
-        std::vector<float> warm(static_cast<std::size_t>(4 * kFeedFrames) * width, 0.0f);
-        for (int i = 0; i < kStretchWarmUpFeeds; ++i) {
-            stretch_->putSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames));
-            while (stretch_->receiveSamples(warm.data(), static_cast<unsigned>(4 * kFeedFrames)) > 0) {
-            }
+        // Its buffers grow to their working size here, not on the output thread. They are sized by time in
+        // the source: before it makes a sequence it holds a sequence's skip at the tempo and an overlap (a
+        // whole sequence when that is longer) and a seek window, and at most a feed more. It is fed that
+        // much as a voice feeds it, then a skip and two feeds at once: its first sequence is a short one
+        // that skips less, and what it holds after that takes its input, and its output in the sequences
+        // it makes of it, past what any one feed does. Each of those few sequences costs a search for the
+        // best overlap; it is fed no more than they need.
+        const double skipMs = tempo * (kSequenceMs - kOverlapMs);
+        const double holdsMs = std::max(skipMs + kOverlapMs, double{kSequenceMs}) + kSeekWindowMs;
+        const auto frames = [&](double ms) {
+            return static_cast<std::int64_t>(std::ceil(ms / 1000.0 * sourceRate));
+        };
+        const std::int64_t holds = frames(holdsMs);
+        const std::int64_t piece = holds % kFeedFrames + frames(skipMs) + 2 * kFeedFrames;
+        std::vector<float> warm(static_cast<std::size_t>(piece) * width, 0.0f);
+        for (std::int64_t i = 0; i < holds / kFeedFrames; ++i)
+            stretch_->putSamples(warm.data(), static_cast<unsigned>(kFeedFrames));
+        stretch_->putSamples(warm.data(), static_cast<unsigned>(piece));
+        while (stretch_->receiveSamples(warm.data(), static_cast<unsigned>(piece)) > 0) {
         }
         stretch_->clear();
     }
