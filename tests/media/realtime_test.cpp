@@ -117,6 +117,17 @@ void operator delete(void* p, std::size_t) noexcept {
     if (!TAVRIMO_COUNTS_MALLOC && p) countOne();
     std::free(p);
 }
+// The array forms go through the pair above: a sanitizer's runtime would otherwise take them uncounted
+// (SoundTouch's buffers are arrays).
+void* operator new[](std::size_t bytes) {
+    return ::operator new(bytes);
+}
+void operator delete[](void* p) noexcept {
+    ::operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    ::operator delete(p);
+}
 #endif
 
 namespace media_test {
@@ -199,80 +210,140 @@ TEST(RealTimeVoice, AStartNotDecodedYetIsLateNeverAGap) {
     EXPECT_LT(step, 0.028f + 0.0103f);
 }
 
+// Allocates and frees once in C (where C is counted) and once in C++, through pointers the compiler cannot
+// see through, so that neither pair is elided; gives what the counter saw of each pair.
+struct OnPurpose {
+    int c, cpp;
+};
+void* (*volatile allocateC)(std::size_t) = [](std::size_t bytes) { return std::malloc(bytes); };
+void (*volatile freeC)(void*) = [](void* p) { std::free(p); };
+void* (*volatile allocateCpp)(std::size_t) = [](std::size_t bytes) { return ::operator new(bytes); };
+void (*volatile freeCpp)(void*) = [](void* p) { ::operator delete(p); };
+OnPurpose allocateOnPurpose() {
+    int before = allocations;
+    if (TAVRIMO_COUNTS_MALLOC) freeC(allocateC(64));
+    const int c = allocations - before;
+    before = allocations;
+    freeCpp(allocateCpp(64));
+    return {c, allocations - before};
+}
+
 // The output thread's work never allocates or frees, in C or C++: mixing streams and whole sounds, at
 // another rate than the output's, slowed down, across plays, seeks, pauses, end marks, the fades of halted
-// plays and the swaps of the chains a tempo change makes, from the very first play on.
+// plays and the swaps of the chains a tempo change makes, from the very first play on. A lesson may come at
+// any rate from 11.025 to 96 kHz, at the tempos the program sets; the stretcher's and the resampler's
+// buffers scale with the source rate and the tempo, so the walk through every tempo a player may set (0.25
+// to 4) is made at the rates either side of the output's.
 TEST(RealTimeMixer, RenderingNeverAllocates) {
     if (!TAVRIMO_COUNTS_NEW) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+    struct Case {
+        int rate;
+        std::vector<double> tempos; // set in turn after a first play at tempo 1
+    };
+    std::vector<Case> cases;
+    for (const int rate : {11025, 22050, 44100, 48000, 88200, 96000})
+        for (const double tempo : {0.5, 1.0})
+            cases.push_back({rate, {tempo}});
+    for (const int rate : {44100, 96000})
+        cases.push_back({rate, {1.0, 0.5, 0.25, 4.0, 1.0, 0.5}});
+
     TempDir dir;
-    writeTone(dir.path() / "lesson.wav", 6, 44100, 2);
-    Mixer mixer(48000, true);
-    auto lesson = mixer.addVoice();
-    auto effect = mixer.addVoice();
-    const auto stream = media::detail::openStream(dir.path() / "lesson.wav");
-    ASSERT_NE(stream, nullptr);
-    std::vector<float> out(2 * kBlock);
-    int blocks = 0, blocksThatAllocated = 0;
-    auto renderFor = [&](int ms) {
-        for (int at = 0; at < ms * 48; at += kBlock) {
-            const int before = allocations;
-            countAllocations = true;
-            mixer.render(out.data(), kBlock);
-            countAllocations = false;
-            ++blocks;
-            if (allocations != before) ++blocksThatAllocated;
-            // Time for the feeder to decode ahead, as the output's pace gives it.
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    };
-    // As the program changes a voice: the chain made outside the lock, what is let go released after it.
-    auto change = [&](Voice& voice, auto&& what) {
-        Voice::Released released;
-        {
-            std::lock_guard lock(mixer.mutex());
-            released = what(voice);
-        }
-        voice.release(std::move(released));
-    };
     const auto effectSound = toneSamples(1, 11025, 300); // the steepest rate pair
-    change(*lesson, [&](Voice& v) { return v.setPcm(stream, v.prepare(stream.get(), v.tempo())); });
-    change(*effect, [&](Voice& v) { return v.setPcm(effectSound, v.prepare(effectSound.get(), v.tempo())); });
-    {
-        std::lock_guard lock(mixer.mutex());
-        lesson->seek(44100);
-        lesson->play();
-        effect->play();
-    }
-    renderFor(300);
-    for (const double tempo : {1.0, 0.5, 0.25, 4.0, 1.0, 0.5}) {
-        auto chain = lesson->prepare(stream.get(), tempo);
-        change(*lesson, [&](Voice& v) {
-            Voice::Released released = v.setTempo(tempo, std::move(chain));
-            v.setEndMark(3.0);
-            v.seek(2.5 * 44100);
-            v.play();
-            return released;
-        });
+    std::vector<float> out(2 * kBlock);
+    bool proven = false; // the counter was seen to count
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a lesson at " << c.rate << " Hz");
+        const fs::path file = dir.path() / ("lesson" + std::to_string(c.rate) + ".wav");
+        if (!fs::exists(file)) writeTone(file, 4, c.rate, 2);
+        Mixer mixer(48000, true);
+        auto lesson = mixer.addVoice();
+        auto effect = mixer.addVoice();
+        const auto stream = media::detail::openStream(file);
+        ASSERT_NE(stream, nullptr);
+        int blocks = 0, blocksThatAllocated = 0, made = 0;
+        auto renderFor = [&](int ms) {
+            for (int at = 0; at < ms * 48; at += kBlock) {
+                const int before = allocations;
+                countAllocations = true;
+                mixer.render(out.data(), kBlock);
+                const int rendered = allocations;
+                // Once per run the counter is shown to count, in the very region it counts; what it saw of
+                // that is then taken out.
+                OnPurpose onPurpose{};
+                if (!proven) onPurpose = allocateOnPurpose();
+                countAllocations = false;
+                if (!proven) {
+                    if (TAVRIMO_COUNTS_MALLOC) {
+                        EXPECT_EQ(onPurpose.c, 2) << "a malloc and a free made on purpose were not counted";
+                    }
+                    EXPECT_EQ(onPurpose.cpp, 2)
+                        << "an operator new and delete made on purpose were not counted";
+                    allocations = rendered;
+                    proven = true;
+                }
+                ++blocks;
+                if (allocations != before) ++blocksThatAllocated;
+                made += allocations - before;
+                // Time for the feeder to decode ahead, as the output's pace gives it.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        };
+        // What rendering allocated since the last check, named by the tempo it played at.
+        auto check = [&](double tempo) {
+            EXPECT_EQ(made, 0) << "at tempo " << tempo << ": " << blocksThatAllocated << " of " << blocks
+                               << " blocks allocated";
+            blocks = blocksThatAllocated = made = 0;
+        };
+        // As the program changes a voice: the chain made outside the lock, what is let go released after it.
+        auto change = [&](Voice& voice, auto&& what) {
+            Voice::Released released;
+            {
+                std::lock_guard lock(mixer.mutex());
+                released = what(voice);
+            }
+            voice.release(std::move(released));
+        };
+        change(*lesson, [&](Voice& v) { return v.setPcm(stream, v.prepare(stream.get(), v.tempo())); });
+        change(*effect,
+               [&](Voice& v) { return v.setPcm(effectSound, v.prepare(effectSound.get(), v.tempo())); });
         {
             std::lock_guard lock(mixer.mutex());
-            effect->seek(0);
+            lesson->seek(c.rate);
+            lesson->play();
             effect->play();
         }
-        renderFor(200);
-        {
-            std::lock_guard lock(mixer.mutex());
-            lesson->pause();
-            effect->stop();
+        renderFor(300);
+        check(1.0);
+        for (const double tempo : c.tempos) {
+            auto chain = lesson->prepare(stream.get(), tempo);
+            change(*lesson, [&](Voice& v) {
+                Voice::Released released = v.setTempo(tempo, std::move(chain));
+                v.setEndMark(3.0);
+                v.seek(2.5 * c.rate);
+                v.play();
+                return released;
+            });
+            {
+                std::lock_guard lock(mixer.mutex());
+                effect->seek(0);
+                effect->play();
+            }
+            renderFor(200);
+            {
+                std::lock_guard lock(mixer.mutex());
+                lesson->pause();
+                effect->stop();
+            }
+            renderFor(20);
+            {
+                std::lock_guard lock(mixer.mutex());
+                lesson->seek(c.rate / 3.0);
+                lesson->play();
+            }
+            renderFor(100);
+            check(tempo);
         }
-        renderFor(20);
-        {
-            std::lock_guard lock(mixer.mutex());
-            lesson->seek(44100 / 3.0);
-            lesson->play();
-        }
-        renderFor(100);
     }
-    EXPECT_EQ(allocations, 0) << blocksThatAllocated << " of " << blocks << " blocks allocated";
 }
 
 class ChangedFileTest : public MediaTest {};
