@@ -79,6 +79,25 @@ protected:
         ASSERT_TRUE(program_->form6().Visible());
     }
 
+    bool realPlayer() const { return GetParam().engine == std::u16string_view(u"2"); }
+    double tempo() const { return GetParam().speed == std::u16string_view(u"2") ? 0.5 : 1.0; }
+    // The end watchers' count of the lesson player's plays.
+    forms::Value& playCount() {
+        tavrimo::Form6& main = program_->form6();
+        return realPlayer() ? main.rPlayNum : main.PlayNum;
+    }
+
+    // The sentence window opened from the main window, one play per sentence and no automatic advance:
+    // it reads sentence 1.
+    void openSentenceWindow(forms::headless::InputDriver& input) {
+        tavrimo::Form6& main = program_->form6();
+        program_->app().invoke([&] {
+            (void)main.Label8(0).setCaption(u"1");
+            (void)main.Label8(5).setCaption(u"False");
+        });
+        ASSERT_TRUE(input.click(*input.find(u"Form6.Command1")));
+    }
+
     testsupport::TempFolder folder_;
     std::unique_ptr<forms::headless::HeadlessBackend> backend_;
     media::VirtualOutput* output_ = nullptr;

@@ -38,17 +38,13 @@ TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack)
     const EngineCase c = GetParam();
     start(c);
     tavrimo::Form6& main = program_->form6();
-    const bool realPlayer = c.engine == std::u16string_view(u"2");
-    const double tempo = c.speed == std::u16string_view(u"2") ? 0.5 : 1.0;
+    const bool realPlayer = this->realPlayer();
+    const double tempo = this->tempo();
     forms::headless::VirtualClock& clock = backend_->virtualClock();
     forms::headless::InputDriver input(program_->app());
-    program_->app().invoke([&] {
-        (void)main.Label8(0).setCaption(u"1");     // plays per sentence
-        (void)main.Label8(5).setCaption(u"False"); // no automatic advance
-    });
-    ASSERT_TRUE(input.click(*input.find(u"Form6.Command1"))); // the sentence window reads sentence 1
+    openSentenceWindow(input);
     tavrimo::Form1& sentences = program_->form1();
-    forms::Value& count = realPlayer ? main.rPlayNum : main.PlayNum;
+    forms::Value& count = playCount();
     for (int tick = 0; tick < 2000 && count.toNumber().value_or(0) == 0; ++tick)
         clock.advance(10'000);
     ASSERT_EQ(count.toNumber().value_or(0), 1);

@@ -12,8 +12,7 @@ TEST_P(SegmentEndTest, TheSentenceFallsSilentAtItsEndAndTheWatcherStillEndsIt) {
     const EngineCase c = GetParam();
     start(c);
     tavrimo::Form6& main = program_->form6();
-    const bool realPlayer = c.engine == std::u16string_view(u"2");
-    const double tempo = c.speed == std::u16string_view(u"2") ? 0.5 : 1.0;
+    const double tempo = this->tempo();
     forms::headless::VirtualClock& clock = backend_->virtualClock();
 
     program_->app().invoke([&] {
@@ -26,7 +25,7 @@ TEST_P(SegmentEndTest, TheSentenceFallsSilentAtItsEndAndTheWatcherStillEndsIt) {
     const forms::Micros playedAt = clock.now();
     media_->clearLog();
     program_->app().invoke([&] { main.PlaySegment(); });
-    forms::Value& count = realPlayer ? main.rPlayNum : main.PlayNum;
+    forms::Value& count = playCount();
     for (int tick = 0; tick < 200 && count.toNumber().value_or(0) == 0; ++tick)
         clock.advance(10'000);
     ASSERT_EQ(count.toNumber().value_or(0), 1);
@@ -56,15 +55,11 @@ TEST_P(SegmentEndTest, AbRepeatFallsSilentAtBAndTheWatcherStillEndsIt) {
     const EngineCase c = GetParam();
     start(c);
     tavrimo::Form6& main = program_->form6();
-    const bool realPlayer = c.engine == std::u16string_view(u"2");
-    const double tempo = c.speed == std::u16string_view(u"2") ? 0.5 : 1.0;
+    const bool realPlayer = this->realPlayer();
+    const double tempo = this->tempo();
     forms::headless::VirtualClock& clock = backend_->virtualClock();
     forms::headless::InputDriver input(program_->app());
-    program_->app().invoke([&] {
-        (void)main.Label8(0).setCaption(u"1");     // plays per sentence
-        (void)main.Label8(5).setCaption(u"False"); // no automatic advance
-    });
-    ASSERT_TRUE(input.click(*input.find(u"Form6.Command1"))); // the sentence window reads sentence 1
+    openSentenceWindow(input);
     forms::Control* ab = input.find(u"Form1.Command17");
     ASSERT_NE(ab, nullptr);
     auto press = [&] {
@@ -78,7 +73,7 @@ TEST_P(SegmentEndTest, AbRepeatFallsSilentAtBAndTheWatcherStillEndsIt) {
     const double a = (realPlayer ? main.rv1 : main.kv1).toNumber().value_or(0);
     const double b = (realPlayer ? main.rv2 : main.kv2).toNumber().value_or(0);
     ASSERT_GT(b, a + 0.2);
-    forms::Value& count = realPlayer ? main.rPlayNum : main.PlayNum;
+    forms::Value& count = playCount();
     const double before = count.toNumber().value_or(0);
 
     output_->catchUp();
