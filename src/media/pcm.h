@@ -47,6 +47,9 @@ public:
 
     // The voice will read from `frame` on: a stream decodes ahead from there.
     virtual void cue(std::int64_t /*frame*/) const {}
+    // The same for the start of a play: a stream looks at its file first, and nothing is available until
+    // it has, so that a file gone since it was opened is not heard in part and then cut off.
+    virtual void cueForPlay(std::int64_t frame) const { cue(frame); }
     // How many of the `count` frames from `first` on can be read now, counted from `first` (frames past
     // what the file holds count: they read as zeros). Fewer than asked means "not decoded yet".
     virtual std::int64_t available(std::int64_t /*first*/, std::int64_t count) const { return count; }

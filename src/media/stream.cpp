@@ -4,7 +4,8 @@
 // Three threads meet here, each with one job:
 // - the program thread opens a stream and cues it (a play, a seek);
 // - the feeder's thread owns every stream's decoder: it seeks, reads the file, decodes, and keeps each
-//   cued stream decoded a couple of seconds ahead of its voice; it also looks at the file for changes;
+//   cued stream decoded a couple of seconds ahead of its voice; it also looks at the file for changes, at
+//   the start of every play before the voice may read;
 // - the output thread (through the voice) takes decoded frames from the ring.
 // The ring's bookkeeping is guarded by a mutex that is never held across decoding or a file call; the
 // output thread only ever tries it, and goes on from what it learned last when it is busy.
@@ -113,13 +114,19 @@ public:
 
     // --- the voice's side (under the mixer's lock) ---
 
-    void cue(std::int64_t frame) {
+    // `look`: a play starts here; the feeder looks at the file before the voice may read (see available).
+    void cue(std::int64_t frame, bool look) {
         {
             std::lock_guard lock(mutex_);
             frame = std::max<std::int64_t>(frame, 0);
             if (resetPending_ || frame < start_ || frame > end_) {
                 reset(frame);
                 checkFile_ = true; // a play from elsewhere: a good moment to look at the file
+            }
+            if (look) {
+                checkFile_ = true;
+                looking_ = true;
+                looked_ = false;
             }
             floor_ = frame;
             cued_ = true;
@@ -134,7 +141,7 @@ public:
             settle(first);
             changed_.wait(lock, [&] {
                 settle(first);
-                return first + count <= end_ || end_ >= never_ || cancelled_;
+                return (!looking_ && (first + count <= end_ || end_ >= never_)) || cancelled_;
             });
             remember();
         } else if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
@@ -144,6 +151,9 @@ public:
             // be sleeping.
             if (end_ < never_ && end_ - first < ahead_ / 4) wakeFeeder_->wake();
         }
+        // Nothing is read before the feeder has looked at the file for a play: what is decoded may be of a
+        // file gone since, which the look stops at once.
+        if (!looked_) return 0;
         // What was learned last holds even when the lock was busy: the feeder never drops frames at or
         // after the floor, and only the voice moves the floor.
         if (first >= known_.never || (known_.end >= known_.never && first >= known_.start)) return count;
@@ -204,6 +214,7 @@ public:
     struct Need {
         bool scan = false;           // a scan arrived, to be taken in
         bool check = false;          // the file is to be looked at
+        bool look = false;           // a play waits for that: it goes before any decoding
         bool decode = false;         // frames to decode
         std::int64_t ahead = kNever; // how much is decoded ahead of the voice (the least goes first)
     };
@@ -213,6 +224,7 @@ public:
         if (cancelled_) return need;
         need.scan = scanArrived_;
         need.check = cued_ && (checkFile_ || (floor_ != floorAtCheck_ && now - lastCheck_ >= kStatPeriod));
+        need.look = cued_ && looking_;
         if (cued_ && !resetPending_ && end_ < never_ && end_ < decodeLimit()) {
             need.decode = true;
             need.ahead = end_ - floor_;
@@ -235,15 +247,23 @@ public:
         takeScan(*scan);
     }
 
-    // Looks at the file: a change makes the stream stale.
+    // Looks at the file: a change makes the stream stale. A play waiting for the look may read after it;
+    // when the file changed, nothing of that play is heard, not even what was decoded before.
     void check(Clock::time_point now) {
+        bool look = false;
         {
             std::lock_guard lock(mutex_);
             checkFile_ = false;
             floorAtCheck_ = floor_;
             lastCheck_ = now;
+            look = looking_;
         }
-        if (stampFile(path_) != stamp_) markStale();
+        if (stampFile(path_) != stamp_) markStale(look);
+        {
+            std::lock_guard lock(mutex_);
+            looking_ = false;
+        }
+        changed_.notify_all();
     }
 
     // Decodes the next chunk ahead of the voice into the ring. `buffer` is the feeder's own.
@@ -309,12 +329,13 @@ private:
     }
 
     // The file changed or a read of it failed: nothing more is decoded from it (what it gives now may be
-    // another recording at this one's offsets). What was decoded plays; after it the sound reads as zeros.
-    void markStale() {
+    // another recording at this one's offsets). What was decoded plays (`fromFloor`: only what the voice
+    // has read already); after it the sound reads as zeros.
+    void markStale(bool fromFloor = false) {
         {
             std::lock_guard lock(mutex_);
             stale_.store(true, std::memory_order_release);
-            never_ = std::min(never_, end_);
+            never_ = std::min(never_, fromFloor ? floor_ : end_);
         }
         changed_.notify_all();
     }
@@ -330,7 +351,10 @@ private:
     }
 
     // What the voice knows of the ring, for when the lock is busy. Under the lock.
-    void remember() { known_ = Range{start_, end_, never_}; }
+    void remember() {
+        known_ = Range{start_, end_, never_};
+        if (!looking_) looked_ = true;
+    }
 
     // Should the scan fail, decoding the file whole on the side tells the length all the same.
     std::int64_t countByDecoding() {
@@ -384,12 +408,14 @@ private:
     bool cued_ = false;
     bool cancelled_ = false;
     bool checkFile_ = false;
+    bool looking_ = false; // a play waits for a look at the file
     std::int64_t floorAtCheck_ = -1;
     Clock::time_point lastCheck_{};
     bool scanArrived_ = false;
     Mp3Scan scan_;
 
-    Range known_; // the voice's (under the mixer's lock)
+    Range known_;        // the voice's (under the mixer's lock)
+    bool looked_ = true; // the voice's: known_ was learned after the look its play waits for
 
     std::atomic<bool> scanCancel_{false};
     std::thread scanner_;
@@ -553,8 +579,8 @@ private:
             done.clear(); // closes their files and ends their scans, here rather than on the program thread
 
             // Files opened again first (a learner waits for the play), then scans (they may move what is
-            // decoded), then the stream with the least decoded ahead; the files are looked at when no play
-            // is waiting for its sound.
+            // decoded), the files that a play's start waits to have looked at, then the stream with the
+            // least decoded ahead; the other looks at the files wait until no play waits for its sound.
             bool worked = !jobs.empty();
             for (const auto& job : jobs)
                 job->run();
@@ -564,9 +590,14 @@ private:
             std::int64_t least = kNever;
             bool checks = false;
             for (const auto& stream : streams) {
-                const Stream::Need need = stream->need(now);
+                Stream::Need need = stream->need(now);
                 if (need.scan) {
                     stream->takeScan();
+                    worked = true;
+                }
+                if (need.look) { // a play waits for it: before any decoding
+                    stream->check(now);
+                    need = stream->need(now);
                     worked = true;
                 }
                 checks = checks || need.check;
@@ -649,7 +680,11 @@ public:
     }
 
     void cue(std::int64_t frame) const override {
-        stream_->cue(frame);
+        stream_->cue(frame, false);
+        feeder_->wake();
+    }
+    void cueForPlay(std::int64_t frame) const override {
+        stream_->cue(frame, true);
         feeder_->wake();
     }
     std::int64_t available(std::int64_t first, std::int64_t count) const override {

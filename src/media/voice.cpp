@@ -264,9 +264,15 @@ void Voice::restartHere() {
     cue();
 }
 
-// Tells a streamed source where reading goes on, so that it is decoded by the time a play needs it.
-void Voice::cue() {
-    if (pcm_) pcm_->cue(feed_);
+// Tells a streamed source where reading goes on, so that it is decoded by the time a play needs it; for a
+// play's start it looks at its file first.
+void Voice::cue(bool play) {
+    if (!pcm_) return;
+    if (play) {
+        pcm_->cueForPlay(feed_);
+    } else {
+        pcm_->cue(feed_);
+    }
 }
 
 // A play falls silent at the end mark when it starts before it.
@@ -296,7 +302,7 @@ void Voice::play() {
     started_ = false;
     state_ = State::Playing;
     atEnd_ = false;
-    cue();
+    cue(true);
 }
 
 void Voice::pause() {
@@ -329,7 +335,7 @@ void Voice::seek(double frame) {
         started_ = false;
     }
     atEnd_ = false;
-    cue();
+    cue(state_ == State::Playing);
 }
 
 void Voice::setEndMark(std::optional<double> seconds) {

@@ -14,9 +14,10 @@
 // or sounds again (an end mark cleared or moved on, decoding caught up) fades in; whatever halts a play
 // that sounds fades it out; a play that is to fall silent less than a fade ahead fades from where it is.
 //
-// Real time: a streamed source is decoded ahead by the feeder's thread. On a real-time device a play whose
-// start is not decoded yet waits silently, its position resting at its anchor, until it is (a slow medium
-// makes a later start, never a jump); a play that runs out of decoded sound (storage slower than the sound)
+// Real time: a streamed source is decoded ahead by the feeder's thread, which looks at the file at every
+// play's start before the play may read. On a real-time device a play whose start is not looked at and
+// decoded yet waits silently, its position resting at its anchor, until it is (a slow medium makes a later
+// start, never a jump); a play that runs out of decoded sound (storage slower than the sound)
 // fades out over what it holds ahead and rests there, then fades in where it stopped once decoding caught
 // up. Rendering never waits, reads a file or allocates. On a device that is not real time (the virtual
 // device) rendering waits for decoding instead, so what is heard never depends on the decoding thread's
@@ -192,7 +193,7 @@ private:
     Released adopt(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain);
     void reanchor(double frame);
     void restartHere();
-    void cue();
+    void cue(bool play = false);
     void armSilence();
     void fadeOut();
     double increment() const; // source frames per output frame

@@ -740,6 +740,10 @@ struct LostFileCase {
     const char* why; // what the log says of the lost file
 };
 
+void PrintTo(const LostFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // A player control of one engine, played as the program plays a sentence: from a mark.
 class LessonPlayer {
 public:
@@ -830,7 +834,8 @@ private:
 };
 
 // While a sentence plays its file goes (removed, emptied in place, or its reads fail). The next plays are
-// silent, each resting at its mark with the control as it was, and the log says why once. Once the file is
+// silent: the first runs on as a play whose file is gone does, the later ones rest at their marks with the
+// control as it was, and the log says why once. Once the file is
 // back (another recording, or the same readable again) the next play is heard from its mark. The window
 // thread makes no call on the file system for any of it: the feeder maps the path and opens the file.
 TEST_P(LostFileTest, TheNextPlayAfterTheFileIsBackIsHeardFromItsMark) {
@@ -856,13 +861,20 @@ TEST_P(LostFileTest, TheNextPlayAfterTheFileIsBackIsHeardFromItsMark) {
         storage.failReads(true);
         break;
     }
-    // A play from elsewhere: the feeder looks at the file, finds it gone, and the play falls silent.
-    p.playFrom(5.0);
-    std::size_t silentFrom = renderedSamples();
+    // The next play, of a stretch decoded ahead already: the feeder looks at the file before the play may
+    // sound, finds it gone, and nothing of the play is heard; it runs on silently. (Reads that fail show
+    // only when a read is made: that play is of a stretch not decoded yet.)
+    p.playFrom(c.loss == Loss::ReadErrors ? 5.0 : 2.0);
+    pump(1); // the fade of the play halted
+    const std::size_t next = renderedSamples();
+    std::size_t silentFrom = next;
     ASSERT_TRUE(pumpUntil([&] {
         if (peakSince(renderedSamples() - 2 * kBlock) > 0) silentFrom = renderedSamples();
         return renderedSamples() - silentFrom > 2 * 48000 / 10;
     })) << "the play should fall silent once its file is gone";
+    if (c.loss != Loss::ReadErrors) {
+        EXPECT_EQ(peakSince(next), 0.0f) << "a play of a file gone was heard";
+    }
 
     // Two plays while the file is gone: each rests silently at its mark; why is said once.
     for (const double mark : {2.0, 2.5}) {
