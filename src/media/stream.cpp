@@ -1,11 +1,12 @@
 // Streams: sound files decoded ahead of where they play by one thread, the feeder, into a ring of decoded
 // frames that the voice reads without waiting.
 //
-// Three threads meet here, each with one job:
+// Four threads meet here, each with one job:
 // - the program thread opens a stream and cues it (a play, a seek);
 // - the feeder's thread owns every stream's decoder: it seeks, reads the file, decodes, and keeps each
-//   cued stream decoded a couple of seconds ahead of its voice; it also looks at the file for changes, at
-//   the start of every play before the voice may read;
+//   cued stream decoded a couple of seconds ahead of its voice; it also looks at the file for changes;
+// - the looker's thread looks at the file at the start of every play, beside the decoding: the voice reads
+//   nothing of the play until it has;
 // - the output thread (through the voice) takes decoded frames from the ring.
 // The ring's bookkeeping is guarded by a mutex that is never held across decoding or a file call; the
 // output thread only ever tries it, and goes on from what it learned last when it is busy.
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <pthread.h>
@@ -114,7 +116,7 @@ public:
 
     // --- the voice's side (under the mixer's lock) ---
 
-    // `look`: a play starts here; the feeder looks at the file before the voice may read (see available).
+    // `look`: a play starts here; the file is looked at before the voice may read (see available).
     void cue(std::int64_t frame, bool look) {
         {
             std::lock_guard lock(mutex_);
@@ -124,8 +126,7 @@ public:
                 checkFile_ = true; // a play from elsewhere: a good moment to look at the file
             }
             if (look) {
-                checkFile_ = true;
-                looking_ = true;
+                ++looksAsked_;
                 looked_ = false;
             }
             floor_ = frame;
@@ -141,7 +142,7 @@ public:
             settle(first);
             changed_.wait(lock, [&] {
                 settle(first);
-                return (!looking_ && (first + count <= end_ || end_ >= never_)) || cancelled_;
+                return (!looking() && (first + count <= end_ || end_ >= never_)) || cancelled_;
             });
             remember();
         } else if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
@@ -214,7 +215,6 @@ public:
     struct Need {
         bool scan = false;           // a scan arrived, to be taken in
         bool check = false;          // the file is to be looked at
-        bool look = false;           // a play waits for that: it goes before any decoding
         bool decode = false;         // frames to decode
         std::int64_t ahead = kNever; // how much is decoded ahead of the voice (the least goes first)
     };
@@ -224,7 +224,6 @@ public:
         if (cancelled_) return need;
         need.scan = scanArrived_;
         need.check = cued_ && (checkFile_ || (floor_ != floorAtCheck_ && now - lastCheck_ >= kStatPeriod));
-        need.look = cued_ && looking_;
         if (cued_ && !resetPending_ && end_ < never_ && end_ < decodeLimit()) {
             need.decode = true;
             need.ahead = end_ - floor_;
@@ -247,23 +246,30 @@ public:
         takeScan(*scan);
     }
 
-    // Looks at the file: a change makes the stream stale. A play waiting for the look may read after it;
-    // when the file changed, nothing of that play is heard, not even what was decoded before.
+    // Looks at the file: a change makes the stream stale. The plays asked before the look began may read
+    // after it; when the file changed, nothing of them is heard, not even what was decoded before.
     void check(Clock::time_point now) {
-        bool look = false;
+        std::uint64_t asked = 0;
         {
             std::lock_guard lock(mutex_);
             checkFile_ = false;
             floorAtCheck_ = floor_;
             lastCheck_ = now;
-            look = looking_;
+            asked = looksAsked_;
         }
-        if (stampFile(path_) != stamp_) markStale(look);
+        if (stampFile(path_) != stamp_) markStale(asked != looksDone_.load(std::memory_order_acquire));
         {
             std::lock_guard lock(mutex_);
-            looking_ = false;
+            looksDone_.store(std::max(looksDone_.load(std::memory_order_relaxed), asked),
+                             std::memory_order_release);
         }
         changed_.notify_all();
+    }
+
+    // A play waits for a look at the file (for the looker's thread: without the lock, it may miss a play
+    // asked just now, which wakes it again).
+    bool wantsLook() const {
+        return looksAsked_.load(std::memory_order_acquire) != looksDone_.load(std::memory_order_acquire);
     }
 
     // Decodes the next chunk ahead of the voice into the ring. `buffer` is the feeder's own.
@@ -308,8 +314,9 @@ public:
             start_ = newStart;
             end_ = at + got;
             // Whatever cannot be decoded reads as silence: the end of the file, a seek the file refuses, a
-            // read that failed. The voice then plays on silently, as past the end.
-            if (got < count) never_ = end_;
+            // read that failed. The voice then plays on silently, as past the end. (A look at the file may
+            // have cut the sound earlier meanwhile: that stands.)
+            if (got < count) never_ = std::min(never_, end_);
         }
         changed_.notify_all();
     }
@@ -353,8 +360,11 @@ private:
     // What the voice knows of the ring, for when the lock is busy. Under the lock.
     void remember() {
         known_ = Range{start_, end_, never_};
-        if (!looking_) looked_ = true;
+        if (!looking()) looked_ = true;
     }
+
+    // A play waits for a look at the file. Under the lock.
+    bool looking() const { return looksAsked_ != looksDone_; }
 
     // Should the scan fail, decoding the file whole on the side tells the length all the same.
     std::int64_t countByDecoding() {
@@ -408,7 +418,8 @@ private:
     bool cued_ = false;
     bool cancelled_ = false;
     bool checkFile_ = false;
-    bool looking_ = false; // a play waits for a look at the file
+    // Plays that asked for a look at the file, and those the looks made answer (written under the lock).
+    std::atomic<std::uint64_t> looksAsked_{0}, looksDone_{0};
     std::int64_t floorAtCheck_ = -1;
     Clock::time_point lastCheck_{};
     bool scanArrived_ = false;
@@ -521,13 +532,15 @@ private:
 class StreamFeeder {
 public:
     explicit StreamFeeder(std::chrono::milliseconds idlePeriod)
-        : idlePeriod_(idlePeriod), thread_([this] { run(); }) {}
+        : idlePeriod_(idlePeriod), thread_([this] { run(); }), looker_([this] { lookAtFiles(); }) {}
 
     ~StreamFeeder() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
+        lookWakeup_.wake();
+        looker_.join();
         wakeup_->wake();
         thread_.join();
     }
@@ -547,6 +560,18 @@ public:
     }
 
     void wake() { wakeup_->wake(); }
+
+    // A cancelled stream whose last owner lets go of it: the feeder's thread destroys it, closing its file,
+    // whoever held it last.
+    void retire(std::shared_ptr<Stream> stream) {
+        {
+            std::lock_guard lock(mutex_);
+            retired_.push_back(std::move(stream));
+        }
+        wakeup_->wake();
+    }
+    // A play waits for a look at its file.
+    void wakeLooker() { lookWakeup_.wake(); }
 
     std::shared_ptr<Reopening> reopen(FileLocator locate) {
         auto job = std::make_shared<FeederReopening>(std::move(locate));
@@ -573,14 +598,16 @@ private:
             for (auto& stream : streams_)
                 if (stream->cancelled()) done.push_back(std::move(stream));
             std::erase(streams_, nullptr);
+            std::move(retired_.begin(), retired_.end(), std::back_inserter(done));
+            retired_.clear();
             streams = streams_;
             jobs.swap(jobs_);
             lock.unlock();
             done.clear(); // closes their files and ends their scans, here rather than on the program thread
 
             // Files opened again first (a learner waits for the play), then scans (they may move what is
-            // decoded), the files that a play's start waits to have looked at, then the stream with the
-            // least decoded ahead; the other looks at the files wait until no play waits for its sound.
+            // decoded), then the stream with the least decoded ahead; the files are looked at when no play
+            // is waiting for its sound.
             bool worked = !jobs.empty();
             for (const auto& job : jobs)
                 job->run();
@@ -590,14 +617,9 @@ private:
             std::int64_t least = kNever;
             bool checks = false;
             for (const auto& stream : streams) {
-                Stream::Need need = stream->need(now);
+                const Stream::Need need = stream->need(now);
                 if (need.scan) {
                     stream->takeScan();
-                    worked = true;
-                }
-                if (need.look) { // a play waits for it: before any decoding
-                    stream->check(now);
-                    need = stream->need(now);
                     worked = true;
                 }
                 checks = checks || need.check;
@@ -621,6 +643,8 @@ private:
             lock.lock();
         }
         done = std::move(streams_);
+        std::move(retired_.begin(), retired_.end(), std::back_inserter(done));
+        retired_.clear();
         jobs = std::move(jobs_);
         lock.unlock();
         done.clear();
@@ -628,13 +652,33 @@ private:
             job->abandon();
     }
 
+    // The looker's thread: looks at the files that plays wait for, beside the decoding, so that a play's
+    // start waits for the slower of the two calls on a slow medium rather than for both.
+    void lookAtFiles() {
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+        std::vector<std::shared_ptr<Stream>> streams;
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            streams = streams_;
+            lock.unlock();
+            for (const auto& stream : streams)
+                if (stream && stream->wantsLook()) stream->check(Clock::now());
+            streams.clear();
+            lookWakeup_.wait(idlePeriod_);
+            lock.lock();
+        }
+    }
+
     const std::chrono::milliseconds idlePeriod_;
     std::shared_ptr<Wakeup> wakeup_ = std::make_shared<Wakeup>();
+    Wakeup lookWakeup_;
     std::mutex mutex_;
     bool stop_ = false;
     std::vector<std::shared_ptr<Stream>> streams_;
+    std::vector<std::shared_ptr<Stream>> retired_; // let go of by their last owner elsewhere
     std::vector<std::shared_ptr<FeederReopening>> jobs_;
-    std::thread thread_; // last: starts once everything above is made
+    std::thread thread_, looker_; // last: they start once everything above is made
 };
 
 namespace {
@@ -650,7 +694,7 @@ public:
     }
     ~StreamedPcm() override {
         stream_->cancel();
-        feeder_->wake();
+        feeder_->retire(std::move(stream_));
     }
 
     std::int64_t frames() const override { return stream_->frames(); }
@@ -685,6 +729,7 @@ public:
     }
     void cueForPlay(std::int64_t frame) const override {
         stream_->cue(frame, true);
+        feeder_->wakeLooker();
         feeder_->wake();
     }
     std::int64_t available(std::int64_t first, std::int64_t count) const override {
