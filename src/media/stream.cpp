@@ -152,8 +152,8 @@ public:
             // be sleeping.
             if (end_ < never_ && end_ - first < ahead_ / 4) wakeFeeder_->wake();
         }
-        // Nothing is read before the feeder has looked at the file for a play: what is decoded may be of a
-        // file gone since, which the look stops at once.
+        // Nothing of a play is read before its look at the file: what is decoded may be of a file gone
+        // since, and the look stops all of it at once.
         if (!looked_) return 0;
         // What was learned last holds even when the lock was busy: the feeder never drops frames at or
         // after the floor, and only the voice moves the floor.
@@ -459,7 +459,7 @@ OpenFailure whyUnopened(const std::filesystem::path& path) {
 }
 
 // A file opened again by the feeder in place of a stream whose file changed or could not be read. The feeder
-// does the file's part, finding where it is included; the program thread makes the stream of it.
+// does the file's part, the mapping of its path included; the program thread makes the stream of it.
 class FeederReopening final : public Reopening {
 public:
     explicit FeederReopening(FileLocator locate) : locate_(std::move(locate)) {}
