@@ -223,10 +223,6 @@ int MciControl::Mode() const {
     return kModeStop;
 }
 
-void MciControl::sourceLost() {
-    open_ = false;
-}
-
 PlayState MciControl::playState() const {
     if (!open_) return PlayState::Closed;
     if (take_) return PlayState::Recording;

@@ -119,10 +119,7 @@ void MediaCore::reopenIfChanged(PlayerControl& control, rt::TextView programPath
         std::lock_guard lock(mixer.mutex());
         current = voice.pcm();
     }
-    if (!current) {
-        control.sourceLost();
-        return;
-    }
+    if (!current) return; // nothing open: nothing to open again
     for (const auto& awaited : reopens)
         if (awaited.voice.get() == &voice) return; // on its way
     // A real-time device learns of a change from the feeder's thread, which looks at the file while it is

@@ -158,8 +158,6 @@ protected:
     // position, length, state and end mark), its play resting silently at its place until a later play
     // finds the file; the log says why once ("reopen <file> (missing)", "(empty)", "(unreadable)").
     void reopenIfChanged(rt::TextView file);
-    // The control's voice holds no sound although the control has a file open.
-    virtual void sourceLost() = 0;
     friend struct detail::MediaCore;
 
     Media& media_;
@@ -229,7 +227,6 @@ public:
     double playbackRate() const override { return settings.rate(); }
 
 private:
-    void sourceLost() override;
     explicit MediaPlayerControl(Media& media);
     rt::Text url_;
     bool opened_ = false; // the file of url_ could be decoded
@@ -295,7 +292,6 @@ public:
     double positionInUnit() const override { return Position(); }
 
 private:
-    void sourceLost() override;
     explicit MciControl(Media& media);
     void open();
     void close();
@@ -347,7 +343,6 @@ public:
     double positionInUnit() const override { return GetPosition(); }
 
 private:
-    void sourceLost() override;
     explicit RealAudioControl(Media& media);
     void armEvents();
     void disarmEvents();

@@ -44,10 +44,6 @@ PlayState MediaPlayerControl::playState() const {
     return media_.core().playStateOf(*voice_);
 }
 
-void MediaPlayerControl::sourceLost() {
-    opened_ = false;
-}
-
 void MediaPlayerControl::Settings::setVolume(int volume) {
     volume_ = std::clamp(volume, 0, 100);
     auto& core = player_.media_.core();

@@ -93,10 +93,6 @@ PlayState RealAudioControl::playState() const {
     return media_.core().playStateOf(*voice_);
 }
 
-void RealAudioControl::sourceLost() {
-    opened_ = false;
-}
-
 void RealAudioControl::armEvents() {
     if (ticking_) return;
     ticking_ = true;

@@ -121,10 +121,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             frame = std::max<std::int64_t>(frame, 0);
-            if (resetPending_ || frame < start_ || frame > end_) {
-                reset(frame);
-                checkFile_ = true; // a play from elsewhere: a good moment to look at the file
-            }
+            if (resetPending_ || frame < start_ || frame > end_) reset(frame);
             if (look) {
                 ++looksAsked_;
                 looked_ = false;
@@ -223,7 +220,7 @@ public:
         Need need;
         if (cancelled_) return need;
         need.scan = scanArrived_;
-        need.check = cued_ && (checkFile_ || (floor_ != floorAtCheck_ && now - lastCheck_ >= kStatPeriod));
+        need.check = cued_ && floor_ != floorAtCheck_ && now - lastCheck_ >= kStatPeriod;
         if (cued_ && !resetPending_ && end_ < never_ && end_ < decodeLimit()) {
             need.decode = true;
             need.ahead = end_ - floor_;
@@ -252,7 +249,6 @@ public:
         std::uint64_t asked = 0;
         {
             std::lock_guard lock(mutex_);
-            checkFile_ = false;
             floorAtCheck_ = floor_;
             lastCheck_ = now;
             asked = looksAsked_;
@@ -417,7 +413,6 @@ private:
     bool resetPending_ = false;
     bool cued_ = false;
     bool cancelled_ = false;
-    bool checkFile_ = false;
     // Plays that asked for a look at the file, and those the looks made answer (written under the lock).
     std::atomic<std::uint64_t> looksAsked_{0}, looksDone_{0};
     std::int64_t floorAtCheck_ = -1;

@@ -14,7 +14,7 @@
 // or sounds again (an end mark cleared or moved on, decoding caught up) fades in; whatever halts a play
 // that sounds fades it out; a play that is to fall silent less than a fade ahead fades from where it is.
 //
-// Real time: a streamed source is decoded ahead by the feeder's thread, which looks at the file at every
+// Real time: a streamed source is decoded ahead by the feeder's thread, and its file is looked at at every
 // play's start before the play may read. On a real-time device a play whose start is not looked at and
 // decoded yet waits silently, its position resting at its anchor, until it is (a slow medium makes a later
 // start, never a jump); a play that runs out of decoded sound (storage slower than the sound)
