@@ -3,6 +3,8 @@
 #include "forms_fixture.h"
 
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace formstest {
 namespace {
@@ -92,7 +94,9 @@ void writeBytes(const std::filesystem::path& p, std::initializer_list<unsigned c
 }
 
 struct PictureFiles : HeadlessTest {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavrimo_forms_pictures";
+    // The process's own: CTest runs the cases of this fixture in processes side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tavrimo_forms_pictures-" + std::to_string(getpid()));
     PictureFiles() {
         std::filesystem::create_directories(dir);
         // 32 x 16 BMP (info header of 40 bytes), 10 x 7 GIF, 3 x 300 PNG, a text file.
