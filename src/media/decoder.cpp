@@ -9,6 +9,7 @@
 #include <optional>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace media::detail {
@@ -16,10 +17,15 @@ namespace media::detail {
 namespace {
 
 std::atomic<FileHook*> gFileHook{nullptr};
+// Calls under way through a hook: a hook is let go of only once the calls made through it are over.
+std::atomic<int> gCallsInHook{0};
 
 bool allowed(const std::filesystem::path& path, FileCall call, std::int64_t bytes) {
-    FileHook* hook = gFileHook.load(std::memory_order_acquire);
-    return hook == nullptr || hook->beforeCall(path, call, bytes);
+    gCallsInHook.fetch_add(1);
+    FileHook* hook = gFileHook.load();
+    const bool ok = hook == nullptr || hook->beforeCall(path, call, bytes);
+    gCallsInHook.fetch_sub(1, std::memory_order_release);
+    return ok;
 }
 
 bool usableRate(long rate) {
@@ -1052,7 +1058,11 @@ std::optional<Mp3Extent> findMp3(CachedFile& file) {
 } // namespace
 
 void setFileHook(FileHook* hook) {
-    gFileHook.store(hook, std::memory_order_release);
+    gFileHook.store(hook);
+    // A thread may have taken the old hook just before: it is waited for, so that the caller may destroy
+    // the old hook on return (one left holding a call must have let it go first).
+    while (gCallsInHook.load(std::memory_order_acquire) != 0)
+        std::this_thread::yield();
 }
 
 FileStamp stampFile(const std::filesystem::path& path) {

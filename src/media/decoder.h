@@ -42,8 +42,9 @@ struct FileStamp {
 // Looks the file up by its path (a stat call, seen by the hook).
 FileStamp stampFile(const std::filesystem::path& path);
 
-// Puts `hook` under every call on a sound file from now on, on every thread (nullptr: none). The hook must
-// outlive every call made while it is set.
+// Puts `hook` under every call on a sound file from now on, on every thread (nullptr: none). Returns once
+// every call made through the hook it replaces is over, so that the caller may then destroy that one (a
+// hook that holds calls must let them go before it is replaced).
 void setFileHook(FileHook* hook);
 
 // One open sound file. Not thread-safe: its owner serialises every call (bytesRead() and readFailed() may be

@@ -72,43 +72,43 @@ void MciControl::setCommand(rt::TextView command) {
 void MciControl::open() {
     if (open_ || take_) close();
     auto& core = media_.core();
-    std::shared_ptr<const detail::Pcm> pcm;
-    if (!core.fileExists(fileName_)) {
-        error_ = kErrorFileNotFound;
-    } else {
-        pcm = core.open(fileName_);
-        // The recorder's file only serves to open the device: one that holds no readable sound still
-        // opens an empty wave-audio device to record into.
-        if (!pcm && sameText(deviceType_, u"WaveAudio")) pcm = std::make_shared<detail::WholePcm>();
-        if (!pcm) error_ = kErrorCannotOpen;
+    core.sync();
+    detail::Opened opened = core.open(fileName_);
+    if (!opened.pcm) {
+        if (opened.failure == detail::OpenFailure::missing) {
+            error_ = kErrorFileNotFound;
+        } else if (sameText(deviceType_, u"WaveAudio")) {
+            // The recorder's file only serves to open the device: one that holds no readable sound still
+            // opens an empty wave-audio device to record into.
+            opened.pcm = std::make_shared<detail::WholePcm>();
+        } else {
+            error_ = kErrorCannotOpen;
+        }
     }
-    open_ = pcm != nullptr;
-    core.setSource(*voice_, std::move(pcm));
+    open_ = opened.pcm != nullptr;
+    openedFile(opened);
     logCall("open " + rt::toUtf8(fileName_) + (open_ ? "" : " (failed)"));
 }
 
 void MciControl::close() {
     if (take_) finishRecording();
-    media_.core().setSource(*voice_, nullptr);
+    media_.core().sync();
+    voice_->setSource(nullptr);
     open_ = false;
     logCall("close");
 }
 
 void MciControl::play(std::optional<std::int32_t> from) {
-    if (open_ && !take_) reopenIfChanged(fileName_);
     if (!open_) {
         error_ = kErrorNotOpen;
         logCall("play (not open)");
         return;
     }
     if (take_) finishRecording();
-    auto& core = media_.core();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        if (from) voice_->seek(detail::msToFrames(*from, voice_->sourceRate()));
-        voice_->play();
-    }
+    media_.core().sync();
+    const std::uint64_t ticket = lookAtFile();
+    if (from) voice_->seek(*from, 1000, ticket);
+    voice_->play(ticket);
     logCall(from ? "play from " + std::to_string(*from) : std::string("play"));
 }
 
@@ -121,9 +121,7 @@ void MciControl::stop() {
     if (take_) {
         finishRecording();
     } else {
-        auto& core = media_.core();
-        core.sync();
-        std::lock_guard lock(core.mixer.mutex());
+        media_.core().sync();
         voice_->stop();
     }
     logCall("stop");
@@ -161,10 +159,8 @@ void MciControl::startRecording() {
         logCall("record (no capture device)");
         return;
     }
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->stop();
-    }
+    core.sync();
+    voice_->stop();
     take_ = std::move(take);
     logCall("record");
 }
@@ -182,9 +178,8 @@ void MciControl::finishRecording() {
         pcm->samples = std::move(take_->samples);
     }
     take_.reset();
-    core.setSource(*voice_, std::move(pcm), [](detail::Voice& voice) {
-        voice.seek(static_cast<double>(voice.length())); // a finished take rests at its end
-    });
+    voice_->setSource(std::move(pcm));
+    voice_->seek(static_cast<double>(voice_->length()), 0); // a finished take rests at its end
 }
 
 std::int32_t MciControl::Position() const {
@@ -195,15 +190,13 @@ std::int32_t MciControl::Position() const {
         return detail::framesToMs(static_cast<double>(take_->samples.size()), take_->sampleRate);
     }
     if (!open_) return 0;
-    std::lock_guard lock(core.mixer.mutex());
     return detail::framesToMs(voice_->position(), voice_->sourceRate());
 }
 
 std::int32_t MciControl::Length() const {
     if (take_) return Position();
     if (!open_) return 0;
-    auto& core = media_.core();
-    std::lock_guard lock(core.mixer.mutex());
+    media_.core().sync();
     return detail::framesToMs(static_cast<double>(voice_->length()), voice_->sourceRate());
 }
 

@@ -48,10 +48,7 @@ bool is(const rt::Text& word, const char16_t* name) {
 
 MciStrings::MciStrings(MediaCore& core, std::string name) : core_(core), name_(std::move(name)) {}
 
-MciStrings::~MciStrings() {
-    for (auto& [alias, device] : devices_)
-        core_.mixer.removeVoice(device.voice.get());
-}
+MciStrings::~MciStrings() = default;
 
 rt::Text MciStrings::quote(rt::TextView text) {
     return u"\"" + rt::Replace(text, u"\"", u"\"\"") + u"\"";
@@ -75,17 +72,15 @@ MciStrings::Reply MciStrings::send(rt::TextView command) {
                        is(verb, u"seek") || is(verb, u"status");
     if (!known) return {kErrorUnknownCommand, {}};
     if (!device) return {kErrorNotOpen, {}};
-    Voice& voice = *device->voice;
+    VoiceControl& voice = *device->voice;
 
     if (is(verb, u"close")) {
-        core_.mixer.removeVoice(&voice);
-        devices_.erase(rt::LCase(w[1]));
+        devices_.erase(rt::LCase(w[1])); // its voice leaves the mix, a play fading out
         return {};
     }
+    core_.sync();
     if (is(verb, u"status")) {
         if (w.size() < 3) return {kErrorBadParameter, {}};
-        core_.sync();
-        std::lock_guard lock(core_.mixer.mutex());
         if (is(w[2], u"length"))
             return {kErrorNone, rt::CStr(framesToMs(double(voice.length()), voice.sourceRate()))};
         if (is(w[2], u"position"))
@@ -105,21 +100,19 @@ MciStrings::Reply MciStrings::send(rt::TextView command) {
     }
     if (is(verb, u"seek")) {
         if (w.size() < 4 || !is(w[2], u"to")) return {kErrorBadParameter, {}};
-        core_.sync();
-        std::lock_guard lock(core_.mixer.mutex());
-        double frame = 0;
+        double value = 0;
+        int perSecond = 1000;
         if (is(w[3], u"end")) {
-            frame = static_cast<double>(voice.length());
+            value = static_cast<double>(voice.length());
+            perSecond = 0;
         } else if (!is(w[3], u"start")) {
             if (!rt::IsNumeric(w[3])) return {kErrorBadParameter, {}};
-            frame = msToFrames(rt::Val(w[3]), voice.sourceRate());
+            value = rt::Val(w[3]);
         }
         voice.stop(); // a seek halts the device
-        voice.seek(frame);
+        voice.seek(value, perSecond);
         return {};
     }
-    core_.sync();
-    std::lock_guard lock(core_.mixer.mutex());
     if (is(verb, u"play")) {
         voice.play();
     } else if (is(verb, u"pause")) {
@@ -149,8 +142,9 @@ MciStrings::Reply MciStrings::open(const std::vector<rt::Text>& w) {
     if (!core_.fileExists(file)) return {kErrorFileNotFound, {}};
     auto pcm = core_.load(file);
     if (!pcm) return {kErrorCannotPlay, {}};
-    auto voice = core_.mixer.addVoice();
-    core_.setSource(*voice, std::move(pcm));
+    core_.sync();
+    auto voice = std::make_unique<VoiceControl>(core_.mixer);
+    voice->setSource(std::move(pcm));
     devices_.emplace(rt::LCase(alias), Device{file, std::move(voice)});
     return {};
 }

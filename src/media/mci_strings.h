@@ -18,7 +18,7 @@
 namespace media::detail {
 
 struct MediaCore;
-class Voice;
+class VoiceControl;
 
 class MciStrings {
 public:
@@ -53,7 +53,7 @@ public:
 private:
     struct Device {
         rt::Text file;
-        std::shared_ptr<Voice> voice;
+        std::unique_ptr<VoiceControl> voice;
     };
     Reply open(const std::vector<rt::Text>& words);
     Device* find(const std::vector<rt::Text>& words);

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t kLogLimit = 100000;
 
-// How often the window thread looks whether a file the feeder opens again is there.
-constexpr forms::Micros kReopenPoll = 10'000;
+// How often the window thread takes the feeder's answers while it has requests to answer.
+constexpr forms::Micros kFeederPoll = 10'000;
 
 std::optional<std::filesystem::path> defaultResolve(rt::TextView programPath) {
     if (programPath.empty()) return std::nullopt;
@@ -28,33 +28,44 @@ std::optional<std::filesystem::path> defaultResolve(rt::TextView programPath) {
 
 MediaCore::MediaCore(forms::Clock& c, std::unique_ptr<AudioDevice> out, std::unique_ptr<CaptureDevice> in)
     : clock(c), output(std::move(out)), capture(std::move(in)), realTime(output && output->realTime()),
-      mixer(output ? output->sampleRate() : 44100, realTime), feeder(makeStreamFeeder()),
+      mixer(output ? output->sampleRate() : 44100, realTime), feeder(std::make_unique<StreamFeeder>()),
       resolver(defaultResolve) {
-    effectVoice = mixer.addVoice();
     if (output) outputRunning = output->start(mixer);
+    // A device that does not render: changes are applied as they are sent, and nothing waits for rendering.
+    if (!outputRunning) {
+        realTime = false;
+        mixer.renderNowhere();
+    }
+    effectVoice = std::make_unique<VoiceControl>(mixer);
 }
 
 MediaCore::~MediaCore() {
-    if (reopenTimerArmed) clock.cancel(reopenTimer);
+    if (feederTimerArmed_) clock.cancel(feederTimer_);
     // The device must stop pulling before the mixer goes.
     if (capture && captureOwner) capture->stop();
     if (output && outputRunning) output->stop();
+    effectVoice.reset();
+    mixer.collect();
 }
 
 void MediaCore::sync() {
-    // A length still being found is waited for here, before the mixer's lock is taken, so that a device
-    // that is not real time always renders the same. (`scanning` is empty with a real-time device.)
-    for (const auto& weak : scanning)
-        if (const auto pcm = weak.lock()) pcm->exactFrames();
-    scanning.clear();
-    mixer.dropFinished();
+    probeControlCall();
+    mixer.collect();
+    if (!realTime) {
+        // What a device that is not real time renders never depends on the feeder's timing: every request
+        // is answered, and every length being found is known, before it renders.
+        feeder->waitIdle();
+        for (const auto& weak : scanning)
+            if (const auto pcm = weak.lock()) pcm->exactFrames();
+        scanning.clear();
+    }
+    takeReopened();
     if (output && outputRunning) output->catchUp();
     if (capture && captureOwner) capture->catchUp();
 }
 
-PlayState MediaCore::playStateOf(const Voice& voice) {
+PlayState MediaCore::playStateOf(const VoiceControl& voice) {
     sync();
-    std::lock_guard lock(mixer.mutex());
     switch (voice.state()) {
     case Voice::State::Playing:
         return PlayState::Playing;
@@ -81,123 +92,63 @@ std::shared_ptr<const Pcm> MediaCore::load(rt::TextView programPath) {
     return path ? cache.load(*path) : nullptr;
 }
 
-std::shared_ptr<const Pcm> MediaCore::open(rt::TextView programPath) {
-    const auto path = resolve(programPath);
-    auto pcm = path ? openStream(*path, feeder) : nullptr;
-    if (pcm && !realTime && !pcm->lengthKnown()) scanning.push_back(pcm);
-    return pcm;
-}
-
-void MediaCore::setSource(Voice& voice, std::shared_ptr<const Pcm> pcm,
-                          const std::function<void(Voice&)>& then) {
-    auto chain = voice.prepare(pcm.get(), voice.tempo());
-    sync();
-    Voice::Released released;
-    {
-        std::lock_guard lock(mixer.mutex());
-        released = voice.setPcm(std::move(pcm), std::move(chain));
-        if (then) then(voice);
-    }
-    voice.release(std::move(released));
-}
-
-void MediaCore::setTempo(Voice& voice, double tempo) {
-    auto chain = voice.prepare(voice.pcm().get(), tempo);
-    sync();
-    Voice::Released released;
-    {
-        std::lock_guard lock(mixer.mutex());
-        released = voice.setTempo(tempo, std::move(chain));
-    }
-    voice.release(std::move(released));
-}
-
-void MediaCore::reopenIfChanged(PlayerControl& control, rt::TextView programPath) {
-    Voice& voice = *control.voice_;
-    std::shared_ptr<const Pcm> current;
-    {
-        std::lock_guard lock(mixer.mutex());
-        current = voice.pcm();
-    }
-    if (!current) return; // nothing open: nothing to open again
-    for (const auto& awaited : reopens)
-        if (awaited.voice.get() == &voice) return; // on its way
-    // A real-time device learns of a change from the feeder's thread, which looks at the file while it is
-    // played; otherwise the file is looked at now, so that tests see the change at the very next play.
-    if (!(realTime ? current->stale() : current->staleNow())) return;
-    // The path is mapped on the feeder's thread too: the mapping looks at the folders on the way.
-    auto job = reopenOnFeeder(
+Opened MediaCore::open(rt::TextView programPath) {
+    // The path is mapped on the feeder's thread, and mapped again there whenever the file is opened again.
+    Opened opened = feeder->open(
         [resolver = resolver, file = rt::Text(programPath)]() -> std::optional<std::filesystem::path> {
             return resolver ? resolver(file) : std::nullopt;
-        },
-        *feeder);
-    if (realTime) current->holdForReopen();
-    reopens.push_back(
-        AwaitedReopen{&control, control.voice_, current, std::move(job), rt::Text(programPath)});
-    if (!realTime) {
-        reopens.back().job->wait();
-        completeReopens();
-        return;
-    }
-    armReopenTimer();
+        });
+    if (opened.pcm && !realTime && !opened.pcm->lengthKnown()) scanning.push_back(opened.pcm);
+    return opened;
 }
 
-void MediaCore::completeReopens() {
-    // Taken out of the list first: a control told of its file may start another play.
-    std::vector<AwaitedReopen> ready;
-    for (auto it = reopens.begin(); it != reopens.end();) {
-        if (it->job->done()) {
-            ready.push_back(std::move(*it));
-            it = reopens.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& awaited : ready) {
-        auto fresh = awaited.job->take(feeder);
-        const OpenFailure failure = fresh ? OpenFailure::none : awaited.job->failure();
-        // A file that cannot be opened leaves a stand-in of the old sound: the play keeps its place, silent,
-        // and the next play tries the file again.
-        if (!fresh) fresh = std::make_shared<LostPcm>(*awaited.old, failure);
-        if (!realTime && !fresh->lengthKnown()) scanning.push_back(fresh);
-        Voice& voice = *awaited.voice;
-        auto chain = voice.prepare(fresh.get(), voice.tempo());
-        sync();
-        Voice::Released released;
-        bool placed = false;
-        {
-            std::lock_guard lock(mixer.mutex());
-            // The control may have opened another file meanwhile: then this one is not wanted any more.
-            if (voice.pcm() == awaited.old) {
-                released = voice.replacePcm(std::move(fresh), std::move(chain));
-                placed = true;
+std::uint64_t MediaCore::lookFor(PlayerControl& control) {
+    VoiceControl& voice = *control.voice_;
+    if (!voice.pcm() || voice.pcm()->serial() == 0) return 0;
+    const std::uint64_t ticket = voice.nextTicket();
+    feeder->look(*voice.pcm(), ticket);
+    armFeederTimer();
+    return ticket;
+}
+
+void MediaCore::takeReopened() {
+    for (Reopened& reopened : feeder->takeReopened()) {
+        const auto holder = std::find_if(players.begin(), players.end(), [&](const PlayerControl* p) {
+            return p->voice_->pcm() && p->voice_->pcm()->serial() == reopened.serial;
+        });
+        if (holder == players.end()) continue; // the control opened another file meanwhile, or went
+        PlayerControl& control = **holder;
+        VoiceControl& voice = *control.voice_;
+        const std::string file = "reopen " + rt::toUtf8(control.openFile());
+        if (reopened.pcm) {
+            if (!realTime && !reopened.pcm->lengthKnown()) scanning.push_back(reopened.pcm);
+            voice.switchTo(std::move(reopened.pcm));
+            // A later play waits for a look at the file: now at the one opened again.
+            if (voice.lastTicket() > reopened.ticket) {
+                feeder->look(*voice.pcm(), voice.lastTicket());
+                armFeederTimer();
             }
-        }
-        if (!placed) released.chain = std::move(chain);
-        voice.release(std::move(released));
-        if (!placed) continue;
-        // Why the file cannot be played is said once, not at every play that finds it so again.
-        const auto* wasLost = dynamic_cast<const LostPcm*>(awaited.old.get());
-        if (failure == OpenFailure::none) {
-            awaited.control->logCall("reopen " + rt::toUtf8(awaited.file));
-        } else if (!wasLost || wasLost->failure() != failure) {
-            awaited.control->logCall("reopen " + rt::toUtf8(awaited.file) + " (" + describe(failure) + ")");
+            control.unplayable_ = OpenFailure::none;
+            control.logCall(file);
+        } else {
+            voice.markLost(reopened.ticket);
+            // Why the file cannot be played is said once, not at every play that finds it so again.
+            if (control.unplayable_ != reopened.failure)
+                control.logCall(file + " (" + describe(reopened.failure) + ")");
+            control.unplayable_ = reopened.failure;
         }
     }
-    if (!reopens.empty()) armReopenTimer();
 }
 
-void MediaCore::armReopenTimer() {
-    if (reopenTimerArmed) return;
-    reopenTimerArmed = true;
-    reopenTimer = clock.schedule(kReopenPoll, [this] {
-        reopenTimerArmed = false;
-        completeReopens();
+void MediaCore::armFeederTimer() {
+    if (feederTimerArmed_ || !realTime) return;
+    feederTimerArmed_ = true;
+    feederTimer_ = clock.schedule(kFeederPoll, [this] {
+        feederTimerArmed_ = false;
+        const bool busy = feeder->busy();
+        takeReopened();
+        if (busy) armFeederTimer();
     });
-}
-
-void MediaCore::forgetReopens(const PlayerControl& control) {
-    std::erase_if(reopens, [&](const AwaitedReopen& awaited) { return awaited.control == &control; });
 }
 
 void MediaCore::logCall(const std::string& source, std::string text) {
@@ -228,10 +179,6 @@ std::int32_t framesToMs(double frames, int rate) {
     const double ms = std::floor(frames * 1000.0 / rate + 1e-9);
     return static_cast<std::int32_t>(
         std::clamp(ms, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
-}
-
-double msToFrames(double ms, int rate) {
-    return std::round(ms * rate / 1000.0);
 }
 
 } // namespace detail
@@ -277,9 +224,11 @@ bool Media::isAvailable(PlayerKind kind) const {
 
 void Media::playEffect(rt::TextView path) {
     auto& core = *core_;
+    core.sync();
     auto pcm = core.load(path);
     const bool found = pcm != nullptr;
-    core.setSource(*core.effectVoice, std::move(pcm), [](detail::Voice& voice) { voice.play(); });
+    core.effectVoice->setSource(std::move(pcm));
+    core.effectVoice->play();
     core.logCall("effects", "effect " + rt::toUtf8(path) + (found ? "" : " (missing)"));
     std::lock_guard lock(core.logMutex);
     core.effects.push_back(EffectRecord{rt::Text(path), found});
@@ -330,16 +279,16 @@ void install(Media* media) {
 }
 
 PlayerControl::PlayerControl(Media& media, std::string name)
-    : media_(media), voice_(media.core().mixer.addVoice()), name_(std::move(name)) {
+    : media_(media), voice_(std::make_unique<detail::VoiceControl>(media.core().mixer)),
+      name_(std::move(name)) {
     media_.core().players.push_back(this);
 }
 
 PlayerControl::~PlayerControl() {
-    media_.core().forgetReopens(*this);
     media_.core().sync(); // what played up to now is heard before the voice goes
     auto& players = media_.core().players;
     std::erase(players, this);
-    media_.core().mixer.removeVoice(voice_.get());
+    voice_.reset(); // a play it was sounding fades out
 }
 
 PlayerControl* Media::findPlayer(std::string_view name) const {
@@ -352,19 +301,21 @@ PlayerControl* Media::findPlayer(std::string_view name) const {
 
 void PlayerControl::setSegmentEnd(std::optional<double> seconds) {
     if (seconds && !std::isfinite(*seconds)) seconds.reset();
-    auto& core = media_.core();
-    core.sync();
-    std::lock_guard lock(core.mixer.mutex());
+    media_.core().sync();
     voice_->setEndMark(seconds);
 }
 
 std::optional<double> PlayerControl::segmentEnd() const {
-    std::lock_guard lock(media_.core().mixer.mutex());
     return voice_->endMark();
 }
 
-void PlayerControl::reopenIfChanged(rt::TextView file) {
-    media_.core().reopenIfChanged(*this, file);
+void PlayerControl::openedFile(const detail::Opened& opened) {
+    voice_->setSource(opened.pcm);
+    unplayable_ = detail::OpenFailure::none;
+}
+
+std::uint64_t PlayerControl::lookAtFile() {
+    return media_.core().lookFor(*this);
 }
 
 void PlayerControl::logCall(const std::string& text) const {

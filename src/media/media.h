@@ -11,8 +11,18 @@
 // Paths: files are named as the program writes them (program folder & "\sound\1\1.mp3"); the installed
 // path resolver maps them onto the file system (on the feeder's thread too: it must be safe to call from
 // any thread). A file that is missing or cannot be decoded when it is opened is silent: nothing plays, its
-// position stays 0, and nothing is reported. A file lost after it was opened is tried again at every play
-// (see PlayerControl::reopenIfChanged).
+// position stays 0, and nothing is reported.
+//
+// A file that changes or goes after it was opened: every play of a player control's file (a play, or a
+// seek while playing) has the file looked at before it may sound, on the feeder's thread (the window thread
+// makes no call on the file). Found as it was opened, the play sounds from its place. Found changed
+// (another recording put in its place, written over, emptied, removed, unreadable), it is opened again by
+// its name: a file that is there is heard at that very play, from the same second of the new recording (its
+// own rate and length count from then on); a file that cannot be opened leaves the control as it was (its
+// position, length, state and end mark), its play resting silently at its place, counted as nothing played,
+// until a later play finds the file. A read that fails while a play sounds does the same where the sound
+// stopped. The log says "reopen <file>" when the file is opened again, and why it cannot be played once
+// for as long as that stays so ("reopen <file> (missing)", "(empty)", "(unreadable)").
 #pragma once
 
 #include "forms/clock.h"
@@ -33,8 +43,10 @@ class CaptureDevice;
 
 namespace detail {
 struct MediaCore;
-class Voice;
+class VoiceControl;
 class MciStrings;
+struct Opened;
+enum class OpenFailure;
 } // namespace detail
 
 class PlayerControl;
@@ -150,21 +162,20 @@ public:
 protected:
     PlayerControl(Media& media, std::string name);
     void logCall(const std::string& text) const;
-    // Before a play: a file that changed on disk, whose last read failed (its storage pulled and put back)
-    // or that could not be opened at the last try (removed, emptied, unreadable) is opened again by its
-    // name. On a real-time device the feeder's thread maps the name and opens the file, while the play waits
-    // silently at its start; the window thread makes no call on the file system for it. Once the file is
-    // there the play goes on from its place. A file that cannot be opened leaves the control as it was (its
-    // position, length, state and end mark), its play resting silently at its place until a later play
-    // finds the file; the log says why once ("reopen <file> (missing)", "(empty)", "(unreadable)").
-    void reopenIfChanged(rt::TextView file);
+    // The file the control opened goes in the voice's place.
+    void openedFile(const detail::Opened& opened);
+    // A play of the control's file starts (a play, or a seek while playing): the ticket the voice's play
+    // takes, once the feeder has been asked to look at the file for it (0 for a sound not streamed).
+    std::uint64_t lookAtFile();
     friend struct detail::MediaCore;
 
     Media& media_;
-    std::shared_ptr<detail::Voice> voice_;
+    std::unique_ptr<detail::VoiceControl> voice_;
 
 private:
     std::string name_;
+    // Why the file could not be opened again at the last try (none: it could, or it was not tried).
+    detail::OpenFailure unplayable_{};
 };
 
 // The media-player-style control. Opening a file with auto-start off plays nothing; with auto-start on

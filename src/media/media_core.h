@@ -1,7 +1,19 @@
 // The insides of a Media, shared by the controls of this folder. Not for program code.
+//
+// Who does what:
+// - the window thread (every function here) controls the voices by sending changes to the mixer, asks the
+//   feeder to open and look at files, and takes the feeder's answers;
+// - the feeder's thread (feeder.h) alone makes calls on the streamed files;
+// - the output thread (mixer.h) mixes what is decoded and applies the changes at the start of each block.
+// A play of a streamed file travels so: the control gives it a ticket, asks the feeder to look at the file
+// for that ticket and sends the play to the voice, which waits, silent at its place, until the feeder lets
+// it sound. A file found changed or gone is opened again by the feeder; the window thread takes the new
+// sound (or the news that there is none) here and hands it to the voice, which goes on in it from the same
+// second (or is lost, resting at its place).
 #pragma once
 
 #include "media/device.h"
+#include "media/feeder.h"
 #include "media/media.h"
 #include "media/mixer.h"
 #include "media/pcm.h"
@@ -20,45 +32,34 @@ struct MediaCore {
               std::unique_ptr<CaptureDevice> capture);
     ~MediaCore();
 
-    // Brings the devices up to the present: the virtual devices render and record what the clock says is
-    // due, after waiting for the lengths of the files opened since the last call (a real-time device
-    // waits for nothing: its files' lengths are what is known so far). Call before taking the mixer's
-    // lock for any read or change of a voice.
+    // Brings everything up to the present; every control call starts with it. It releases what the output
+    // let go of and takes the feeder's answers; a device that is not real time then waits for every
+    // request to the feeder to be answered (and for the lengths of the files opened since the last call),
+    // and the virtual devices render and record what the clock says is due. A real-time device waits for
+    // nothing.
     void sync();
-    // What a player's voice is doing (Playing, Paused or Stopped), read after a sync under the mixer's
-    // lock. The caller answers Closed (and Recording) itself.
-    PlayState playStateOf(const Voice& voice);
+    // What a voice is doing (Playing, Paused or Stopped), after a sync. The caller answers Closed (and
+    // Recording) itself.
+    PlayState playStateOf(const VoiceControl& voice);
 
     // The file system path of a program path; nullopt when it cannot be mapped.
     std::optional<std::filesystem::path> resolve(rt::TextView programPath) const;
     // True when the program path names an existing file.
     bool fileExists(rt::TextView programPath) const;
     // A short sound decoded whole (effects, the short-command sound class), or nullptr when it is missing
-    // or cannot be decoded. Never call with the mixer's lock held: decoding a long file takes a while.
+    // or cannot be decoded.
     std::shared_ptr<const Pcm> load(rt::TextView programPath);
-    // A file a player control opens, streamed (lesson recordings of any length open at once), or nullptr
-    // as load.
-    std::shared_ptr<const Pcm> open(rt::TextView programPath);
-    // Puts `pcm` (nullptr: nothing) in the voice's place, resting stopped at 0; `then` runs under the same
-    // hold of the mixer's lock (a gain, a play). What the voice needs to play the sound is made before the
-    // lock is taken and what it lets go of is released after: the lock is held for bookkeeping only.
-    void setSource(Voice& voice, std::shared_ptr<const Pcm> pcm,
-                   const std::function<void(Voice&)>& then = {});
-    // Changes the voice's tempo the same way; a play goes on at the new tempo.
-    void setTempo(Voice& voice, double tempo);
+    // A file a player control opens, streamed (lesson recordings of any length open at once), or why it
+    // cannot be: opened on the feeder's thread, which maps the path too; the window thread waits for it.
+    Opened open(rt::TextView programPath);
 
-    // Before a play of the control's file: when it changed on disk, a read of it failed or it could not be
-    // opened at the last try, it is opened again by its path in the voice's place (the position, the state
-    // and the end mark stay). The feeder's thread maps the path and opens the file; meanwhile a play waits
-    // silently at its start. A device that is not real time waits for it here.
-    void reopenIfChanged(PlayerControl& control, rt::TextView programPath);
-    // Puts in place the files the feeder has opened again (a timer of the clock calls it while any is
-    // awaited), or where one could not be, a LostPcm of the old sound; logs the reopening, and why a file
-    // cannot be played once for as long as that stays so.
-    void completeReopens();
-    // The control goes: nothing awaited is put in its voice any more.
-    void forgetReopens(const PlayerControl& control);
-    void armReopenTimer();
+    // A play of the control's file starts (a play, or a seek while playing): the ticket its voice takes,
+    // after asking the feeder to look at the file for it. 0 for a sound that is not streamed.
+    std::uint64_t lookFor(PlayerControl& control);
+    // Takes the files the feeder opened again: each goes in place of the sound of the control that still
+    // holds the one it stands in for, or where one could not be opened, that control's waiting play is
+    // lost. Logs the reopening, and why a file cannot be played once for as long as that stays so.
+    void takeReopened();
 
     void logCall(const std::string& source, std::string text);
     std::string nextName(const std::string& prefix);
@@ -72,36 +73,30 @@ struct MediaCore {
     std::unique_ptr<CaptureDevice> capture;
     bool realTime;
     Mixer mixer;
-    std::shared_ptr<StreamFeeder> feeder;
+    std::unique_ptr<StreamFeeder> feeder;
     DecodeCache cache;
     PathResolver resolver;
     bool outputRunning = false;
     bool available[3] = {true, true, true};
     const void* captureOwner = nullptr;
-    std::shared_ptr<Voice> effectVoice;
+    std::unique_ptr<VoiceControl> effectVoice;
     std::vector<std::weak_ptr<const Pcm>> scanning; // opened files whose length was not yet final
-
-    // Files the feeder is opening again, each for a control's voice that held `old`.
-    struct AwaitedReopen {
-        PlayerControl* control = nullptr;
-        std::shared_ptr<Voice> voice;
-        std::shared_ptr<const Pcm> old;
-        std::shared_ptr<Reopening> job;
-        rt::Text file;
-    };
-    std::vector<AwaitedReopen> reopens;
-    bool reopenTimerArmed = false;
-    forms::Clock::CallbackId reopenTimer = 0;
 
     mutable std::mutex logMutex;
     std::deque<LogEntry> logEntries;
     std::vector<EffectRecord> effects;
     std::vector<std::pair<std::string, int>> nameCounters;
     std::vector<PlayerControl*> players; // live controls, oldest first
+
+private:
+    // While the feeder has requests to answer, a timer of the clock takes its answers (the program's event
+    // loop runs it).
+    void armFeederTimer();
+    bool feederTimerArmed_ = false;
+    forms::Clock::CallbackId feederTimer_ = 0;
 };
 
 // Milliseconds <-> frames of a source at `rate` frames per second.
 std::int32_t framesToMs(double frames, int rate);
-double msToFrames(double ms, int rate);
 
 } // namespace media::detail

@@ -17,74 +17,56 @@ RealAudioControl::~RealAudioControl() {
 
 void RealAudioControl::setSource(rt::TextView file) {
     auto& core = media_.core();
+    core.sync();
     source_ = rt::Text(file);
-    auto pcm = file.empty() ? nullptr : core.open(file);
-    opened_ = pcm != nullptr;
+    const detail::Opened opened = file.empty() ? detail::Opened{} : core.open(file);
+    opened_ = opened.pcm != nullptr;
     disarmEvents();
-    core.setSource(*voice_, std::move(pcm),
-                   [this](detail::Voice& voice) { voice.setGain(static_cast<float>(volume_) / 100.0f); });
+    openedFile(opened);
+    voice_->setGain(static_cast<float>(volume_) / 100.0f);
     logCall("open " + rt::toUtf8(file) + (opened_ ? "" : " (missing)"));
 }
 
 void RealAudioControl::SetVolume(std::int16_t volume) {
     volume_ = std::clamp<std::int16_t>(volume, 0, 100);
-    auto& core = media_.core();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->setGain(static_cast<float>(volume_) / 100.0f);
-    }
+    media_.core().sync();
+    voice_->setGain(static_cast<float>(volume_) / 100.0f);
     logCall("volume " + std::to_string(volume_));
 }
 
 void RealAudioControl::DoPlay() {
-    auto& core = media_.core();
-    if (opened_) reopenIfChanged(source_);
-    core.sync();
-    bool playing = false;
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->play();
-        playing = voice_->state() == detail::Voice::State::Playing;
-        endsSeen_ = voice_->endCount();
-    }
+    media_.core().sync();
+    voice_->play(lookAtFile());
+    const bool playing = voice_->state() == detail::Voice::State::Playing;
+    endsSeen_ = voice_->endCount();
     if (playing) armEvents();
     logCall("play");
 }
 
 void RealAudioControl::DoStop() {
-    auto& core = media_.core();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->stop();
-        voice_->seek(0);
-        endsSeen_ = voice_->endCount();
-    }
+    media_.core().sync();
+    voice_->stop();
+    voice_->seek(0, 0);
+    endsSeen_ = voice_->endCount();
     disarmEvents();
     logCall("stop");
 }
 
 std::int32_t RealAudioControl::GetPosition() const {
-    auto& core = media_.core();
-    core.sync();
-    std::lock_guard lock(core.mixer.mutex());
+    media_.core().sync();
     return detail::framesToMs(voice_->position(), voice_->sourceRate());
 }
 
 void RealAudioControl::SetPosition(std::int32_t ms) {
-    auto& core = media_.core();
-    core.sync();
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        voice_->seek(detail::msToFrames(ms, voice_->sourceRate()));
-    }
+    media_.core().sync();
+    // A seek while playing is a new play from there.
+    const bool playing = voice_->state() == detail::Voice::State::Playing;
+    voice_->seek(ms, 1000, playing ? lookAtFile() : 0);
     logCall("seek " + std::to_string(ms));
 }
 
 std::int32_t RealAudioControl::GetLength() const {
-    auto& core = media_.core();
-    std::lock_guard lock(core.mixer.mutex());
+    media_.core().sync();
     return detail::framesToMs(static_cast<double>(voice_->length()), voice_->sourceRate());
 }
 
@@ -110,16 +92,11 @@ void RealAudioControl::disarmEvents() {
 // cancels it.
 void RealAudioControl::tick() {
     ticking_ = false;
-    auto& core = media_.core();
-    core.sync();
-    bool playing = false;
-    bool ended = false;
-    {
-        std::lock_guard lock(core.mixer.mutex());
-        playing = voice_->state() == detail::Voice::State::Playing;
-        ended = voice_->endCount() != endsSeen_;
-        endsSeen_ = voice_->endCount();
-    }
+    media_.core().sync();
+    const bool playing = voice_->state() == detail::Voice::State::Playing;
+    const std::uint64_t ends = voice_->endCount();
+    const bool ended = ends != endsSeen_;
+    endsSeen_ = ends;
     if (!playing && !ended) return;
     if (playing) armEvents();
     if (OnPositionChange) OnPositionChange(GetPosition(), GetLength());

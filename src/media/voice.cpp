@@ -171,15 +171,6 @@ Voice::~Voice() {
     pool_->give(std::move(chain_));
 }
 
-std::unique_ptr<Chain> Voice::prepare(const Pcm* pcm, double tempo) const {
-    if (!pcm || (chain_ && chain_->fits(pcm->sampleRate, pcm->channels, mixRate_, tempo))) return nullptr;
-    return pool_->take(pcm->sampleRate, pcm->channels, mixRate_, tempo);
-}
-
-void Voice::release(Released released) const {
-    pool_->give(std::move(released.chain));
-}
-
 // Puts the source and a chain for it at the voice's tempo in place; what they replace is handed back.
 Voice::Released Voice::adopt(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain) {
     Released released;
@@ -201,24 +192,23 @@ Voice::Released Voice::setPcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Ch
     fadeOut();
     Released released = adopt(std::move(pcm), std::move(chain));
     state_ = State::Stopped;
+    phase_ = Phase::Resting;
+    ticket_ = 0;
     atEnd_ = false;
     reanchor(0);
     return released;
 }
 
-Voice::Released Voice::replacePcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain) {
+Voice::Released Voice::switchPcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain) {
     if (!pcm) return setPcm(nullptr);
-    const bool playing = state_ == State::Playing;
     const double pos = position();
+    const int rate = sourceRate();
     fadeOut();
     Released released = adopt(std::move(pcm), std::move(chain));
-    reanchor(std::clamp(pos, 0.0, static_cast<double>(length())));
-    if (playing) {
-        armSilence();
-        fadeIn();
-        started_ = false;
-    }
-    cue();
+    // The same second of the new recording (the same frame at the same rate).
+    const double at = rate == sourceRate() ? pos : pos * sourceRate() / rate;
+    reanchor(std::clamp(at, 0.0, static_cast<double>(length())));
+    if (state_ == State::Playing) startPlay(ticket_);
     return released;
 }
 
@@ -241,38 +231,42 @@ double Voice::position() const {
     return std::min(pos, static_cast<double>(length()));
 }
 
+// Reading starts afresh at `frame`: nothing converted before is heard, and a streamed source is told where
+// reading goes on, so that it is decoded by the time a play needs it.
 void Voice::reanchor(double frame) {
     anchor_ = frame;
     rendered_ = 0;
     feed_ = static_cast<std::int64_t>(std::floor(frame));
     skip_ = std::llround((frame - static_cast<double>(feed_)) / increment());
     pendingRead_ = 0;
-    dry_ = false;
     if (chain_) {
         chain_->pending().clear();
         chain_->restart();
     }
+    if (pcm_) pcm_->cue(feed_);
 }
 
-// The current play starts afresh where it is: what it sounded fades out as the new start fades in.
+// The current play starts afresh where it is: what it sounded fades out as the new start fades in. A play
+// that sounded waits for its sound again; one that waits for its file, or has lost it, goes on doing so.
 void Voice::restartHere() {
     const double pos = position();
     fadeOut();
     reanchor(pos);
     fadeIn();
-    started_ = false;
-    cue();
+    if (phase_ == Phase::Sounding || phase_ == Phase::Stalling) phase_ = Phase::Resting;
 }
 
-// Tells a streamed source where reading goes on, so that it is decoded by the time a play needs it; for a
-// play's start it looks at its file first.
-void Voice::cue(bool play) {
-    if (!pcm_) return;
-    if (play) {
-        pcm_->cueForPlay(feed_);
+// A play starts at the anchor: it falls silent at the end mark when it starts before it, it fades in unless
+// it starts at the very start of the source, and it waits for its file's look.
+void Voice::startPlay(std::uint64_t ticket) {
+    armSilence();
+    if (anchor_ > 0) {
+        fadeIn();
     } else {
-        pcm_->cue(feed_);
+        heard_ = gainAt(anchor_);
     }
+    ticket_ = ticket;
+    phase_ = Phase::WaitingForFile;
 }
 
 // A play falls silent at the end mark when it starts before it.
@@ -283,7 +277,7 @@ void Voice::armSilence() {
     if (anchor_ < mark) silenceAt_ = mark;
 }
 
-void Voice::play() {
+void Voice::play(std::uint64_t ticket) {
     if (!pcm_) return;
     const double pos = position();
     fadeOut();
@@ -293,16 +287,9 @@ void Voice::play() {
         return;
     }
     reanchor(pos);
-    armSilence();
-    if (pos > 0) {
-        fadeIn();
-    } else {
-        heard_ = gainAt(pos);
-    }
-    started_ = false;
     state_ = State::Playing;
     atEnd_ = false;
-    cue(true);
+    startPlay(ticket);
 }
 
 void Voice::pause() {
@@ -310,7 +297,6 @@ void Voice::pause() {
     fadeOut();
     reanchor(position());
     state_ = State::Paused;
-    cue();
 }
 
 void Voice::stop() {
@@ -318,24 +304,19 @@ void Voice::stop() {
     fadeOut();
     reanchor(position());
     state_ = State::Stopped;
-    cue();
 }
 
-void Voice::seek(double frame) {
+void Voice::seek(double frame, std::uint64_t ticket) {
     frame = std::clamp(frame, 0.0, static_cast<double>(length()));
     fadeOut();
     reanchor(frame);
-    if (state_ == State::Playing) {
-        armSilence();
-        if (frame > 0) {
-            fadeIn();
-        } else {
-            heard_ = gainAt(frame);
-        }
-        started_ = false;
-    }
+    if (state_ == State::Playing) startPlay(ticket);
     atEnd_ = false;
-    cue(state_ == State::Playing);
+}
+
+void Voice::markLost(std::uint64_t ticket) {
+    if (state_ == State::Playing && ticket == ticket_ && phase_ == Phase::WaitingForFile)
+        phase_ = Phase::Lost;
 }
 
 void Voice::setEndMark(std::optional<double> seconds) {
@@ -352,7 +333,7 @@ void Voice::setEndMark(std::optional<double> seconds) {
         if (pos < mark) silence = std::max(mark, pos + fadeSourceFrames());
     }
     // The chain was fed silence from the old mark on: a play that is to sound past it starts afresh here.
-    const bool cutFed = silenceAt_ && feed_ > cutAt(*silenceAt_);
+    const bool cutFed = silenceAt_ && feed_ > feedSilenceFrom(*silenceAt_);
     const bool later = silenceAt_ && (!silence || *silence > *silenceAt_);
     silenceAt_ = silence;
     if (cutFed && later) restartHere();
@@ -371,25 +352,32 @@ Voice::Released Voice::setTempo(double tempo, std::unique_ptr<Chain> chain) {
     reanchor(pos);
     if (state_ == State::Playing) {
         fadeIn();
-        started_ = false;
+        if (phase_ == Phase::Sounding || phase_ == Phase::Stalling) phase_ = Phase::Resting;
     }
-    cue();
     return released;
 }
 
 // The source frame from which on the chain is fed silence for a play that falls silent at `silence`: a
 // stretcher reads ahead of what it gives (its seek window and overlap), so it is fed the source that far
 // past, that what it gives before the mark is the source and never the cut.
-std::int64_t Voice::cutAt(double silence) const {
+std::int64_t Voice::feedSilenceFrom(double silence) const {
     return static_cast<std::int64_t>(std::ceil(silence)) + chain_->readsAhead();
 }
 
-// The source frame the current play is fed up to: the end, past the end mark it falls silent at, or where
-// decoding stopped early.
+// The source frame the current play is fed up to: the end, past the end mark it falls silent at, where
+// decoding stopped early, or where the source was cut (its file changed).
 std::int64_t Voice::heardLimit() const {
-    std::int64_t limit = std::min(length(), pcm_->soundEnd());
-    if (silenceAt_) limit = std::min(limit, cutAt(*silenceAt_));
+    std::int64_t limit = std::min({length(), pcm_->soundEnd(), pcm_->cutAt()});
+    if (silenceAt_) limit = std::min(limit, feedSilenceFrom(*silenceAt_));
     return limit;
+}
+
+// Where a play stops to wait for its file: where the source was cut, as far ahead as a stretcher reads
+// (its fade ends there). Infinity when the source is not cut.
+double Voice::restAt() const {
+    const std::int64_t cut = pcm_->cutAt();
+    if (cut == Pcm::kNoCut) return std::numeric_limits<double>::infinity();
+    return static_cast<double>(cut - (chain_ ? chain_->readsAhead() : 0));
 }
 
 // Takes the next kFeedFrames frames of the source through the chain into its pending frames. False, with
@@ -398,11 +386,12 @@ bool Voice::produce() {
     Chain& chain = *chain_;
     const int channels = chain.channels();
     // Only the frames before the limit are read from the source (a stream decodes nothing past it).
-    const std::int64_t heard = std::clamp<std::int64_t>(heardLimit() - feed_, 0, Chain::kFeedFrames);
+    std::int64_t heard = std::clamp<std::int64_t>(heardLimit() - feed_, 0, Chain::kFeedFrames);
     if (heard > 0) {
         if (pcm_->available(feed_, heard) < heard) {
             if (realTime_) return false;
             pcm_->waitAvailable(feed_, heard);
+            heard = std::clamp<std::int64_t>(pcm_->available(feed_, heard), 0, heard);
         }
         pcm_->readAvailable(feed_, heard, chain.samples());
     }
@@ -441,13 +430,13 @@ bool Voice::topUp(std::size_t frames, int& feeds) {
 }
 
 // The gain of the current play as the position moves on, as things stand: the volume, and the fade-out
-// that ends at the end mark in force or where decoding stopped early.
+// that ends at the end mark in force, where decoding stopped early or where the source was cut.
 Voice::Shape Voice::shape() const {
     double silentFrom = std::numeric_limits<double>::infinity();
     if (silenceAt_) silentFrom = *silenceAt_;
     if (pcm_) {
         // Where decoding stopped, the source is cut: a stretcher gives the cut as far ahead as it reads.
-        const std::int64_t end = pcm_->soundEnd();
+        const std::int64_t end = std::min(pcm_->soundEnd(), pcm_->cutAt());
         if (end < length())
             silentFrom = std::min(silentFrom, static_cast<double>(end - (chain_ ? chain_->readsAhead() : 0)));
     }
@@ -486,11 +475,13 @@ void Voice::fadeOut() {
         fade[static_cast<std::size_t>(2 * (k - tailRead_) + 1)] = tail_[static_cast<std::size_t>(2 * k + 1)];
     }
     int length = tailLength_ - tailRead_;
-    if (state_ == State::Playing && started_ && pcm_) {
+    const bool sounding = phase_ == Phase::Sounding || phase_ == Phase::Stalling;
+    if (state_ == State::Playing && sounding && pcm_) {
         constexpr float step = glideStep(kFadeFrames);
         const auto len = static_cast<double>(this->length());
         const int channels = chain_->channels();
         const std::vector<float>& pending = chain_->pending();
+        const bool stalling = phase_ == Phase::Stalling;
         int feeds = 0;
         for (int k = 0; k < kFadeFrames; ++k) {
             const float down = heard_ - static_cast<float>(k + 1) * step;
@@ -498,11 +489,11 @@ void Voice::fadeOut() {
             if (down <= 0.0f || pos >= len) break;
             // The frames ahead are there but at a stall; a feed that gives nothing is followed by the next.
             if (pending.size() == pendingRead_ &&
-                (dry_ || !topUp(1, feeds) || pending.size() == pendingRead_))
+                (stalling || !topUp(1, feeds) || pending.size() == pendingRead_))
                 break;
             const float* frame = pending.data() + pendingRead_;
             pendingRead_ += static_cast<std::size_t>(channels);
-            const float gain = dry_ ? down : std::min(down, gainAt(pos));
+            const float gain = stalling ? down : std::min(down, gainAt(pos));
             fade[static_cast<std::size_t>(2 * k)] += frame[0] * gain;
             fade[static_cast<std::size_t>(2 * k + 1)] += frame[channels - 1] * gain;
             length = std::max(length, k + 1);
@@ -520,11 +511,27 @@ void Voice::reachEnd() {
     ++endCount_;
 }
 
-// The play ran out of decoded sound and has faded out: it rests where it is, silent, and starts again as a
-// play does once its sound is decoded.
-void Voice::rest() {
-    started_ = false;
-    dry_ = false;
+// Moves a play that does not sound yet on as far as it may: past its file's look, then past the decoding
+// of its start (on a real-time device a quarter of a second of it). True once it sounds.
+bool Voice::mayStart() {
+    if (phase_ == Phase::WaitingForFile) {
+        if (!realTime_) pcm_->waitLook(ticket_);
+        if (!pcm_->lookedFor(ticket_) || position() >= restAt()) return false;
+        phase_ = Phase::Resting;
+    }
+    if (phase_ == Phase::Resting) {
+        const std::int64_t wanted = std::clamp<std::int64_t>(
+            heardLimit() - feed_, 0, static_cast<std::int64_t>(kStartSeconds * sourceRate()));
+        if (realTime_ && wanted > 0 && pcm_->available(feed_, wanted) < wanted) return false;
+        phase_ = Phase::Sounding;
+    }
+    return phase_ == Phase::Sounding || phase_ == Phase::Stalling;
+}
+
+// The play has faded out (it ran out of decoded sound, or its source was cut): it rests where it is, silent,
+// and starts again as a play does once it may.
+void Voice::rest(Phase phase) {
+    phase_ = phase;
     fadeIn();
 }
 
@@ -533,21 +540,13 @@ void Voice::render(float* out, int frames) {
         out[2 * i] += tail_[static_cast<std::size_t>(2 * tailRead_)];
         out[2 * i + 1] += tail_[static_cast<std::size_t>(2 * tailRead_ + 1)];
     }
-    if (state_ != State::Playing || !pcm_) return;
+    if (state_ != State::Playing || !pcm_ || !mayStart()) return;
     const auto len = static_cast<double>(length());
-    if (!started_) {
-        // A file that could not be opened again: the play rests at its anchor until it is.
-        if (pcm_->lost()) return;
-        // A real-time play sounds once its start is decoded; until then it rests at its anchor, silent.
-        const std::int64_t wanted = std::clamp<std::int64_t>(
-            heardLimit() - feed_, 0, static_cast<std::int64_t>(kStartSeconds * sourceRate()));
-        if (realTime_ && wanted > 0 && pcm_->available(feed_, wanted) < wanted) return;
-        started_ = true;
-    }
     const int channels = chain_->channels();
     const std::vector<float>& pending = chain_->pending();
     const std::size_t aheadSamples = static_cast<std::size_t>(kFadeFrames * channels);
     Shape shape = this->shape();
+    double restAt = this->restAt();
     int feeds = 0;
     for (int i = 0; i < frames; ++i) {
         const double pos = anchor_ + advanced(rendered_);
@@ -555,21 +554,29 @@ void Voice::render(float* out, int frames) {
             reachEnd();
             return;
         }
+        // The source was cut here (its file changed or went): the play rests, faded, for the file.
+        if (pos >= restAt) {
+            rest(Phase::WaitingForFile);
+            return;
+        }
         // A fade's worth is kept converted ahead, so that a halt or a stall can fade out over it.
-        if (!dry_ && pending.size() - pendingRead_ <= aheadSamples) {
+        if (phase_ == Phase::Sounding && pending.size() - pendingRead_ <= aheadSamples) {
             const int before = feeds;
-            if (!topUp(kFadeFrames + 1, feeds)) dry_ = true;
-            if (feeds != before) shape = this->shape(); // a feed may learn where decoding stopped
+            if (!topUp(kFadeFrames + 1, feeds)) phase_ = Phase::Stalling;
+            if (feeds != before) { // a feed may learn where decoding stopped or the source was cut
+                shape = this->shape();
+                restAt = this->restAt();
+            }
         }
         const bool any = pending.size() > pendingRead_;
-        if (dry_ && (heard_ <= 0.0f || !any)) {
-            rest();
+        if (phase_ == Phase::Stalling && (heard_ <= 0.0f || !any)) {
+            rest(Phase::Resting);
             return;
         }
         if (any) {
             const float* frame = pending.data() + pendingRead_;
             pendingRead_ += static_cast<std::size_t>(channels);
-            const float gain = glide(dry_ ? 0.0f : shape.at(pos), heard_);
+            const float gain = glide(phase_ == Phase::Stalling ? 0.0f : shape.at(pos), heard_);
             out[2 * i] += frame[0] * gain;
             out[2 * i + 1] += frame[channels - 1] * gain;
         }

@@ -14,17 +14,21 @@
 // or sounds again (an end mark cleared or moved on, decoding caught up) fades in; whatever halts a play
 // that sounds fades it out; a play that is to fall silent less than a fade ahead fades from where it is.
 //
-// Real time: a streamed source is decoded ahead by the feeder's thread, and its file is looked at at every
-// play's start before the play may read. On a real-time device a play whose start is not looked at and
-// decoded yet waits silently, its position resting at its anchor, until it is (a slow medium makes a later
-// start, never a jump); a play that runs out of decoded sound (storage slower than the sound)
-// fades out over what it holds ahead and rests there, then fades in where it stopped once decoding caught
-// up. Rendering never waits, reads a file or allocates. On a device that is not real time (the virtual
-// device) rendering waits for decoding instead, so what is heard never depends on the decoding thread's
-// timing. A play of a source whose file was lost (Pcm::lost) rests silently at its anchor on any device.
+// A play is in one of five phases (Phase), each with its place fixed or moving, and every change of phase
+// is made in the few functions named with it. A play of a streamed file waits for its file to be looked at
+// (WaitingForFile) before it may read anything of it; it then waits for its start to be decoded (Resting)
+// and sounds (Sounding). When decoding falls behind (storage slower than the sound) it fades out over what
+// it holds ahead (Stalling) and rests there until the sound is there again; where its file changed or went
+// while it played it rests where the sound stopped (WaitingForFile) until the file opened again takes the
+// sound's place (switchPcm), or the file is found gone (Lost). Resting, waiting or lost, the position holds
+// still and the play stays Playing: nothing past a place that was not heard is ever counted as played.
 //
-// Not thread-safe by itself: the mixer's mutex guards every call, but for prepare(), which the one thread
-// that changes the voice calls outside it.
+// Real time: rendering never waits, reads a file, takes a lock or allocates. On a device that is not real
+// time (the virtual device) rendering waits for decoding instead, so that what is heard never depends on
+// the decoding thread's timing; the phases are the same.
+//
+// Not thread-safe: one thread changes and renders a voice (the output thread once it is in a mixer's mix;
+// the mixer hands it the window thread's changes).
 #pragma once
 
 #include "media/pcm.h"
@@ -45,8 +49,8 @@ namespace media::detail {
 
 // The way from a source to the mix for one source format and tempo: a time stretcher when the tempo is not
 // 1, a resampler when the rates differ, and every buffer between them at its largest. Making one designs
-// filters and grows buffers (milliseconds): it is made outside the mixer's lock and off the output thread,
-// warmed so that converting never allocates, and swapped into a voice under the lock.
+// filters and grows buffers (milliseconds): it is made on the window thread, warmed so that converting
+// never allocates, and handed to the voice with the change that needs it.
 class Chain {
 public:
     // Source frames taken in at a time.
@@ -88,11 +92,11 @@ private:
 };
 
 // Idle chains, shared by every voice of a mixer: a chain a voice no longer uses serves the next voice or
-// play of the same format and tempo. Thread-safe.
+// play of the same format and tempo. Thread-safe; never used by the output thread.
 class ChainPool {
 public:
-    // An idle chain for the format and tempo (restarted), or a new one. Slow when none is idle: never under
-    // the mixer's lock.
+    // An idle chain for the format and tempo (restarted), or a new one. Slow when none is idle: never on
+    // the output thread.
     std::unique_ptr<Chain> take(int sourceRate, int channels, int mixRate, double tempo);
     // Keeps a chain for later (nullptr: nothing); the pool keeps a few and destroys the oldest beyond them,
     // on the calling thread: never the output thread.
@@ -108,9 +112,11 @@ private:
 class Voice {
 public:
     enum class State { Stopped, Playing, Paused };
+    // What a play (State::Playing) is doing; see the comment at the top.
+    enum class Phase { WaitingForFile, Resting, Sounding, Stalling, Lost };
 
-    // What a change of the voice let go of: the caller releases it once the mixer's lock is let go (the
-    // chain goes back to the pool, the source may be destroyed with it).
+    // What a change of the voice let go of: released by whoever made the change, off the output thread
+    // (the chain goes back to the pool, the source may be destroyed with it).
     struct Released {
         std::shared_ptr<const Pcm> pcm;
         std::unique_ptr<Chain> chain;
@@ -123,24 +129,22 @@ public:
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
-    // The chain the voice will need to play `pcm` at `tempo`: nullptr when it needs none or its own fits.
-    // Called by the thread that changes the voice, outside the mixer's lock (it may take milliseconds); it
-    // reads only what that thread alone writes.
-    std::unique_ptr<Chain> prepare(const Pcm* pcm, double tempo) const;
-    // Gives what a change let go of back to the pool; outside the mixer's lock.
-    void release(Released released) const;
+    int mixRate() const { return mixRate_; }
+    const std::shared_ptr<ChainPool>& pool() const { return pool_; }
 
-    // Each change that takes a chain takes what prepare() gave for it; given none while the voice's own
-    // does not fit, it makes one itself, under the lock (slow: for tests).
+    // Each change that needs another chain takes the one it is given (made off the output thread, see
+    // ChainPool); given none while its own does not fit, it makes one itself (slow: for tests).
 
     // Loads a source (nullptr: nothing) and rests stopped at position 0.
     Released setPcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain = nullptr);
-    // Puts the same file, opened again, in place of the source: the position (clamped to the new length),
-    // the state and the end mark stay.
-    Released replacePcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain = nullptr);
+    // Puts the same file, opened again, in place of the source: the position is kept as a time (a file put
+    // back at another rate goes on at the same second) and clamped to the new length; the state and the end
+    // mark stay, and a play goes on in the new source as from its place.
+    Released switchPcm(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain = nullptr);
     const std::shared_ptr<const Pcm>& pcm() const { return pcm_; }
 
     State state() const { return state_; }
+    Phase phase() const { return phase_; }
     // True once playing has reached the end of the source, until the next play or seek.
     bool atEnd() const { return atEnd_; }
     // How many times playing has reached the end since the voice was made.
@@ -149,17 +153,21 @@ public:
     bool audible() const { return state_ == State::Playing || tailRead_ < tailLength_; }
 
     // Starts or resumes at the current position. Nothing loaded, or at the end: stays stopped. A play from
-    // anywhere but the start of the source (and a seek while playing) fades in.
-    void play();
+    // anywhere but the start of the source (and a seek while playing) fades in. `ticket`: the play's look
+    // at its file (Pcm::lookedFor); 0 for none.
+    void play(std::uint64_t ticket = 0);
     // Halts keeping the position (Playing -> Paused).
     void pause();
     // Halts keeping the position (-> Stopped); callers that rewind seek afterwards.
     void stop();
-    // Moves to a frame of the source, clamped to [0, length]; the state does not change.
-    void seek(double frame);
+    // Moves to a frame of the source, clamped to [0, length]; the state does not change. While playing it
+    // is a new play from there, with the look `ticket`.
+    void seek(double frame, std::uint64_t ticket = 0);
     // Whatever halts a play that is sounding (pause, stop, a seek, another file, another tempo, the voice
     // taken out of the mixer) fades it out, as an end mark does. The position and the play counters are not
     // touched.
+    // The file of the play `ticket` could not be opened: a play of it still waiting for it is lost.
+    void markLost(std::uint64_t ticket);
 
     // Frames of the source rendered so far (fractional while resampling or stretching).
     double position() const;
@@ -193,7 +201,7 @@ private:
     Released adopt(std::shared_ptr<const Pcm> pcm, std::unique_ptr<Chain> chain);
     void reanchor(double frame);
     void restartHere();
-    void cue(bool play = false);
+    void startPlay(std::uint64_t ticket);
     void armSilence();
     void fadeOut();
     double increment() const; // source frames per output frame
@@ -211,11 +219,13 @@ private:
     float gainAt(double position) const;
     float glide(float target, float& heard) const;
     void fadeIn();
-    std::int64_t cutAt(double silence) const;
+    std::int64_t feedSilenceFrom(double silence) const;
     std::int64_t heardLimit() const;
+    double restAt() const;
     bool topUp(std::size_t frames, int& feeds);
     void reachEnd();
-    void rest();
+    bool mayStart();
+    void rest(Phase phase);
     bool produce();
 
     int mixRate_;
@@ -224,6 +234,8 @@ private:
     std::shared_ptr<const Pcm> pcm_;
     std::unique_ptr<Chain> chain_; // the way from pcm_ to the mix at tempo_ (nullptr without a source)
     State state_ = State::Stopped;
+    Phase phase_ = Phase::Resting;
+    std::uint64_t ticket_ = 0; // the current play's look at its file
     bool atEnd_ = false;
     std::uint64_t endCount_ = 0;
     double anchor_ = 0;         // source frame at the last re-anchoring
@@ -232,8 +244,6 @@ private:
     double tempo_ = 1.0;
     std::optional<double> endMark_;
     std::optional<double> silenceAt_; // where the current play falls silent (the end mark in force)
-    bool started_ = false;            // the current play's sound is there and being heard
-    bool dry_ = false;                // the current play ran out of decoded sound: it fades out and rests
     float heard_ = 0.0f;              // the gain of the last frame mixed (below 0 before a fade-in)
 
     // Source frames from feed_ on go through the chain next (zeros past the end or the mark in force);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "media/media.h"
+#include "media/media_core.h"
 #include "media/virtual/virtual_device.h"
 #include "runtime/text.h"
 #include "virtual_clock.h"
@@ -119,9 +120,10 @@ protected:
         return programPath(name);
     }
 
-    // Everything rendered so far (the virtual output renders lazily: bring it up to the clock first).
+    // Everything rendered so far (the virtual output renders lazily: bring the media up to the clock first,
+    // as any player call does).
     const std::vector<float>& rendered() {
-        output_->catchUp();
+        media->core().sync();
         return output_->rendered();
     }
     // Long tests stop keeping the output (eleven minutes of it would take 250 MB).

@@ -2,6 +2,7 @@
 // jump or garbage; rendering never allocates; a file that changed on disk is opened again at the next play.
 #include "gated_pcm.h"
 #include "media/decoder.h"
+#include "media/feeder.h"
 #include "media/media_core.h"
 #include "media/mixer.h"
 #include "media/pcm.h"
@@ -210,8 +211,9 @@ TEST(RealTimeVoice, AStartNotDecodedYetIsLateNeverAGap) {
     EXPECT_LT(step, 0.028f + 0.0103f);
 }
 
-// Allocates and frees once in C (where C is counted) and once in C++, through pointers the compiler cannot
-// see through, so that neither pair is elided; gives what the counter saw of each pair.
+// Allocates and frees once in C and once in C++, through pointers the compiler cannot see through, so that
+// neither pair is elided; gives what the counter saw of each pair. Made whatever the build counts: a build
+// that does not count one of them fails the proof.
 struct OnPurpose {
     int c, cpp;
 };
@@ -221,21 +223,24 @@ void* (*volatile allocateCpp)(std::size_t) = [](std::size_t bytes) { return ::op
 void (*volatile freeCpp)(void*) = [](void* p) { ::operator delete(p); };
 OnPurpose allocateOnPurpose() {
     int before = allocations;
-    if (TAVRIMO_COUNTS_MALLOC) freeC(allocateC(64));
+    freeC(allocateC(64));
     const int c = allocations - before;
     before = allocations;
     freeCpp(allocateCpp(64));
     return {c, allocations - before};
 }
 
-// The output thread's work never allocates or frees, in C or C++: mixing streams and whole sounds, at
-// another rate than the output's, slowed down, across plays, seeks, pauses, end marks, the fades of halted
-// plays and the swaps of the chains a tempo change makes, from the very first play on. A lesson may come at
-// any rate from 11.025 to 96 kHz, at the tempos the program sets; the stretcher's and the resampler's
-// buffers scale with the source rate and the tempo, so the walk through every tempo a player may set (0.25
-// to 4) is made at the rates either side of the output's.
+// The output thread's work never allocates or frees, in C or C++: applying the window thread's changes and
+// mixing streams and whole sounds, at another rate than the output's, slowed down, across plays, seeks,
+// pauses, end marks, the fades of halted plays and the swaps of the chains a tempo change makes, from the
+// very first play on. A lesson may come at any rate from 11.025 to 96 kHz, at the tempos the program sets;
+// the stretcher's and the resampler's buffers scale with the source rate and the tempo, so the walk through
+// every tempo a player may set (0.25 to 4) is made at the rates either side of the output's.
 TEST(RealTimeMixer, RenderingNeverAllocates) {
-    if (!TAVRIMO_COUNTS_NEW) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+    // Under a sanitizer its runtime owns the allocator, and not all of it can be counted: the test is then
+    // reported as not run, never as passed.
+    if (!TAVRIMO_COUNTS_NEW || !TAVRIMO_COUNTS_MALLOC)
+        GTEST_SKIP() << "NOT RUN: allocations cannot be counted under this sanitizer's allocator";
     struct Case {
         int rate;
         std::vector<double> tempos; // set in turn after a first play at tempo 1
@@ -256,8 +261,7 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
         const fs::path file = dir.path() / ("lesson" + std::to_string(c.rate) + ".wav");
         if (!fs::exists(file)) writeTone(file, 4, c.rate, 2);
         Mixer mixer(48000, true);
-        auto lesson = mixer.addVoice();
-        auto effect = mixer.addVoice();
+        media::detail::VoiceControl lesson(mixer), effect(mixer);
         const auto stream = media::detail::openStream(file);
         ASSERT_NE(stream, nullptr);
         int blocks = 0, blocksThatAllocated = 0, made = 0;
@@ -273,9 +277,7 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
                 if (!proven) onPurpose = allocateOnPurpose();
                 countAllocations = false;
                 if (!proven) {
-                    if (TAVRIMO_COUNTS_MALLOC) {
-                        EXPECT_EQ(onPurpose.c, 2) << "a malloc and a free made on purpose were not counted";
-                    }
+                    EXPECT_EQ(onPurpose.c, 2) << "a malloc and a free made on purpose were not counted";
                     EXPECT_EQ(onPurpose.cpp, 2)
                         << "an operator new and delete made on purpose were not counted";
                     allocations = rendered;
@@ -284,6 +286,8 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
                 ++blocks;
                 if (allocations != before) ++blocksThatAllocated;
                 made += allocations - before;
+                // What the output let go of is released on this side, as the window thread does.
+                mixer.collect();
                 // Time for the feeder to decode ahead, as the output's pace gives it.
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
@@ -294,52 +298,28 @@ TEST(RealTimeMixer, RenderingNeverAllocates) {
                                << " blocks allocated";
             blocks = blocksThatAllocated = made = 0;
         };
-        // As the program changes a voice: the chain made outside the lock, what is let go released after it.
-        auto change = [&](Voice& voice, auto&& what) {
-            Voice::Released released;
-            {
-                std::lock_guard lock(mixer.mutex());
-                released = what(voice);
-            }
-            voice.release(std::move(released));
-        };
-        change(*lesson, [&](Voice& v) { return v.setPcm(stream, v.prepare(stream.get(), v.tempo())); });
-        change(*effect,
-               [&](Voice& v) { return v.setPcm(effectSound, v.prepare(effectSound.get(), v.tempo())); });
-        {
-            std::lock_guard lock(mixer.mutex());
-            lesson->seek(c.rate);
-            lesson->play();
-            effect->play();
-        }
+        // Changes are made as the window thread makes them, between blocks; the output applies them at the
+        // start of the next one.
+        lesson.setSource(stream);
+        effect.setSource(effectSound);
+        lesson.seek(c.rate, 0);
+        lesson.play();
+        effect.play();
         renderFor(300);
         check(1.0);
         for (const double tempo : c.tempos) {
-            auto chain = lesson->prepare(stream.get(), tempo);
-            change(*lesson, [&](Voice& v) {
-                Voice::Released released = v.setTempo(tempo, std::move(chain));
-                v.setEndMark(3.0);
-                v.seek(2.5 * c.rate);
-                v.play();
-                return released;
-            });
-            {
-                std::lock_guard lock(mixer.mutex());
-                effect->seek(0);
-                effect->play();
-            }
+            lesson.setTempo(tempo);
+            lesson.setEndMark(3.0);
+            lesson.seek(2.5 * c.rate, 0);
+            lesson.play();
+            effect.seek(0, 0);
+            effect.play();
             renderFor(200);
-            {
-                std::lock_guard lock(mixer.mutex());
-                lesson->pause();
-                effect->stop();
-            }
+            lesson.pause();
+            effect.stop();
             renderFor(20);
-            {
-                std::lock_guard lock(mixer.mutex());
-                lesson->seek(c.rate / 3.0);
-                lesson->play();
-            }
+            lesson.seek(c.rate / 3.0, 0);
+            lesson.play();
             renderFor(100);
             check(tempo);
         }
@@ -396,9 +376,10 @@ TEST_F(ChangedFileTest, TheNextPlayOpensItAgain) {
         EXPECT_EQ(peak(rendered(), from + 48, frameAt(clock.now())), 0.0f);
     }
     const std::string reopen = "reopen " + rt::toUtf8(lesson);
-    EXPECT_EQ(logOf(p->name()), (std::vector<std::string>{"pause", "seek 0.1", reopen + " (missing)", "play",
+    // Each reopening is told after the play that found the file changed.
+    EXPECT_EQ(logOf(p->name()), (std::vector<std::string>{"pause", "seek 0.1", "play", reopen + " (missing)",
                                                           "pause", "seek 0.2", "play", "pause", "seek 0.3",
-                                                          reopen + " (empty)", "play"}));
+                                                          "play", reopen + " (empty)"}));
 
     // Put back, another recording: the next play is heard from its mark (a mark within the length known
     // while the file was away, the half second of the last recording).
@@ -411,8 +392,8 @@ TEST_F(ChangedFileTest, TheNextPlayOpensItAgain) {
     clock.advanceMs(200);
     EXPECT_NEAR(frequency(rendered(), from + 480, frameAt(clock.now()), 48000), 660, 5);
     EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 0.4);
-    EXPECT_EQ(logOf(p->name()).back(), "play");
-    EXPECT_EQ(logOf(p->name()).end()[-2], reopen);
+    EXPECT_EQ(logOf(p->name()).back(), reopen);
+    EXPECT_EQ(logOf(p->name()).end()[-2], "play");
 }
 
 // A device that renders in real time (rendering never waits for decoding) when the test pumps it: the test's
@@ -538,8 +519,8 @@ protected:
 
     // Pumps until `done` holds (at most 10 s of waiting for the feeder's thread); false when it never did.
     // The window thread's clock moves with the output, as the program's event loop runs meanwhile.
-    template <typename Done> bool pumpUntil(Done done) {
-        for (int i = 0; i < 2000; ++i) {
+    template <typename Done> bool pumpUntil(Done done, int most = 2000) {
+        for (int i = 0; i < most; ++i) {
             if (done()) return true;
             output_->pump(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -631,6 +612,7 @@ TEST_F(RealTimeMediaTest, NoPlayerCallWaitsForTheDisk) {
         const int readsBefore = storage.reads();
         p->SetPosition(4000);
         p->DoPlay();
+        pump(1); // the output takes the play, and says where it reads
         EXPECT_TRUE(storage.waitForRead(readsBefore)) << "the play should read ahead on the feeder's thread";
         pump(40);
         EXPECT_EQ(p->GetPosition(), 4000);
@@ -655,9 +637,10 @@ TEST_F(RealTimeMediaTest, NoPlayerCallWaitsForTheDisk) {
     }
 }
 
-// The medium pulled out while a lesson plays and put back: the play goes on silently, its position running
-// as past a file's end, and the next play opens the file again by its name and is heard.
-TEST_F(RealTimeMediaTest, AFileWhoseReadFailedIsOpenedAgainAtTheNextPlay) {
+// The medium pulled out while a lesson plays and put back: a play from elsewhere cannot have its file looked
+// at, nor opened again; it rests silently at its mark (its position held, nothing counted as played). The
+// next play once the medium is back opens the file again by its name and is heard.
+TEST_F(RealTimeMediaTest, AFileWhoseStorageWentRestsAtItsMarkAndIsHeardOnceBack) {
     writeTone(file("lesson.wav"), 6, 44100, 2);
     auto p = media::MediaPlayerControl::create(*media);
     p->settings.setAutoStart(false);
@@ -667,12 +650,14 @@ TEST_F(RealTimeMediaTest, AFileWhoseReadFailedIsOpenedAgainAtTheNextPlay) {
     EXPECT_GT(peakSince(0), 0.2f);
 
     storage.pull();
-    p->controls.setCurrentPosition(4.0); // past what is read ahead: the medium is asked
+    p->controls.setCurrentPosition(4.0);
     ASSERT_TRUE(storage.waitForFailure());
     pump(1); // the halted play's fade
     std::size_t from = renderedSamples();
-    ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 4.1; }));
+    pump(100);
     EXPECT_EQ(peakSince(from), 0.0f);
+    EXPECT_DOUBLE_EQ(p->controls.currentPosition(), 4.0);
+    EXPECT_EQ(p->playState(), media::PlayState::Playing);
 
     storage.putBack();
     p->controls.pause();
@@ -686,10 +671,11 @@ TEST_F(RealTimeMediaTest, AFileWhoseReadFailedIsOpenedAgainAtTheNextPlay) {
 }
 
 // A lesson file written over in place while it plays (a copy over it): what was decoded before plays out,
-// then the play goes on silently at its position, faded, rather than decode the new recording at the old
-// one's offsets. The next play opens the file again on the feeder's thread (the window thread makes no call
-// on the file) and is heard from its place in the new recording.
-TEST_F(RealTimeMediaTest, AFileWrittenOverWhileItPlaysFallsSilentThenIsOpenedAgainOnTheFeeder) {
+// and where the sound stops (the next read finds the file changed) the play rests rather than decode the new
+// recording at the old one's offsets. The feeder opens the file again at once, and the play goes on in the
+// new recording from the same second, faded in: nothing of the recording is skipped while it waits, and no
+// step is larger than the tone's own and a fade's. The window thread makes no call on the file.
+TEST_F(RealTimeMediaTest, AFileWrittenOverWhileItPlaysGoesOnInTheNewRecording) {
     writeTone(file("lesson.wav"), 8, 44100, 2, 440);
     auto p = media::MediaPlayerControl::create(*media);
     p->settings.setAutoStart(false);
@@ -697,35 +683,39 @@ TEST_F(RealTimeMediaTest, AFileWrittenOverWhileItPlaysFallsSilentThenIsOpenedAga
     p->controls.play();
     ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 0.5; }));
 
+    const int callsBefore = storage.callsFromThisThread();
     const double changedAt = p->controls.currentPosition();
     const std::size_t from = renderedSamples();
     writeTone(file("lesson.wav"), 8, 44100, 2, 880); // libsndfile truncates and writes the same file
     ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > changedAt + 3.5; }));
     const auto left = leftSince(from);
-    // The last half second is silent; what sounded after the change is the old recording, and it ends in a
-    // fade: no step larger than the tone's own (0.031 at 44.1 kHz) and a fade's (0.5 / 48).
-    const std::size_t half = 24000;
-    ASSERT_GT(left.size(), 2 * half);
-    EXPECT_EQ(peakOf(left, left.size() - half, left.size()), 0.0f);
-    const std::size_t sounding = lastSounding(left);
-    ASSERT_GT(sounding, 4800u) << "what was decoded before the change should play out";
-    EXPECT_NEAR(zeroCrossingHz(left, 0, sounding - 2400), 440, 5);
-    EXPECT_LT(largestStepOf(left), 0.031f + 0.0105f);
+    // The old recording first, then the new one; the frames heard account for every second played, and no
+    // step is larger than the 880 Hz tone's own (0.058) and a fade's (0.5 / 48).
+    ASSERT_GT(left.size(), 48000u);
+    EXPECT_NEAR(zeroCrossingHz(left, 0, 4800), 440, 5);
+    EXPECT_NEAR(zeroCrossingHz(left, left.size() - 9600, left.size()), 880, 5);
+    std::size_t sounding = 0;
+    for (const float x : left)
+        if (x != 0.0f) ++sounding;
+    const double played = p->controls.currentPosition() - changedAt;
+    EXPECT_NEAR(static_cast<double>(sounding) / 48000, played, 0.02)
+        << "a stretch of the recording was skipped";
+    EXPECT_LT(largestStepOf(left), 0.058f + 0.0105f);
+    EXPECT_EQ(storage.callsFromThisThread(), callsBefore) << "the window thread made a call on the file";
+    const auto log = media->log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const media::LogEntry& e) {
+        return e.text.rfind("reopen ", 0) == 0 && e.text.find('(') == std::string::npos;
+    }));
 
+    // The next play is of the new recording.
     p->controls.pause();
     p->controls.setCurrentPosition(2.0);
-    const int callsBefore = storage.callsFromThisThread();
     p->controls.play();
-    EXPECT_EQ(storage.callsFromThisThread(), callsBefore) << "the window thread made a call on the file";
     const std::size_t again = renderedSamples();
     ASSERT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > 2.3; }));
     const auto heard = leftSince(again);
     EXPECT_NEAR(zeroCrossingHz(heard, heard.size() - 9600, heard.size()), 880, 5);
     EXPECT_EQ(p->playState(), media::PlayState::Playing);
-    const auto log = media->log();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const media::LogEntry& e) {
-        return e.text.rfind("reopen ", 0) == 0 && e.text.find("(missing)") == std::string::npos;
-    }));
 }
 
 // --- A lesson file lost while it is open, and back ---
@@ -824,8 +814,13 @@ protected:
             if (e.source == control && e.text.rfind("reopen ", 0) == 0) lines.push_back(e.text);
         return lines;
     }
+    // Pumps until the feeder has answered every request, and the window thread's timer has taken the
+    // answers.
     bool reopeningDone() {
-        return pumpUntil([&] { return media->core().reopens.empty(); });
+        if (!pumpUntil([&] { return !media->core().feeder->busy(); })) return false;
+        for (int i = 0; i < 3; ++i)
+            pumpUntil([] { return false; }, 1);
+        return true;
     }
 
 private:
@@ -833,11 +828,11 @@ private:
     std::map<std::thread::id, int> mappedBy_;
 };
 
-// While a sentence plays its file goes (removed, emptied in place, or its reads fail). The next plays are
-// silent: the first runs on as a play whose file is gone does, the later ones rest at their marks with the
-// control as it was, and the log says why once. Once the file is
-// back (another recording, or the same readable again) the next play is heard from its mark. The window
-// thread makes no call on the file system for any of it: the feeder maps the path and opens the file.
+// While a sentence plays its file goes (removed, emptied in place, or its reads fail). Every play from then
+// on is silent and rests at its mark with the control as it was (nothing counted as played), and the log
+// says why once. Once the file is back (another recording, or the same readable again) the next play is
+// heard from its mark. The window thread makes no call on the file system for any of it: the feeder maps
+// the path and opens the file.
 TEST_P(LostFileTest, TheNextPlayAfterTheFileIsBackIsHeardFromItsMark) {
     const LostFileCase& c = GetParam();
     writeTone(file("lesson.wav"), 6, 44100, 2, 440);
@@ -862,19 +857,18 @@ TEST_P(LostFileTest, TheNextPlayAfterTheFileIsBackIsHeardFromItsMark) {
         break;
     }
     // The next play, of a stretch decoded ahead already: the feeder looks at the file before the play may
-    // sound, finds it gone, and nothing of the play is heard; it runs on silently. (Reads that fail show
-    // only when a read is made: that play is of a stretch not decoded yet.)
-    p.playFrom(c.loss == Loss::ReadErrors ? 5.0 : 2.0);
+    // sound and finds it gone, so nothing of the play is heard, and it rests at its mark: nothing is
+    // counted as played. (Reads that fail show only when a read is made: that play is of a stretch not
+    // decoded yet, and rests where its first read failed.)
+    const double firstMark = c.loss == Loss::ReadErrors ? 5.0 : 2.0;
+    p.playFrom(firstMark);
+    ASSERT_TRUE(reopeningDone());
     pump(1); // the fade of the play halted
     const std::size_t next = renderedSamples();
-    std::size_t silentFrom = next;
-    ASSERT_TRUE(pumpUntil([&] {
-        if (peakSince(renderedSamples() - 2 * kBlock) > 0) silentFrom = renderedSamples();
-        return renderedSamples() - silentFrom > 2 * 48000 / 10;
-    })) << "the play should fall silent once its file is gone";
-    if (c.loss != Loss::ReadErrors) {
-        EXPECT_EQ(peakSince(next), 0.0f) << "a play of a file gone was heard";
-    }
+    pump(40);
+    EXPECT_EQ(peakSince(next), 0.0f) << "a play of a file gone was heard";
+    EXPECT_NEAR(p.seconds(), firstMark, 1e-9);
+    EXPECT_EQ(p.state(), media::PlayState::Playing);
 
     // Two plays while the file is gone: each rests silently at its mark; why is said once.
     for (const double mark : {2.0, 2.5}) {
@@ -900,14 +894,15 @@ TEST_P(LostFileTest, TheNextPlayAfterTheFileIsBackIsHeardFromItsMark) {
         fs::rename(file("new.wav"), file("lesson.wav"));
     }
     p.playFrom(3.0);
-    ASSERT_TRUE(reopeningDone());
-    // The play rests at its mark until its sound is there, then sounds from the mark on.
-    double restedAt = -1;
-    ASSERT_TRUE(pumpUntil([&] {
-        if (restedAt < 0 && peakSince(renderedSamples() - 2 * kBlock) == 0) restedAt = p.seconds();
-        return p.seconds() > 3.2;
-    }));
-    EXPECT_NEAR(restedAt, 3.0, 1e-9);
+    pump(1); // the fade of the play halted
+    const std::size_t back = renderedSamples();
+    // The play rests at its mark until its sound is there, then sounds from the mark on: what is heard
+    // accounts for every second played since the mark.
+    ASSERT_TRUE(pumpUntil([&] { return p.seconds() > 3.2; }));
+    std::size_t sounding = 0;
+    for (const float x : leftSince(back))
+        if (x != 0.0f) ++sounding;
+    EXPECT_NEAR(static_cast<double>(sounding) / 48000, (p.seconds() - 3.0) / c.tempo, 0.01);
     const auto heard = leftSince(renderedSamples() - 9600);
     EXPECT_NEAR(zeroCrossingHz(heard, 0, heard.size()), tone, 5);
     EXPECT_GT(peakOf(heard, 0, heard.size()), 0.2f);
@@ -974,7 +969,7 @@ TEST(RealTimeStream, TheOutputThreadWakesTheFeederForARingStartedAfresh) {
     writeMp3(dir.path() / "clean.mp3", 30, 44100, 2, 0.5);
     damagedCopy(dir.path() / "clean.mp3", dir.path() / "lesson.mp3", 5 * 1024, 16 * 1024);
     HeldScan scan;
-    const auto feeder = media::detail::makeStreamFeeder(std::chrono::hours(1));
+    const auto feeder = std::make_shared<media::detail::StreamFeeder>(std::chrono::hours(1));
     const auto stream = media::detail::openStream(dir.path() / "lesson.mp3", feeder);
     ASSERT_NE(stream, nullptr);
     Voice voice(48000, nullptr, true);

@@ -1,5 +1,6 @@
 // Streamed sound: the same samples on the same timeline as a whole decode, wherever a read starts; MP3
 // decoding that gets past damage; and the player playing on after a damaged stretch.
+#include "media/feeder.h"
 #include "media/pcm.h"
 #include "sound_files.h"
 
