@@ -12,10 +12,12 @@
 #include "support/wav_file.h"
 #include "system/system.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 namespace playback_test {
@@ -50,9 +52,10 @@ inline std::string engineCaseName(const ::testing::TestParamInfo<EngineCase>& c)
     return c.param.name;
 }
 
-class LessonProgramTest : public ::testing::TestWithParam<EngineCase> {
+// The whole program on a sound device, started with an engine and a speed.
+class LessonProgram {
 protected:
-    ~LessonProgramTest() override {
+    ~LessonProgram() {
         program_.reset();
         media_.reset();
         backend_.reset();
@@ -60,13 +63,17 @@ protected:
 
     std::filesystem::path lessonRecording() const { return folder_.path() / "sound" / "1" / "1.mp3"; }
 
-    void start(const EngineCase& c) {
+    // `realTime`: the device renders as a sound card's thread does, never waiting for the feeder (the path
+    // the program ships with); otherwise the virtual device, which waits for it.
+    void start(const EngineCase& c, bool realTime = false) {
+        engine_ = c;
+        realTime_ = realTime;
         const auto settings = folder_.path() / "user" / "默认用户" / "set.ini";
         ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"播放器", c.engine, settings));
         ASSERT_TRUE(sys::writeProfileString(u"发音方式", u"速度", c.speed, settings));
         writeTone(lessonRecording(), 11025, 20);
         backend_ = std::make_unique<forms::headless::HeadlessBackend>();
-        auto output = std::make_unique<media::VirtualOutput>(backend_->clock());
+        auto output = std::make_unique<media::VirtualOutput>(backend_->clock(), 48000, 480, realTime);
         output_ = output.get();
         output_->keepRendered(true);
         media_ = std::make_unique<media::Media>(backend_->clock(), std::move(output));
@@ -79,8 +86,22 @@ protected:
         ASSERT_TRUE(program_->form6().Visible());
     }
 
-    bool realPlayer() const { return GetParam().engine == std::u16string_view(u"2"); }
-    double tempo() const { return GetParam().speed == std::u16string_view(u"2") ? 0.5 : 1.0; }
+    // Lets `micros` of the program's time pass. With the real-time device, in steps of 5 ms, each after a
+    // moment of real time in which the feeder's thread works, as it does beside a sound card.
+    void advance(forms::Micros micros) {
+        forms::headless::VirtualClock& clock = backend_->virtualClock();
+        if (!realTime_) {
+            clock.advance(micros);
+            return;
+        }
+        for (forms::Micros left = micros; left > 0; left -= 5'000) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            clock.advance(std::min<forms::Micros>(left, 5'000));
+        }
+    }
+
+    bool realPlayer() const { return engine_.engine == std::u16string_view(u"2"); }
+    double tempo() const { return engine_.speed == std::u16string_view(u"2") ? 0.5 : 1.0; }
     // The end watchers' count of the lesson player's plays.
     forms::Value& playCount() {
         tavrimo::Form6& main = program_->form6();
@@ -98,11 +119,18 @@ protected:
         ASSERT_TRUE(input.click(*input.find(u"Form6.Command1")));
     }
 
+    EngineCase engine_{};
+    bool realTime_ = false;
     testsupport::TempFolder folder_;
     std::unique_ptr<forms::headless::HeadlessBackend> backend_;
     media::VirtualOutput* output_ = nullptr;
     std::unique_ptr<media::Media> media_;
     std::unique_ptr<tavrimo::Program> program_;
+};
+
+class LessonProgramTest : public ::testing::TestWithParam<EngineCase>, protected LessonProgram {
+protected:
+    void start(const EngineCase& c) { LessonProgram::start(c); }
 };
 
 } // namespace playback_test

@@ -1,7 +1,7 @@
 // A lesson's recording that goes while the sentence window plays it, and comes back: on every engine and at
-// both speeds, the plays while it is gone are silent and rest at the sentence's start (no play is counted,
-// the learner's place and marks stay), the log says why once, and the first play once it is back is heard
-// from the sentence's start and counted.
+// both speeds, on the virtual device and on the real-time path the program ships with, the plays while it is
+// gone are silent and rest at the sentence's start (no play is counted, the learner's place and marks stay),
+// the log says why once, and the first play once it is back is heard from the sentence's start and counted.
 #include "lesson_program.h"
 #include "sentence/sentence_window.h"
 
@@ -11,7 +11,8 @@ namespace {
 
 using namespace playback_test;
 
-using LostLessonFileTest = LessonProgramTest;
+class LostLessonFileTest : public ::testing::TestWithParam<std::tuple<EngineCase, bool>>,
+                           protected LessonProgram {};
 
 // The frequency of the left channel between two output frames, from its rising zero crossings.
 double frequency(const std::vector<float>& out, std::int64_t from, std::int64_t to) {
@@ -35,18 +36,17 @@ float peakBetween(const std::vector<float>& out, std::int64_t from, std::int64_t
 }
 
 TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack) {
-    const EngineCase c = GetParam();
-    start(c);
+    const EngineCase c = std::get<0>(GetParam());
+    start(c, std::get<1>(GetParam()));
     tavrimo::Form6& main = program_->form6();
     const bool realPlayer = this->realPlayer();
     const double tempo = this->tempo();
-    forms::headless::VirtualClock& clock = backend_->virtualClock();
     forms::headless::InputDriver input(program_->app());
     openSentenceWindow(input);
     tavrimo::Form1& sentences = program_->form1();
     forms::Value& count = playCount();
     for (int tick = 0; tick < 2000 && count.toNumber().value_or(0) == 0; ++tick)
-        clock.advance(10'000);
+        advance(10'000);
     ASSERT_EQ(count.toNumber().value_or(0), 1);
     const double start = (realPlayer ? main.rv1 : main.kv1).toNumber().value_or(-1);
     const double end = (realPlayer ? main.rv2 : main.kv2).toNumber().value_or(-1);
@@ -66,7 +66,7 @@ TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack)
     for (int press = 0; press < 2; ++press) {
         const std::int64_t from = frameNow();
         ASSERT_TRUE(input.keyDown(sentences, forms::vbKeyF12));
-        clock.advance(static_cast<forms::Micros>((end - start) / tempo * 1e6) + 1'000'000);
+        advance(static_cast<forms::Micros>((end - start) / tempo * 1e6) + 1'000'000);
         EXPECT_EQ(peakBetween(output_->rendered(), from + 96, frameNow()), 0.0f);
         EXPECT_EQ(player->playState(), media::PlayState::Playing);
         EXPECT_NEAR(player->positionInUnit() / unit, start, 0.001);
@@ -86,14 +86,28 @@ TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack)
     const std::int64_t from = frameNow();
     ASSERT_TRUE(input.keyDown(sentences, forms::vbKeyF12));
     for (int tick = 0; tick < 2000 && count.toNumber().value_or(0) == 1; ++tick)
-        clock.advance(10'000);
+        advance(10'000);
     EXPECT_EQ(count.toNumber().value_or(0), 2);
-    const auto heardUntil = from + static_cast<std::int64_t>((end - start) / tempo * 48000) - 96;
-    EXPECT_NEAR(frequency(output_->rendered(), from + 960, heardUntil), 600, 6);
-    EXPECT_GT(peakBetween(output_->rendered(), from + 96, from + 960), 0.3f) << "heard from the start";
+    // Heard from the start (at once on the virtual device; on the real-time one once the feeder has
+    // opened the file again, the play resting at the start meanwhile) to the end, at the new tone.
+    const std::vector<float>& out = output_->rendered();
+    std::int64_t first = from;
+    while (2 * first < static_cast<std::int64_t>(out.size()) && out[static_cast<std::size_t>(2 * first)] == 0)
+        ++first;
+    if (!realTime_) EXPECT_LT(first, from + 96) << "heard at once";
+    EXPECT_LT(first, from + 48000 / 5) << "heard within a fifth of a second";
+    const auto sentence = static_cast<std::int64_t>((end - start) / tempo * 48000);
+    EXPECT_NEAR(frequency(out, first + 960, first + sentence - 96), 600, 6);
+    EXPECT_GT(peakBetween(out, first, first + 960), 0.3f) << "heard from the start";
+    EXPECT_GT(peakBetween(out, first + sentence - 960, first + sentence - 96), 0.3f) << "heard to the end";
     EXPECT_EQ(sentences.SenStartPos, record);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEngine, LostLessonFileTest, kEveryEngine, engineCaseName);
+INSTANTIATE_TEST_SUITE_P(EveryEngineAndDevice, LostLessonFileTest,
+                         ::testing::Combine(kEveryEngine, ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<EngineCase, bool>>& c) {
+                             return std::string(std::get<0>(c.param).name) +
+                                    (std::get<1>(c.param) ? "RealTime" : "Virtual");
+                         });
 
 } // namespace

@@ -16,8 +16,8 @@ std::int64_t framesDue(forms::Micros elapsed, int rate) {
 
 } // namespace
 
-VirtualOutput::VirtualOutput(forms::Clock& clock, int sampleRate, int blockFrames)
-    : clock_(clock), sampleRate_(sampleRate), blockFrames_(std::max(1, blockFrames)) {}
+VirtualOutput::VirtualOutput(forms::Clock& clock, int sampleRate, int blockFrames, bool realTime)
+    : clock_(clock), sampleRate_(sampleRate), blockFrames_(std::max(1, blockFrames)), realTime_(realTime) {}
 
 bool VirtualOutput::start(AudioSource& source) {
     source_ = &source;

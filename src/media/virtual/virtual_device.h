@@ -3,6 +3,10 @@
 // The output renders nothing by itself: whenever the media layer syncs (before any read or change of a
 // player) it pulls from the mixer exactly the frames that the clock time elapsed since start() calls for,
 // so a test that plays, lets 10 ms ticks pass and reads a position gets the exact frame count.
+//
+// Made real time, it renders as a sound card's thread does (the mixer applies changes at the start of a
+// block, and no voice waits for the feeder: what is not decoded or looked at yet is silence), for tests of
+// the path the program ships with; what it renders then depends on how far the feeder has got.
 #pragma once
 
 #include "forms/clock.h"
@@ -16,11 +20,12 @@ namespace media {
 
 class VirtualOutput final : public AudioDevice {
 public:
-    explicit VirtualOutput(forms::Clock& clock, int sampleRate = 48000, int blockFrames = 480);
+    explicit VirtualOutput(forms::Clock& clock, int sampleRate = 48000, int blockFrames = 480,
+                           bool realTime = false);
 
     int sampleRate() const override { return sampleRate_; }
     int blockFrames() const override { return blockFrames_; }
-    bool realTime() const override { return false; }
+    bool realTime() const override { return realTime_; }
     bool start(AudioSource& source) override;
     void stop() override;
     void catchUp() override;
@@ -37,6 +42,7 @@ private:
     forms::Clock& clock_;
     int sampleRate_;
     int blockFrames_;
+    bool realTime_;
     AudioSource* source_ = nullptr;
     forms::Micros startedAt_ = 0;
     std::int64_t rendered_ = 0;
