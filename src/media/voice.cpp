@@ -27,6 +27,10 @@ constexpr int kOverlapMs = 8;
 // The most a stretcher gives for one feed beyond feed / tempo: the sequences it finishes at once.
 constexpr std::int64_t kStretchBurstFrames = 8192;
 
+// How far past what it gives the resampler reads: its filter's half, which libsoxr's high-quality filter
+// keeps within about 6 ms of the source (the most, at 11,025 Hz to 48 kHz), with room to spare.
+constexpr double kResamplerReadsAheadSeconds = 0.01;
+
 // How far past what it gives the stretcher reads: a sequence and its seek window and overlap (40, 15 and
 // 8 ms, below), with room to spare.
 constexpr double kStretchReadsAheadSeconds = 0.1;
@@ -90,7 +94,10 @@ Chain::Chain(int sourceRate, int channels, int mixRate, double tempo)
 Chain::~Chain() = default;
 
 std::int64_t Chain::readsAhead() const {
-    return stretch_ ? static_cast<std::int64_t>(std::ceil(kStretchReadsAheadSeconds * sourceRate_)) : 0;
+    double seconds = 0;
+    if (stretch_) seconds += kStretchReadsAheadSeconds;
+    if (resampler_) seconds += kResamplerReadsAheadSeconds;
+    return static_cast<std::int64_t>(std::ceil(seconds * sourceRate_));
 }
 
 void Chain::restart() {

@@ -67,8 +67,8 @@ public:
         return sourceRate == sourceRate_ && channels == channels_ && mixRate == mixRate_ && tempo == tempo_;
     }
     int channels() const { return channels_; }
-    // Source frames past what it has given that the chain has read (a stretcher's look ahead): a cut of
-    // the source shows that far early in what it gives.
+    // Source frames past what it has given that the chain has read (a stretcher's and a resampler's look
+    // ahead): a cut of the source shows that far early in what it gives.
     std::int64_t readsAhead() const;
 
     // Forgets what was fed: the next feed is converted as from silence.

@@ -160,9 +160,10 @@ TEST_F(MediaTest, EndsAtTheMarkAndTheFileStayAsTheyWere) {
 // the window changes the play in one of the ways a learner can. No step from one output sample to the next,
 // within 2 ms of the change nor over the whole recording, exceeds the tone's own largest step (measured on
 // the steady tone of a play left alone, at both tempos) plus what a fade of a millisecond adds (the tone's
-// peak over 48 frames). A bound on steps alone passes a play that falls silent, so the level is checked
-// too: a play that goes on is back at the tone's level a few milliseconds after the change, and a halt
-// sounded up to its fade and is silent once it is over.
+// peak over 48 frames). A halt is held to more: each of its steps to the play's own step there and a fade's
+// step of the play's level there. A bound on steps alone passes a play that falls silent, so the level is
+// checked too: a play that goes on is back at the tone's level a few milliseconds after the change, and a
+// halt sounded up to its fade and is silent once it is over.
 
 using media::detail::ChainPool;
 using media::detail::Voice;
@@ -303,6 +304,28 @@ Recording recordChange(const ClickCase& c, int point, ChainPool& chains) {
     return r;
 }
 
+// The left channel of the tone at `rate` played alone at `tempo` from its start, for `frames` frames: what
+// every recording of a change is, sample for sample, up to its change.
+const std::vector<float>& playedAlone(int rate, double tempo, std::int64_t frames, ChainPool& chains) {
+    static std::map<std::pair<int, double>, std::vector<float>> known;
+    std::vector<float>& left = known[{rate, tempo}];
+    if (static_cast<std::int64_t>(left.size()) >= frames) return left;
+    left.clear();
+    const auto tone = media_test::toneSamples(3, rate, kToneHz);
+    Voice voice(kMixRate, std::shared_ptr<ChainPool>(&chains, [](ChainPool*) {}), true);
+    voice.setPcm(tone);
+    voice.setTempo(tempo);
+    voice.play();
+    std::vector<float> block(2 * 240);
+    while (static_cast<std::int64_t>(left.size()) < frames) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        voice.render(block.data(), 240);
+        for (int i = 0; i < 240; ++i)
+            left.push_back(block[static_cast<std::size_t>(2 * i)]);
+    }
+    return left;
+}
+
 // The largest change from one sample to the next between two frames of a channel.
 float stepOf(const std::vector<float>& left, std::int64_t fromFrame, std::int64_t toFrame) {
     float step = 0;
@@ -392,6 +415,11 @@ TEST_P(ClickTest, NoStepAboveTheTonesOwnAndAFades) {
     // A halt's fade ends at a mark reached, and starts at any other.
     const std::int64_t fade = c.change == Change::MarkReached ? kFadeFrames : 0;
 
+    // A halt fades the play it halts: each output sample is the play's own times a gain that moves by a
+    // fade's step at most, so each step is bounded by the play's own step there and a fade's step of the
+    // play's level there, sample by sample (a bound of two maxima would pass a fade twice as steep, where
+    // the tone is at its peak and its own step is at its least).
+    Worst overLocal{true};
     Worst whole{true}, atEvent{true}, soundBefore{false}, silenceBefore{true}, soundAfter{false},
         silenceAfter{true};
     for (int point = 0; point < kPoints; ++point) {
@@ -407,6 +435,17 @@ TEST_P(ClickTest, NoStepAboveTheTonesOwnAndAFades) {
             const std::int64_t fadeStart = r.event - fade;
             soundBefore.see(peakOf(r.left, fadeStart - period, fadeStart), point);
             silenceAfter.see(peakOf(r.left, r.event + 2 * kFadeFrames, end), point);
+            const std::vector<float>& alone = playedAlone(c.rate, c.tempo, end, chains);
+            float over = -1;
+            for (std::int64_t i = std::max<std::int64_t>(fadeStart - 2 * kFadeFrames, 1);
+                 i < std::min(end, r.event + 2 * kFadeFrames); ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                const float own = std::fabs(alone[at] - alone[at - 1]);
+                const float level = std::max(std::fabs(alone[at]), std::fabs(alone[at - 1]));
+                const float bound = own + level / static_cast<float>(kFadeFrames) * 1.0002f + 1e-6f;
+                over = std::max(over, std::fabs(r.left[at] - r.left[at - 1]) - bound);
+            }
+            overLocal.see(over, point);
         }
     }
     std::printf("%s at %d Hz, tempo %.1f: worst step %.4f at point %d, at the event %.4f at point %d "
@@ -423,6 +462,9 @@ TEST_P(ClickTest, NoStepAboveTheTonesOwnAndAFades) {
                 << "peak over the period before the event, at point " << silenceBefore.point;
         }
     } else {
+        EXPECT_LE(overLocal.value, 0.0f)
+            << "a step of the fade exceeds the play's own and a fade's there, by " << overLocal.value
+            << " at point " << overLocal.point;
         EXPECT_GE(soundBefore.value, 0.9f * tone.peak)
             << "peak over the period before the fade, at point " << soundBefore.point;
         EXPECT_EQ(silenceAfter.value, 0.0f)
