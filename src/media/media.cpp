@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> defaultResolve(rt::TextView programPath) {
 
 MediaCore::MediaCore(forms::Clock& c, std::unique_ptr<AudioDevice> out, std::unique_ptr<CaptureDevice> in)
     : clock(c), output(std::move(out)), capture(std::move(in)), realTime(output && output->realTime()),
-      mixer(output ? output->sampleRate() : 44100, realTime), feeder(std::make_unique<StreamFeeder>()),
+      feeder(std::make_unique<StreamFeeder>()), mixer(output ? output->sampleRate() : 44100, realTime),
       resolver(defaultResolve) {
     if (output) outputRunning = output->start(mixer);
     // A device that does not render: changes are applied as they are sent, and nothing waits for rendering.

@@ -72,8 +72,10 @@ struct MediaCore {
     std::unique_ptr<AudioDevice> output;
     std::unique_ptr<CaptureDevice> capture;
     bool realTime;
-    Mixer mixer;
+    // The feeder outlives the mixer: the streams the voices let go of as the mixer goes are closed on its
+    // thread.
     std::unique_ptr<StreamFeeder> feeder;
+    Mixer mixer;
     DecodeCache cache;
     PathResolver resolver;
     bool outputRunning = false;
