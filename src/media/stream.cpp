@@ -166,8 +166,21 @@ public:
     // --- the reader (one voice, or a test's read) ---
 
     void cue(std::int64_t frame) const {
+        frame = std::max<std::int64_t>(frame, 0);
+        // A new reading inside what the ring holds for the reading served (a sentence played again, a
+        // step ahead) takes no round trip to the feeder: the floor moves there first, and what the ring
+        // holds from there on is kept from then (see decodeAhead).
+        if (cueNumber_ != 0 && served_.load(std::memory_order_acquire) == cueNumber_ &&
+            moves_.load(std::memory_order_acquire) == movesSeen_) {
+            floor_.store(pack(frame, cueNumber_), std::memory_order_seq_cst);
+            if (frame >= start_.load(std::memory_order_seq_cst) &&
+                frame <= end_.load(std::memory_order_acquire)) {
+                wakeFeeder_->wake(); // it may decode further ahead of the floor now
+                return;
+            }
+        }
         cueNumber_ = cueNumber_ % (kNoCue - 1) + 1;
-        const std::uint64_t packed = pack(std::max<std::int64_t>(frame, 0), cueNumber_);
+        const std::uint64_t packed = pack(frame, cueNumber_);
         floor_.store(packed, std::memory_order_release);
         cue_.store(packed, std::memory_order_release);
         wakeFeeder_->wake();
@@ -290,9 +303,20 @@ public:
             markStale(at);
             return false;
         }
-        // The frames written over are those `capacity_` before: never at or after the reader's floor.
-        const std::int64_t start = std::max(start_.load(std::memory_order_relaxed), at + got - capacity_);
-        start_.store(start, std::memory_order_release);
+        // The frames written over are those `capacity_` before: never at or after the reader's floor. The
+        // reader may move its floor down into them meanwhile (a reading from there, see cue): the new start
+        // is published first, then the floor read again, and a floor below it lets the chunk go unwritten
+        // (the reader saw the old start and reads those frames, or sees the new one and cues afresh).
+        const std::int64_t wasStart = start_.load(std::memory_order_relaxed);
+        const std::int64_t start = std::max(wasStart, at + got - capacity_);
+        if (start != wasStart) {
+            start_.store(start, std::memory_order_seq_cst);
+            if (readerFloor() < start) {
+                start_.store(wasStart, std::memory_order_seq_cst);
+                decoderAt_ = -1;
+                return true;
+            }
+        }
         const auto width = static_cast<std::size_t>(channels_);
         for (std::int64_t done = 0; done < got;) {
             const std::int64_t slot = (at + done) % capacity_;
@@ -392,9 +416,9 @@ private:
 
     // The reader's floor for the cue being served.
     std::int64_t readerFloor() const {
-        const std::uint64_t floor = floor_.load(std::memory_order_acquire);
+        const std::uint64_t floor = floor_.load(std::memory_order_seq_cst);
         if (numberOf(floor) != served_.load(std::memory_order_relaxed)) return servedFrame_;
-        return std::max(frameOf(floor), servedFrame_);
+        return frameOf(floor);
     }
 
     // How far the feeder decodes: `ahead_` past the reader's floor, and never so far that frames at or
