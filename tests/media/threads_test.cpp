@@ -291,6 +291,59 @@ TEST(Feeder, ClosesAStreamOnItsOwnThreadWhoeverLetsGoOfItLast) {
         << "closed on another thread than the feeder's";
 }
 
+// The ring between the feeder and its reader, held at its racy point: the feeder has read a chunk that
+// will take the slots of the oldest frames it holds, and the reader has moved back into those very frames (a
+// sentence played again) before the chunk is written. The chunk is let go, and the reader reads what the
+// file holds there, not the chunk.
+TEST(Feeder, NeverWritesOverFramesTheReaderMovedBackInto) {
+    TempDir dir;
+    // A recording whose every frame differs from the next, of four channels of 32-bit samples: a chunk the
+    // feeder decodes (4096 frames) is a block it reads (64 KB), so that each chunk makes a read.
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 4;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open((dir.path() / "lesson.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> data(static_cast<std::size_t>(20 * 44100 * 4));
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<float>((i * 7919) % 65536) / 65536.0f - 0.5f;
+        sf_writef_float(f, data.data(), 20 * 44100);
+        sf_close(f);
+    }
+    const auto whole = media::detail::decodeFile(dir.path() / "lesson.wav");
+    ASSERT_NE(whole, nullptr);
+    WatchedStorage storage(dir.path());
+    const auto stream = media::detail::openStream(dir.path() / "lesson.wav");
+    ASSERT_NE(stream, nullptr);
+
+    // The ring: two seconds ahead of the reader, half a second behind, and two chunks of 4096 frames.
+    constexpr std::int64_t kAhead = 2 * 44100, kCapacity = kAhead + 44100 / 2 + 2 * 4096;
+    const std::int64_t floor = 3 * 44100;
+    // Read from the start on to the floor, as a voice reads: the ring is written over behind the reader.
+    stream->cue(0);
+    for (std::int64_t at = 0; at < floor; at += 4096)
+        stream->waitAvailable(at, 4096);
+    stream->waitAvailable(floor, kAhead); // decoded up to two seconds past the floor, no further
+    ASSERT_EQ(stream->available(floor, kAhead), kAhead);
+
+    // The reader moves on two chunks: the feeder reads the next chunk, and is held there.
+    storage.hold(FileCall::read);
+    ASSERT_EQ(stream->available(floor + 2 * 4096, 1), 1);
+    ASSERT_TRUE(storage.waitUntilHolding());
+    // Back into the oldest frames the ring holds (those the held chunk would take).
+    const std::int64_t back = floor + kAhead - kCapacity + 100;
+    stream->cue(back);
+    storage.letGo();
+    std::this_thread::sleep_for(200ms); // the feeder's turn: it lets the chunk go
+    ASSERT_EQ(stream->available(back, 2000), 2000) << "the frames moved back into are no longer there";
+    std::vector<std::int16_t> got(2 * 2000), want(2 * 2000);
+    stream->readAvailable(back, 2000, got.data());
+    whole->read(back, 2000, want.data());
+    EXPECT_EQ(got, want) << "frames the reader moved back into were written over";
+}
+
 // Leaving never waits on storage that does not answer: with the feeder stuck in a look at a lesson file (a
 // stat that never returns), the Media goes at once, and the feeder's thread ends by itself once the call
 // returns.
