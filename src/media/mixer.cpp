@@ -269,18 +269,23 @@ std::unique_ptr<Chain> VoiceControl::chainFor(const Pcm* pcm, double tempo) {
     return mixer_.chains()->take(pcm->sampleRate, pcm->channels, mixer_.sampleRate(), tempo);
 }
 
+// Sends a change of the voice's source, with the chain it needs.
+void VoiceControl::sendSource(Command::Op op, std::shared_ptr<const Pcm> pcm, const View& next) {
+    Command command;
+    command.op = op;
+    command.chain = chainFor(pcm.get(), tempo_);
+    command.pcm = pcm;
+    pcm_ = std::move(pcm);
+    send(std::move(command), next);
+}
+
 void VoiceControl::setSource(std::shared_ptr<const Pcm> pcm) {
     View next = view();
     next.state = Voice::State::Stopped;
     next.phase = Voice::Phase::Resting;
     next.position = 0;
     next.atEnd = false;
-    Command command;
-    command.op = Command::Op::Source;
-    command.chain = chainFor(pcm.get(), tempo_);
-    command.pcm = pcm;
-    pcm_ = std::move(pcm);
-    send(std::move(command), next);
+    sendSource(Command::Op::Source, std::move(pcm), next);
 }
 
 void VoiceControl::switchTo(std::shared_ptr<const Pcm> pcm) {
@@ -293,12 +298,7 @@ void VoiceControl::switchTo(std::shared_ptr<const Pcm> pcm) {
     if (pcm->sampleRate != rate) next.position = next.position * pcm->sampleRate / rate;
     next.position = std::clamp(next.position, 0.0, static_cast<double>(pcm->frames()));
     if (next.state == Voice::State::Playing) next.phase = Voice::Phase::WaitingForFile;
-    Command command;
-    command.op = Command::Op::Switch;
-    command.chain = chainFor(pcm.get(), tempo_);
-    command.pcm = pcm;
-    pcm_ = std::move(pcm);
-    send(std::move(command), next);
+    sendSource(Command::Op::Switch, std::move(pcm), next);
 }
 
 void VoiceControl::play(std::uint64_t ticket) {

@@ -215,6 +215,7 @@ private:
     using View = VoiceReport::Values;
     View view() const;
     void send(Command command, const View& next);
+    void sendSource(Command::Op op, std::shared_ptr<const Pcm> pcm, const View& next);
     std::unique_ptr<Chain> chainFor(const Pcm* pcm, double tempo);
 
     struct ChainKey {

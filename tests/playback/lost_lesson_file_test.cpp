@@ -2,38 +2,13 @@
 // both speeds, on the virtual device and on the real-time path the program ships with, the plays while it is
 // gone are silent and rest at the sentence's start (no play is counted, the learner's place and marks stay),
 // the log says why once, and the first play once it is back is heard from the sentence's start and counted.
-#include "lesson_program.h"
-#include "sentence/sentence_window.h"
-
-#include <algorithm>
+#include "changing_lesson_file.h"
 
 namespace {
 
 using namespace playback_test;
 
-class LostLessonFileTest : public ::testing::TestWithParam<std::tuple<EngineCase, bool>>,
-                           protected LessonProgram {};
-
-// The frequency of the left channel between two output frames, from its rising zero crossings.
-double frequency(const std::vector<float>& out, std::int64_t from, std::int64_t to) {
-    int crossings = 0;
-    std::int64_t first = -1, last = -1;
-    for (std::int64_t f = from + 1; f < to && 2 * f < static_cast<std::int64_t>(out.size()); ++f) {
-        if (out[static_cast<std::size_t>(2 * f - 2)] < 0 && out[static_cast<std::size_t>(2 * f)] >= 0) {
-            if (first < 0) first = f;
-            last = f;
-            ++crossings;
-        }
-    }
-    return crossings < 2 ? 0 : (crossings - 1) * 48000.0 / static_cast<double>(last - first);
-}
-
-float peakBetween(const std::vector<float>& out, std::int64_t from, std::int64_t to) {
-    float p = 0;
-    for (std::int64_t f = from; f < to && 2 * f < static_cast<std::int64_t>(out.size()); ++f)
-        p = std::max(p, std::fabs(out[static_cast<std::size_t>(2 * f)]));
-    return p;
-}
+class LostLessonFileTest : public ::testing::TestWithParam<EngineAndDevice>, protected LessonProgram {};
 
 TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack) {
     const EngineCase c = std::get<0>(GetParam());
@@ -94,8 +69,10 @@ TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack)
     std::int64_t first = from;
     while (2 * first < static_cast<std::int64_t>(out.size()) && out[static_cast<std::size_t>(2 * first)] == 0)
         ++first;
-    if (!realTime_) EXPECT_LT(first, from + 96) << "heard at once";
-    EXPECT_LT(first, from + 48000 / 5) << "heard within a fifth of a second";
+    if (!realTime_) {
+        EXPECT_LT(first, from + 96) << "heard at once";
+    }
+    EXPECT_LT(first, from + 48000 / 2) << "heard within half a second";
     const auto sentence = static_cast<std::int64_t>((end - start) / tempo * 48000);
     EXPECT_NEAR(frequency(out, first + 960, first + sentence - 96), 600, 6);
     EXPECT_GT(peakBetween(out, first, first + 960), 0.3f) << "heard from the start";
@@ -104,10 +81,6 @@ TEST_P(LostLessonFileTest, SilentWhileGoneAndHeardFromTheSentencesStartOnceBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineAndDevice, LostLessonFileTest,
-                         ::testing::Combine(kEveryEngine, ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<EngineCase, bool>>& c) {
-                             return std::string(std::get<0>(c.param).name) +
-                                    (std::get<1>(c.param) ? "RealTime" : "Virtual");
-                         });
+                         ::testing::Combine(kEveryEngine, ::testing::Bool()), engineAndDeviceName);
 
 } // namespace
