@@ -145,9 +145,13 @@ void MediaCore::armFeederTimer() {
     feederTimerArmed_ = true;
     feederTimer_ = clock.schedule(kFeederPoll, [this] {
         feederTimerArmed_ = false;
-        const bool busy = feeder->busy();
+        // While a play goes on, the feeder may open its file again by itself (a read failed): its answer
+        // is taken too.
+        const bool waited = feeder->busy() || std::any_of(players.begin(), players.end(), [](const auto* p) {
+                                return p->voice_->state() == Voice::State::Playing;
+                            });
         takeReopened();
-        if (busy) armFeederTimer();
+        if (waited) armFeederTimer();
     });
 }
 
