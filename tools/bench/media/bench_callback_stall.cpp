@@ -8,13 +8,13 @@
 // program's event loop is this thread's: the clock follows the wall time and runs its timers in steps of
 // a few milliseconds between the calls.
 //
-// The sound card's pace: SDL's disk driver writes to /dev/null without its own sleep, and the probe device
-// makes SDL's thread wait for each block's time as a sound card with a buffer of two blocks does: one block
-// every period (5 ms), a block up to one period late caught up within the buffer, a later one heard as a gap
-// after which the card starts again from it (the time over is lost, not caught up).
+// The sound card's pace: SDL's disk driver writes to /dev/null without its own sleep, and the paced device
+// (shared/paced_output.h) makes SDL's thread wait for each block's time as a sound card with a buffer of two
+// blocks does: one block every period (5 ms), a block up to one period late caught up within the buffer, a
+// later one heard as a gap after which the card starts again from it (the time over is lost, not caught up).
 //
 // Probes:
-// - every render of the mixer, timed by the probe device: its time against its block's period, and how late
+// - every render of the mixer, timed by the paced device: its time against its block's period, and how late
 //   it starts against its block's time (more than one period late: a gap heard);
 // - every lock the output thread takes inside a render: this program stands in for pthread's calls that
 //   lock or wait (mutexes, read-write locks, spin locks, condition waits), and counts each made inside a
@@ -31,17 +31,17 @@
 #include "media/virtual_clock.h"
 #include "media/window_stall.h"
 #include "runtime/text.h"
+#include "shared/load_average.h"
 #include "shared/long_mp3.h"
+#include "shared/paced_output.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -57,7 +57,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPlay = 10s;
 constexpr auto kCallGap = 200ms;
 constexpr auto kHold = 50ms;
-constexpr int kDeviceBufferBlocks = 2;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -66,7 +65,7 @@ double ms(Clock::duration d) {
 // ---------------------------------------------------------------------------------------------------
 // The locks taken inside a render
 
-// Set by the probe device on the output thread for the length of each render of the mixer.
+// Set on the output thread for the length of each render of the mixer.
 thread_local bool tInsideRender = false;
 
 enum class LockCall { Lock, Try, Wait };
@@ -211,82 +210,13 @@ bool libraryLocksSeen() {
 // ---------------------------------------------------------------------------------------------------
 // The sound card
 
-// One render of the mixer as the probe device saw it.
+// One render of the mixer as the paced device saw it.
 struct Block {
     Clock::time_point due;   // when the card took the block
     Clock::time_point start; // when its render began
     Clock::time_point done;
     bool silent = true;
     LockCalls locks; // taken inside the render
-};
-
-// The blocks rendered so far: written by the output thread, each published by the count.
-struct BlockLog {
-    std::vector<Block> blocks = std::vector<Block>(16384);
-    std::atomic<std::size_t> count{0};
-};
-
-// The SDL output, paced as a sound card (see above), with every render of the mixer timed and logged.
-class ProbedOutput final : public media::AudioDevice {
-public:
-    ProbedOutput(std::unique_ptr<media::AudioDevice> inner, BlockLog& log)
-        : inner_(std::move(inner)), log_(log), timed_(*this) {}
-
-    int sampleRate() const override { return inner_->sampleRate(); }
-    int blockFrames() const override { return inner_->blockFrames(); }
-    bool realTime() const override { return inner_->realTime(); }
-    bool start(media::AudioSource& mixer) override {
-        mixer_ = &mixer;
-        return inner_->start(timed_);
-    }
-    void stop() override { inner_->stop(); }
-    void catchUp() override { inner_->catchUp(); }
-
-private:
-    class TimedSource final : public media::AudioSource {
-    public:
-        explicit TimedSource(ProbedOutput& owner) : owner_(owner) {}
-        void render(float* out, int frames) override { owner_.timedRender(out, frames); }
-
-    private:
-        ProbedOutput& owner_;
-    };
-
-    void timedRender(float* out, int frames) {
-        const auto period = std::chrono::nanoseconds(std::int64_t{frames} * 1'000'000'000 / sampleRate());
-        if (!paced_) {
-            due_ = Clock::now();
-            paced_ = true;
-        }
-        std::this_thread::sleep_until(due_);
-        Block block;
-        block.due = due_;
-        block.start = Clock::now();
-        tRenderLocks = {};
-        tInsideRender = true;
-        mixer_->render(out, frames);
-        tInsideRender = false;
-        block.done = Clock::now();
-        block.locks = tRenderLocks;
-        block.silent = std::all_of(out, out + std::ptrdiff_t{frames} * media::kOutputChannels,
-                                   [](float v) { return v == 0.0F; });
-        // The card takes the next block a period on; a block later than its buffer covers leaves it to run
-        // dry, and it starts again from that block.
-        due_ = block.start - block.due > (kDeviceBufferBlocks - 1) * period ? block.start + period
-                                                                            : block.due + period;
-        const std::size_t n = log_.count.load(std::memory_order_relaxed);
-        if (n < log_.blocks.size()) {
-            log_.blocks[n] = block;
-            log_.count.store(n + 1, std::memory_order_release);
-        }
-    }
-
-    std::unique_ptr<media::AudioDevice> inner_;
-    BlockLog& log_;
-    TimedSource timed_;
-    media::AudioSource* mixer_ = nullptr;
-    bool paced_ = false;
-    Clock::time_point due_;
 };
 
 // The window thread's event loop, as far as the sound needs it: the clock follows the wall time, its timers
@@ -315,21 +245,10 @@ struct Hold {
     Clock::time_point begin, end;
 };
 
-std::string loadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string load;
-    in >> load;
-    return load;
-}
-
 } // namespace
 
 int main() {
-    // The disk driver into nothing, without its own sleep: the probe device keeps the pace.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES); // its warning that it writes a file
+    bench::useUnpacedDiskDriver();
     if (!libraryLocksSeen()) {
         std::fprintf(stderr, "the locks SDL takes do not come through this program's definitions: link it "
                              "with its symbols exported (ENABLE_EXPORTS)\n");
@@ -344,7 +263,7 @@ int main() {
         return 1;
     }
 
-    BlockLog log;
+    bench::BlockLog<Block> log(16384);
     std::vector<Hold> holds;
     std::string driver;
     int rate = 0, blockFrames = 0, calls = 0;
@@ -361,7 +280,17 @@ int main() {
         driver = sdl->driver();
         rate = sdl->sampleRate();
         blockFrames = sdl->blockFrames();
-        media::Media media(clock, std::make_unique<ProbedOutput>(std::move(sdl), log));
+        // The paced device times every render and logs it with the locks taken inside.
+        const auto starting = [] {
+            tRenderLocks = {};
+            tInsideRender = true;
+        };
+        const auto rendered = [&log](const bench::PacedBlock& b) {
+            tInsideRender = false;
+            log.append({b.due, b.start, b.end, b.silent(), tRenderLocks});
+        };
+        media::Media media(clock, std::make_unique<bench::PacedOutput>(
+                                      std::move(sdl), bench::RunsDry::LateStart, rendered, starting));
         auto player = media::MediaPlayerControl::create(media);
         player->settings.setAutoStart(false);
         player->setURL(rt::fromUtf8(lesson.string()));
@@ -400,12 +329,12 @@ int main() {
         return 1;
     }
     const auto period = std::chrono::nanoseconds(std::int64_t{blockFrames} * 1'000'000'000 / rate);
-    const std::size_t count = log.count.load(std::memory_order_acquire);
+    const std::size_t count = log.size();
     long renders = 0, overPeriod = 0, late = 0;
     Clock::duration worstRender{}, worstLate{};
     LockCalls locks;
     for (std::size_t i = 0; i < count; ++i) {
-        const Block& b = log.blocks[i];
+        const Block& b = log[i];
         if (b.start < begin || b.start >= end) continue;
         ++renders;
         worstRender = std::max(worstRender, b.done - b.start);
@@ -424,7 +353,7 @@ int main() {
         long blocks = 0;
         bool silence = false;
         for (std::size_t i = 0; i < count; ++i) {
-            const Block& b = log.blocks[i];
+            const Block& b = log[i];
             if (b.done < hold.begin || b.done >= hold.end) continue;
             ++blocks;
             silence = silence || b.silent;
@@ -432,12 +361,12 @@ int main() {
         const long card = static_cast<long>((hold.end - hold.begin) / period);
         heldBlocks += blocks;
         cardBlocks += card;
-        if (!silence && blocks >= card - kDeviceBufferBlocks) ++soundedThrough;
+        if (!silence && blocks >= card - bench::kCardBufferBlocks) ++soundedThrough;
     }
 
     std::printf("load average %s on %u cores; SDL driver %s, %d Hz in blocks of %d frames (%.1f ms)\n",
-                loadAverage().c_str(), std::thread::hardware_concurrency(), driver.c_str(), rate, blockFrames,
-                ms(period));
+                bench::loadAverage().c_str(), std::thread::hardware_concurrency(), driver.c_str(), rate,
+                blockFrames, ms(period));
     std::printf("The output callback over %.0f s of a 44.1 kHz lesson playing, the window thread held still "
                 "for %.0f ms inside a control call every %.0f ms (%zu holds in %d calls)\n\n",
                 ms(kPlay) / 1000, ms(kHold), ms(kCallGap), holds.size(), calls);

@@ -16,6 +16,7 @@
 #include "media/sdl/sdl_device.h"
 #include "media/virtual_clock.h"
 #include "runtime/text.h"
+#include "shared/load_average.h"
 #include "shared/long_mp3.h"
 #include "shared/voiced_sound.h"
 
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -104,13 +104,6 @@ std::vector<std::string> reopenings(const media::Media& media) {
     for (const media::LogEntry& entry : media.log())
         if (entry.text.rfind("reopen ", 0) == 0) lines.push_back(entry.text);
     return lines;
-}
-
-std::string loadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string load;
-    in >> load;
-    return load;
 }
 
 } // namespace
@@ -197,7 +190,8 @@ int main() {
         timers.push_back(ms(window.longestTimers));
     }
 
-    std::printf("load average %s on %u cores\n", loadAverage().c_str(), std::thread::hardware_concurrency());
+    std::printf("load average %s on %u cores\n", bench::loadAverage().c_str(),
+                std::thread::hardware_concurrency());
     std::printf("The window thread's longest time in a control call, %d rounds (ms)\n\n", kRounds);
     std::printf("| step | longest | median of the rounds |\n|---|---|---|\n");
     const auto row = [](const char* name, std::vector<double>& figures) {

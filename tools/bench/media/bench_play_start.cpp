@@ -12,9 +12,9 @@
 // event loop is this thread's: the clock follows the wall time and runs its timers in steps of a millisecond
 // or so while the benchmark waits.
 //
-// The sound card's pace: SDL's disk driver writes to /dev/null without its own sleep, and the probe device
-// makes SDL's thread wait for each block's time (5 ms) as a sound card with a buffer of two blocks does, so
-// a play is heard at the earliest in the block after the call.
+// The sound card's pace: SDL's disk driver writes to /dev/null without its own sleep, and the paced device
+// (shared/paced_output.h) makes SDL's thread wait for each block's time (5 ms) as a sound card with a buffer
+// of two blocks does, so a play is heard at the earliest in the block after the call.
 // Target: a play from what is decoded heard within 20 ms on a local disk. All figures are wall time: the
 // load average is printed with them.
 //
@@ -23,18 +23,16 @@
 #include "media/sdl/sdl_device.h"
 #include "media/virtual_clock.h"
 #include "runtime/text.h"
+#include "shared/load_average.h"
 #include "shared/long_mp3.h"
+#include "shared/paced_output.h"
 #include "shared/voiced_sound.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -54,7 +52,6 @@ constexpr double kFirstSentence = 3.0; // seconds
 constexpr double kSentenceGap = 6.0;
 constexpr auto kPlay = 300ms;
 constexpr double kAheadSeconds = 1.5;
-constexpr int kDeviceBufferBlocks = 2;
 constexpr double kTargetMs = 20;
 
 double ms(Clock::duration d) {
@@ -65,71 +62,6 @@ double ms(Clock::duration d) {
 struct Block {
     Clock::time_point done;
     bool silent = true;
-};
-
-// The blocks rendered so far: written by the output thread, each published by the count.
-struct BlockLog {
-    std::vector<Block> blocks = std::vector<Block>(1 << 16);
-    std::atomic<std::size_t> count{0};
-
-    std::size_t size() const { return count.load(std::memory_order_acquire); }
-};
-
-// The SDL output, paced as a sound card (see above), with every block of the mixer logged.
-class ProbedOutput final : public media::AudioDevice {
-public:
-    ProbedOutput(std::unique_ptr<media::AudioDevice> inner, BlockLog& log)
-        : inner_(std::move(inner)), log_(log), logged_(*this) {}
-
-    int sampleRate() const override { return inner_->sampleRate(); }
-    int blockFrames() const override { return inner_->blockFrames(); }
-    bool realTime() const override { return inner_->realTime(); }
-    bool start(media::AudioSource& mixer) override {
-        mixer_ = &mixer;
-        return inner_->start(logged_);
-    }
-    void stop() override { inner_->stop(); }
-    void catchUp() override { inner_->catchUp(); }
-
-private:
-    class LoggedSource final : public media::AudioSource {
-    public:
-        explicit LoggedSource(ProbedOutput& owner) : owner_(owner) {}
-        void render(float* out, int frames) override { owner_.pacedRender(out, frames); }
-
-    private:
-        ProbedOutput& owner_;
-    };
-
-    void pacedRender(float* out, int frames) {
-        const auto period = std::chrono::nanoseconds(std::int64_t{frames} * 1'000'000'000 / sampleRate());
-        if (!paced_) {
-            due_ = Clock::now();
-            paced_ = true;
-        }
-        std::this_thread::sleep_until(due_);
-        const auto start = Clock::now();
-        mixer_->render(out, frames);
-        Block block;
-        block.done = Clock::now();
-        block.silent = std::all_of(out, out + std::ptrdiff_t{frames} * media::kOutputChannels,
-                                   [](float v) { return v == 0.0F; });
-        // The card takes the next block a period on; a block later than its buffer covers leaves it to run
-        // dry, and it starts again from that block.
-        due_ = start - due_ > (kDeviceBufferBlocks - 1) * period ? start + period : due_ + period;
-        const std::size_t n = log_.count.load(std::memory_order_relaxed);
-        if (n < log_.blocks.size()) {
-            log_.blocks[n] = block;
-            log_.count.store(n + 1, std::memory_order_release);
-        }
-    }
-
-    std::unique_ptr<media::AudioDevice> inner_;
-    BlockLog& log_;
-    LoggedSource logged_;
-    media::AudioSource* mixer_ = nullptr;
-    bool paced_ = false;
-    Clock::time_point due_;
 };
 
 // The window thread's event loop, as far as the sound needs it: the clock follows the wall time, its timers
@@ -169,14 +101,18 @@ constexpr std::array<const char*, kCases> kCaseNames = {
 std::optional<std::array<std::vector<double>, kCases>> measure(const fs::path& lesson) {
     media_test::VirtualClock clock;
     EventLoop loop(clock);
-    BlockLog log;
+    bench::BlockLog<Block> log(1 << 16);
     std::string error;
     auto sdl = media::SdlOutput::open(&error);
     if (!sdl) {
         std::fprintf(stderr, "no output: %s\n", error.c_str());
         return std::nullopt;
     }
-    media::Media media(clock, std::make_unique<ProbedOutput>(std::move(sdl), log));
+    // The paced device logs every block the mixer rendered.
+    media::Media media(clock, std::make_unique<bench::PacedOutput>(std::move(sdl), bench::RunsDry::LateStart,
+                                                                   [&log](const bench::PacedBlock& b) {
+                                                                       log.append({b.end, b.silent()});
+                                                                   }));
     auto player = media::MediaPlayerControl::create(media);
     player->settings.setAutoStart(false);
     player->setURL(rt::fromUtf8(lesson.string()));
@@ -190,9 +126,9 @@ std::optional<std::array<std::vector<double>, kCases>> measure(const fs::path& l
         return loop.runUntil([&] {
             const std::size_t n = log.size();
             if (n < from + 3) return false;
-            return std::all_of(log.blocks.begin() + static_cast<std::ptrdiff_t>(n - 3),
-                               log.blocks.begin() + static_cast<std::ptrdiff_t>(n),
-                               [](const Block& b) { return b.silent; });
+            for (std::size_t i = n - 3; i < n; ++i)
+                if (!log[i].silent) return false;
+            return true;
         });
     };
     // A learner's click falls anywhere within a block: the play is called a random part of one after the
@@ -209,7 +145,7 @@ std::optional<std::array<std::vector<double>, kCases>> measure(const fs::path& l
         std::optional<double> took;
         (void)loop.runUntil([&] {
             for (std::size_t i = from, n = log.size(); i < n && !took; ++i)
-                if (!log.blocks[i].silent) took = ms(log.blocks[i].done - called);
+                if (!log[i].silent) took = ms(log[i].done - called);
             return took.has_value();
         });
         return took;
@@ -239,21 +175,10 @@ std::optional<std::array<std::vector<double>, kCases>> measure(const fs::path& l
     return heard;
 }
 
-std::string loadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string load;
-    in >> load;
-    return load;
-}
-
 } // namespace
 
 int main() {
-    // The disk driver into nothing, without its own sleep: the probe device keeps the pace.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES); // its warning that it writes a file
+    bench::useUnpacedDiskDriver();
     const fs::path folder =
         fs::temp_directory_path() / ("tavrimo-bench-play-start-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -265,7 +190,8 @@ int main() {
         return 1;
     }
 
-    std::printf("load average %s on %u cores\n", loadAverage().c_str(), std::thread::hardware_concurrency());
+    std::printf("load average %s on %u cores\n", bench::loadAverage().c_str(),
+                std::thread::hardware_concurrency());
     std::printf(
         "From the play() call to the first block heard of the play, %d sentences per recording (ms)\n\n",
         kSentences);

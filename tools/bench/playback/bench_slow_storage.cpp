@@ -12,9 +12,10 @@
 // the bytes read from them; the case of 0 ms runs without the shim.
 //
 // Probes:
-// - output callbacks: the SDL device is wrapped in a device of this benchmark that times each render of
-//   the mixer; a render longer than its block's period (frames / rate) is an overrun, heard on a real
-//   device as a gap of the time it ran over. Counted, with the worst render and the sum of the overruns;
+// - output callbacks: the SDL device is wrapped in the paced device (shared/paced_output.h), and each
+//   render of the mixer is timed; a render longer than its block's period (frames / rate) is an overrun,
+//   heard on a real device as a gap of the time it ran over. Counted, with the worst render and the sum of
+//   the overruns;
 // - the window thread: a probe thread posts a no-op to it every millisecond and records how late each
 //   runs (the worst and the 99th percentile), and the application times every event it dispatches (the
 //   longest, and what it was; and the longest but painting, where every player call is made);
@@ -30,7 +31,7 @@
 // The sound card's pace: SDL's dummy and disk drivers both sleep a fixed 5 ms after each callback, so
 // their thread calls back at 5 ms plus the render plus the sleep's lateness (10% slower than real time
 // on a busy machine). The cases use the disk driver writing to /dev/null with that sleep off, and the
-// probe device makes SDL's thread wait for each block's time as a sound card with a buffer of two blocks
+// paced device makes SDL's thread wait for each block's time as a sound card with a buffer of two blocks
 // does: one block every period, a late wake-up caught up within the buffer, and after a render that ran
 // past it the card starts again from the late block (the time over is lost, not caught up). The table
 // shows the pace reached. Every figure is wall time: on a busy machine they show its load too, so the
@@ -48,7 +49,9 @@
 #include "runtime/convert.h"
 #include "sentence/sentence_window.h"
 #include "shared/child_case.h"
+#include "shared/load_average.h"
 #include "shared/long_mp3.h"
+#include "shared/paced_output.h"
 #include "shared/sample_folder.h"
 
 #include <QApplication>
@@ -88,8 +91,6 @@ constexpr int kSettleMs = 1000; // the first paints and the first read, before t
 constexpr int kPlayMs = 20'000;
 constexpr int kCoverBytes = 3'000'000;
 constexpr unsigned kCaseTimeLimitSeconds = 150;
-// Blocks the sound card holds ahead: a callback woken late by the scheduler is caught up within them.
-constexpr int kDeviceBufferBlocks = 2;
 // The text of the paths the shim slows down: every lesson recording of the course.
 constexpr const char* kSlowPathText = "/sound/";
 
@@ -264,8 +265,8 @@ bool measuredPhase(int phase) {
     return phase == Stepping || phase == Playing;
 }
 
-// The SDL output device with every render of the mixer timed.
-class ProbedOutput final : public media::AudioDevice {
+// Every render of the mixer on the paced SDL output timed and counted, by the phase it began in.
+class RenderCounters {
 public:
     struct Figures {
         long callbacks = 0;
@@ -276,18 +277,13 @@ public:
         long heardFrames = 0; // frames of the output that were not silent
     };
 
-    explicit ProbedOutput(std::unique_ptr<media::AudioDevice> inner)
-        : inner_(std::move(inner)), timed_(*this) {}
-
-    int sampleRate() const override { return inner_->sampleRate(); }
-    int blockFrames() const override { return inner_->blockFrames(); }
-    bool realTime() const override { return inner_->realTime(); }
-    bool start(media::AudioSource& mixer) override {
-        mixer_ = &mixer;
-        return inner_->start(timed_);
+    // `inner` paced as a sound card, counting into these counters (which must outlive it).
+    std::unique_ptr<bench::PacedOutput> pace(std::unique_ptr<media::AudioDevice> inner) {
+        return std::make_unique<bench::PacedOutput>(
+            std::move(inner), bench::RunsDry::LateEnd,
+            [this](const bench::PacedBlock& block) { count(block); },
+            [this] { phase_ = currentPhase.load(); });
     }
-    void stop() override { inner_->stop(); }
-    void catchUp() override { inner_->catchUp(); }
 
     Figures figures(std::initializer_list<int> phases) const {
         Figures f;
@@ -304,57 +300,33 @@ public:
     }
 
 private:
-    class TimedSource final : public media::AudioSource {
-    public:
-        explicit TimedSource(ProbedOutput& owner) : owner_(owner) {}
-        void render(float* out, int frames) override { owner_.timedRender(out, frames); }
-
-    private:
-        ProbedOutput& owner_;
-    };
-
     // Written only by the device's thread; read by the window thread once the phases are over.
     struct Counters {
         std::atomic<long> callbacks{0}, overruns{0}, frames{0}, heardFrames{0};
         std::atomic<std::int64_t> worstNs{0}, lostNs{0};
     };
 
-    // Waits for the block's time, renders it, and counts.
-    void timedRender(float* out, int frames) {
-        const std::int64_t period = std::int64_t{frames} * 1'000'000'000 / inner_->sampleRate();
-        if (!paced_) {
-            due_ = Clock::now();
-            paced_ = true;
-        }
-        std::this_thread::sleep_until(due_);
-        Counters& c = counters_[static_cast<std::size_t>(currentPhase.load())];
-        const auto t0 = Clock::now();
-        mixer_->render(out, frames);
-        const auto done = Clock::now();
-        // The card plays this block and has room for the next; a block later than its buffer holds
-        // (a render that overran) leaves it to run dry, and it starts again from the late block.
-        due_ += std::chrono::nanoseconds(period);
-        if (done - due_ > kDeviceBufferBlocks * std::chrono::nanoseconds(period)) due_ = done;
-        const std::int64_t took = std::chrono::duration_cast<std::chrono::nanoseconds>(done - t0).count();
+    void count(const bench::PacedBlock& block) {
+        Counters& c = counters_[static_cast<std::size_t>(phase_)];
+        const std::int64_t period = block.period.count();
+        const std::int64_t took =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(block.end - block.start).count();
         c.callbacks.store(c.callbacks.load() + 1);
-        c.frames.store(c.frames.load() + frames);
+        c.frames.store(c.frames.load() + block.frames);
         if (took > period) {
             c.overruns.store(c.overruns.load() + 1);
             c.lostNs.store(c.lostNs.load() + took - period);
         }
         if (took > c.worstNs.load()) c.worstNs.store(took);
         long heard = 0;
-        for (int i = 0; i < frames; ++i)
+        const float* out = block.samples;
+        for (int i = 0; i < block.frames; ++i)
             if (out[2 * i] != 0.0F || out[2 * i + 1] != 0.0F) ++heard;
         c.heardFrames.store(c.heardFrames.load() + heard);
     }
 
-    std::unique_ptr<media::AudioDevice> inner_;
-    TimedSource timed_;
-    media::AudioSource* mixer_ = nullptr;
     std::array<Counters, kPhases> counters_;
-    bool paced_ = false;
-    Clock::time_point due_; // when the device takes the next block
+    int phase_ = Opening; // the phase the render under way began in (the device's thread only)
 };
 
 // The application, timing every event it dispatches on the window thread while the learner steps and
@@ -454,11 +426,7 @@ int runCase(const fs::path& folder, bool full) {
     alarm(kCaseTimeLimitSeconds); // a case that hangs ends instead of holding the whole run
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
-    // The disk driver into nothing, without its own sleep: the probe device keeps the pace.
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", "/dev/null");
-    qputenv("SDL_DISKAUDIODELAY", "0");
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES); // its warning that it writes a file
+    bench::useUnpacedDiskDriver();
 
     // Qt's notes on the offscreen platform would drown the figures.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -476,9 +444,10 @@ int runCase(const fs::path& folder, bool full) {
         return 1;
     }
     std::printf("driver=%s\n", sdl->driver().c_str());
-    auto probedOutput = std::make_unique<ProbedOutput>(std::move(sdl));
-    ProbedOutput& output = *probedOutput;
-    media::Media sound(backend.clock(), std::move(probedOutput));
+    RenderCounters renders;
+    auto pacedOutput = renders.pace(std::move(sdl));
+    const int rate = pacedOutput->sampleRate();
+    media::Media sound(backend.clock(), std::move(pacedOutput));
     tavrimo::Program program(backend, sound, sys::ProgramFolder(folder));
 
     // Opening: the program's entry (the automatic login to the main window), then a click on "句子".
@@ -554,18 +523,17 @@ int runCase(const fs::path& folder, bool full) {
         program.app().run();
         pinger.finish();
 
-        const ProbedOutput::Figures heard = output.figures({Stepping, Playing});
-        const ProbedOutput::Figures playing = output.figures({Playing});
-        const ProbedOutput::Figures stepping = output.figures({Stepping});
-        const ProbedOutput::Figures before = output.figures({Opening, Settling});
+        const RenderCounters::Figures heard = renders.figures({Stepping, Playing});
+        const RenderCounters::Figures playing = renders.figures({Playing});
+        const RenderCounters::Figures stepping = renders.figures({Stepping});
+        const RenderCounters::Figures before = renders.figures({Opening, Settling});
         std::vector<double> late = pinger.lateness();
         std::sort(late.begin(), late.end());
         const double wallMs = msSince(began[Stepping], began[Done]);
         std::printf("sentence_after_steps=%s\n", rt::toUtf8(sentenceAfterSteps).c_str());
         std::printf("callbacks=%ld\noverruns=%ld\nworst_callback_ms=%.2f\nlost_ms=%.1f\nwall_ms=%.0f\n",
                     heard.callbacks, heard.overruns, heard.worstMs, heard.lostMs, wallMs);
-        std::printf("pace=%.3f\n",
-                    static_cast<double>(heard.frames) / output.sampleRate() * 1000 / std::max(1.0, wallMs));
+        std::printf("pace=%.3f\n", static_cast<double>(heard.frames) / rate * 1000 / std::max(1.0, wallMs));
         std::printf("opening_overruns=%ld\nopening_worst_callback_ms=%.2f\n", before.overruns,
                     before.worstMs);
         std::printf("pings=%zu\n", late.size());
@@ -577,8 +545,8 @@ int runCase(const fs::path& folder, bool full) {
                     qtApplication.longestEventMs, qtApplication.longestEvent.c_str(),
                     qtApplication.longestOtherMs);
         std::printf("heard_step_s=%.2f\nheard_play_s=%.2f\n",
-                    static_cast<double>(stepping.heardFrames) / output.sampleRate(),
-                    static_cast<double>(playing.heardFrames) / output.sampleRate());
+                    static_cast<double>(stepping.heardFrames) / rate,
+                    static_cast<double>(playing.heardFrames) / rate);
         std::printf("read_step=%llu\nread_play=%llu\n",
                     static_cast<unsigned long long>(readAt[Playing] - readAt[Stepping]),
                     static_cast<unsigned long long>(readAt[Done] - readAt[Playing]));
@@ -757,10 +725,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<unsigned char> covered = withCover(tagged, kCoverBytes);
     const std::vector<unsigned char> untagged = withoutEncoderTag(tagged, layout);
-    std::ifstream loadAverage("/proc/loadavg");
-    std::string load;
-    loadAverage >> load;
-    std::printf("load average %s on %u cores\n", load.c_str(), std::thread::hardware_concurrency());
+    std::printf("load average %s on %u cores\n", bench::loadAverage().c_str(),
+                std::thread::hardware_concurrency());
     std::printf("lesson 1's recording (both voices), in three forms:\n");
     describe("encoder tag", tagged);
     describe("encoder tag, 3 MB cover", covered);
