@@ -61,9 +61,9 @@ std::uint32_t numberOf(std::uint64_t packed) {
     return static_cast<std::uint32_t>(packed & kNumberMask);
 }
 
+// Bulk work (the scan, and the feeder, which keeps two seconds decoded ahead): a batch thread never preempts
+// the thread that wakes it (the window thread), and waits its turn.
 void waitYourTurn() {
-    // A batch thread never preempts the thread that wakes it (the window thread or the output thread); two
-    // seconds ahead, it can wait its turn.
     sched_param batch{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
 }
