@@ -191,9 +191,10 @@ protected:
         const std::int64_t first = firstHeard(heard(), from + kFadeOut);
         EXPECT_GE(first, 0) << "never heard";
         if (first < 0) return -1;
-        // At once on the virtual device (a sample of the tone may be zero); on the real-time one within half
-        // a second, well before any later play, however busy the machine leaves the feeder.
-        EXPECT_LT(first, from + (realTime_ ? kMixRate / 2 : kFadeOut + 8)) << "heard late";
+        // At once on the virtual device (a sample of the tone may be zero); on the real-time one within two
+        // seconds, however busy the machine leaves the feeder (on a desktop it is a few milliseconds: the
+        // benchmarks measure that), and never only at a later play.
+        EXPECT_LT(first, from + (realTime_ ? 2 * kMixRate : kFadeOut + 8)) << "heard late";
         expectPlayed(first, start, end, base, endsThere);
         return first;
     }

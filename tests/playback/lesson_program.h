@@ -5,7 +5,9 @@
 #include "forms/headless/headless.h"
 #include "forms/headless/input_driver.h"
 #include "mainwindow/main_window.h"
+#include "media/feeder.h"
 #include "media/media.h"
+#include "media/media_core.h"
 #include "media/virtual/virtual_device.h"
 #include "program/program.h"
 #include "support/temp_folder.h"
@@ -52,6 +54,20 @@ inline std::string engineCaseName(const ::testing::TestParamInfo<EngineCase>& c)
     return c.param.name;
 }
 
+// Real time for the feeder's thread to work in per 5 ms of the program's time on the real-time device: more
+// under a sanitizer, which slows every thread down several times over.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr auto kRealTimeStep = std::chrono::microseconds(1500);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr auto kRealTimeStep = std::chrono::microseconds(1500);
+#else
+inline constexpr auto kRealTimeStep = std::chrono::microseconds(300);
+#endif
+#else
+inline constexpr auto kRealTimeStep = std::chrono::microseconds(300);
+#endif
+
 // The whole program on a sound device, started with an engine and a speed.
 class LessonProgram {
 protected:
@@ -87,15 +103,20 @@ protected:
     }
 
     // Lets `micros` of the program's time pass. With the real-time device, in steps of 5 ms, each after a
-    // moment of real time in which the feeder's thread works, as it does beside a sound card.
+    // moment of real time in which the feeder's thread works, as it does beside a sound card; a step waits
+    // too for the feeder to answer what was asked of it (a look, a file opened again), so that a machine
+    // slower than a sound card's pace (a sanitizer's build, a loaded one) plays as a desktop does.
     void advance(forms::Micros micros) {
         forms::headless::VirtualClock& clock = backend_->virtualClock();
         if (!realTime_) {
             clock.advance(micros);
             return;
         }
+        const media::detail::StreamFeeder& feeder = *media_->core().feeder;
         for (forms::Micros left = micros; left > 0; left -= 5'000) {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            std::this_thread::sleep_for(kRealTimeStep);
+            for (int i = 0; i < 10'000 && feeder.busy(); ++i)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             clock.advance(std::min<forms::Micros>(left, 5'000));
         }
     }
