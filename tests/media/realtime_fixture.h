@@ -70,7 +70,14 @@ public:
         std::unique_lock lock(mutex_);
         ++callsByThread_[std::this_thread::get_id()];
         if (call == Call::read) ++reads_;
-        if (call == Call::stat) ++stats_;
+        if (call == Call::stat) {
+            ++stats_;
+            if (statDelay_.count() > 0) {
+                lock.unlock();
+                std::this_thread::sleep_for(statDelay_);
+                lock.lock();
+            }
+        }
         if (held_ && call == heldCall_ && (heldFile_.empty() || path.filename() == heldFile_)) {
             ++holding_[call];
             changed_.notify_all();
@@ -109,6 +116,11 @@ public:
         set(pulled_, true);
     }
     void putBack() { set(pulled_, false); }
+    // Every look at a file (a stat call) takes this long from now on: very slow storage.
+    void delayStats(std::chrono::milliseconds delay) {
+        std::lock_guard lock(mutex_);
+        statDelay_ = delay;
+    }
     // Reads fail while set (the medium answers, but not with the data: EIO).
     void failReads(bool on) { set(readErrors_, on); }
 
@@ -156,6 +168,7 @@ private:
     bool held_ = false, pulled_ = false, readErrors_ = false;
     bool stale_ = false; // reads fail until the next open
     Call heldCall_ = Call::read;
+    std::chrono::milliseconds statDelay_{0};
     std::string heldFile_;
     std::map<Call, int> holding_;
     int reads_ = 0, stats_ = 0, failed_ = 0;

@@ -5,6 +5,7 @@
 #include "media/mixer.h"
 #include "media/spsc_queue.h"
 #include "realtime_fixture.h"
+#include "sound_files.h"
 
 #include <condition_variable>
 #include <future>
@@ -425,6 +426,54 @@ TEST_F(FeederRaceTest, APlayWhoseLookIsUnderWayHearsNothingOfTheReplacedRecordin
         EXPECT_NEAR(zeroCrossingHz(heard, at, at + 480), 880, 120) << "at " << at;
     }
     EXPECT_GT(windows, 20);
+}
+
+// On very slow storage (every look at the file takes a second, longer than what is decoded ahead when a
+// play starts), a play once it sounds goes on without a gap: nothing looks at the file while it plays, and
+// the feeder keeps decoding ahead meanwhile. So too the first play once a lost file is back, which starts
+// with little decoded ahead of it.
+TEST_F(FeederRaceTest, APlayOnVerySlowStorageHasNoGap) {
+    writeMp3(file("lesson.mp3"), 8, 11025, 1, 0.5);
+    storage.delayStats(std::chrono::seconds(1));
+    auto p = MediaPlayerControl::create(*media);
+    p->settings.setAutoStart(false);
+    p->setURL(programPath("lesson.mp3"));
+    // A play from `seconds`, for two seconds of it: how long it was heard in all, and its longest silent
+    // stretch once first heard.
+    struct Heard {
+        double seconds, longestGap;
+    };
+    auto playFrom = [&](double seconds) {
+        p->controls.pause();
+        p->controls.setCurrentPosition(seconds);
+        p->controls.play();
+        pump(1);
+        const std::size_t from = renderedSamples();
+        EXPECT_TRUE(pumpUntil([&] { return p->controls.currentPosition() > seconds + 2.0; }));
+        const auto heard = leftSince(from);
+        std::size_t first = 0;
+        while (first < heard.size() && heard[first] == 0.0f)
+            ++first;
+        std::size_t gap = 0, run = 0;
+        for (std::size_t i = first; i < heard.size(); ++i) {
+            run = heard[i] == 0.0f ? run + 1 : 0;
+            gap = std::max(gap, run);
+        }
+        return Heard{static_cast<double>(heard.size() - first) / 48000, static_cast<double>(gap) / 48000};
+    };
+    const Heard first = playFrom(1.0);
+    EXPECT_GT(first.seconds, 1.9);
+    EXPECT_LT(first.longestGap, 0.005);
+    fs::remove(file("lesson.mp3"));
+    p->controls.pause();
+    p->controls.setCurrentPosition(3.0);
+    p->controls.play();
+    pumpUntil([] { return false; }, 400); // two seconds: the look finds the file gone
+    writeMp3(file("new.mp3"), 8, 11025, 1, 0.5);
+    fs::rename(file("new.mp3"), file("lesson.mp3"));
+    const Heard back = playFrom(3.0);
+    EXPECT_GT(back.seconds, 1.9) << "the play once the file is back was not heard whole";
+    EXPECT_LT(back.longestGap, 0.005);
 }
 
 // A play whose start is decoded already (a sentence played again) sounds at the output's next blocks: the
