@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,6 +71,8 @@ public:
         if (path.parent_path() != folder_) return true;
         std::unique_lock lock(mutex_);
         ++callsByThread_[std::this_thread::get_id()];
+        calls_.push_back({path.filename().string(), call, std::this_thread::get_id()});
+        changed_.notify_all();
         if (call == Call::read) ++reads_;
         if (call == Call::stat) {
             ++stats_;
@@ -109,6 +113,23 @@ public:
     // Waits (at most 10 s) until a call of the held kind is being held.
     bool waitUntilHolding() {
         return waitFor([&] { return held_ && holding_[heldCall_] > 0; });
+    }
+    // True while a call of the held kind is being held.
+    bool holding() {
+        std::lock_guard lock(mutex_);
+        return held_ && holding_[heldCall_] > 0;
+    }
+    // The threads that made calls of a kind on a file; waits (at most 10 s) for one when `wait`.
+    std::set<std::thread::id> threadsOf(const std::string& file, Call call, bool wait = false) {
+        const auto threads = [&] {
+            std::set<std::thread::id> found;
+            for (const Seen& c : calls_)
+                if (c.file == file && c.call == call) found.insert(c.thread);
+            return found;
+        };
+        if (wait) waitFor([&] { return !threads().empty(); });
+        std::lock_guard lock(mutex_);
+        return threads();
     }
     void open() { set(held_, false); }
     void pull() {
@@ -173,6 +194,12 @@ private:
     std::map<Call, int> holding_;
     int reads_ = 0, stats_ = 0, failed_ = 0;
     std::map<std::thread::id, int> callsByThread_;
+    struct Seen {
+        std::string file;
+        Call call;
+        std::thread::id thread;
+    };
+    std::vector<Seen> calls_;
 };
 
 class RealTimeMediaTest : public ::testing::Test {

@@ -189,88 +189,13 @@ TEST(OutputThread, RendersOnWhileTheWindowThreadIsHeldInAControlCall) {
     }
 }
 
-// --- Storage that holds calls ---
-
-// Calls on the files of one folder, seen with the thread that made them; calls of a kind can be held until
-// let go.
-class WatchedStorage final : public media::detail::FileHook {
-public:
-    explicit WatchedStorage(fs::path folder) : folder_(std::move(folder)) {
-        media::detail::setFileHook(this);
-    }
-    ~WatchedStorage() override {
-        letGo();
-        media::detail::setFileHook(nullptr);
-    }
-
-    bool beforeCall(const fs::path& path, FileCall call, std::int64_t) override {
-        if (path.parent_path() != folder_) return true;
-        std::unique_lock lock(mutex_);
-        calls_.push_back({path.filename().string(), call, std::this_thread::get_id()});
-        changed_.notify_all();
-        if (held_ && *held_ == call) {
-            ++holding_;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return !held_ || *held_ != call; });
-            --holding_;
-        }
-        return true;
-    }
-
-    void hold(FileCall call) {
-        std::lock_guard lock(mutex_);
-        held_ = call;
-    }
-    void letGo() {
-        {
-            std::lock_guard lock(mutex_);
-            held_.reset();
-        }
-        changed_.notify_all();
-    }
-    // Waits (at most 10 s) until a call is being held; false when none came.
-    bool waitUntilHolding() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return holding_ > 0; });
-    }
-    bool holding() {
-        std::lock_guard lock(mutex_);
-        return holding_ > 0;
-    }
-    // The threads that made calls of a kind on a file; waits (at most 10 s) for one when `wait`.
-    std::set<std::thread::id> threadsOf(const std::string& file, FileCall call, bool wait = false) {
-        std::unique_lock lock(mutex_);
-        auto threads = [&] {
-            std::set<std::thread::id> found;
-            for (const Call& c : calls_)
-                if (c.file == file && c.call == call) found.insert(c.thread);
-            return found;
-        };
-        if (wait) changed_.wait_for(lock, 10s, [&] { return !threads().empty(); });
-        return threads();
-    }
-
-private:
-    struct Call {
-        std::string file;
-        FileCall call;
-        std::thread::id thread;
-    };
-    fs::path folder_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<FileCall> held_;
-    int holding_ = 0;
-    std::vector<Call> calls_;
-};
-
 // A stream let go of by its last owner on the window thread while the feeder is busy (held in a read of
 // another file) is closed on the feeder's thread once it is free, never on the window thread.
 TEST(Feeder, ClosesAStreamOnItsOwnThreadWhoeverLetsGoOfItLast) {
     TempDir dir;
     writeTone(dir.path() / "first.wav", 3, 44100, 2);
     writeTone(dir.path() / "second.wav", 3, 44100, 2);
-    WatchedStorage storage(dir.path());
+    Storage storage(dir.path());
     auto feeder = std::make_shared<media::detail::StreamFeeder>();
     auto first = media::detail::openStream(dir.path() / "first.wav", feeder);
     auto second = media::detail::openStream(dir.path() / "second.wav", feeder);
@@ -284,7 +209,7 @@ TEST(Feeder, ClosesAStreamOnItsOwnThreadWhoeverLetsGoOfItLast) {
     std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(storage.threadsOf("first.wav", FileCall::close).empty())
         << "closed while the feeder was held";
-    storage.letGo();
+    storage.open();
     const auto closers = storage.threadsOf("first.wav", FileCall::close, true);
     ASSERT_EQ(closers.size(), 1u);
     EXPECT_EQ(closers.count(std::this_thread::get_id()), 0u) << "closed on the window thread";
@@ -315,7 +240,7 @@ TEST(Feeder, NeverWritesOverFramesTheReaderMovedBackInto) {
     }
     const auto whole = media::detail::decodeFile(dir.path() / "lesson.wav");
     ASSERT_NE(whole, nullptr);
-    WatchedStorage storage(dir.path());
+    Storage storage(dir.path());
     const auto stream = media::detail::openStream(dir.path() / "lesson.wav");
     ASSERT_NE(stream, nullptr);
 
@@ -336,7 +261,7 @@ TEST(Feeder, NeverWritesOverFramesTheReaderMovedBackInto) {
     // Back into the oldest frames the ring holds (those the held chunk would take).
     const std::int64_t back = floor + kAhead - kCapacity + 100;
     stream->cue(back);
-    storage.letGo();
+    storage.open();
     std::this_thread::sleep_for(200ms); // the feeder's turn: it lets the chunk go
     ASSERT_EQ(stream->available(back, 2000), 2000) << "the frames moved back into are no longer there";
     std::vector<std::int16_t> got(2 * 2000), want(2 * 2000);
@@ -351,7 +276,7 @@ TEST(Feeder, NeverWritesOverFramesTheReaderMovedBackInto) {
 TEST(Feeder, LeavingDoesNotWaitForStorageThatDoesNotAnswer) {
     TempDir dir;
     writeTone(dir.path() / "lesson.wav", 3, 44100, 2);
-    WatchedStorage storage(dir.path());
+    Storage storage(dir.path());
     VirtualClock clock;
     auto media = std::make_unique<media::Media>(clock, std::make_unique<PumpedOutput>());
     {
@@ -370,7 +295,7 @@ TEST(Feeder, LeavingDoesNotWaitForStorageThatDoesNotAnswer) {
     const bool left = gone.get_future().wait_for(5s) == std::future_status::ready;
     EXPECT_TRUE(left) << "leaving waited for the storage";
     EXPECT_TRUE(storage.holding()) << "the call was let go before the Media went";
-    storage.letGo();
+    storage.open();
     leaving.join();
 }
 
