@@ -322,6 +322,11 @@ std::uint64_t PlayerControl::lookAtFile() {
     return media_.core().lookFor(*this);
 }
 
+void PlayerControl::seekTo(double value, int perSecond) {
+    const bool playing = voice_->state() == detail::Voice::State::Playing;
+    voice_->seek(value, perSecond, playing ? lookAtFile() : 0);
+}
+
 void PlayerControl::logCall(const std::string& text) const {
     media_.core().logCall(name_, text);
 }

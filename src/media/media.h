@@ -167,6 +167,9 @@ protected:
     // A play of the control's file starts (a play, or a seek while playing): the ticket the voice's play
     // takes, once the feeder has been asked to look at the file for it (0 for a sound not streamed).
     std::uint64_t lookAtFile();
+    // Moves the voice to `value` / `perSecond` seconds; while it plays, a new play from there, which looks
+    // at the file as every play does.
+    void seekTo(double value, int perSecond);
     friend struct detail::MediaCore;
 
     Media& media_;

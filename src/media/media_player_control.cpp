@@ -85,9 +85,7 @@ double MediaPlayerControl::Controls::currentPosition() const {
 void MediaPlayerControl::Controls::setCurrentPosition(double seconds) {
     if (!std::isfinite(seconds)) seconds = 0;
     player_.media_.core().sync();
-    // A seek while playing is a new play from there.
-    const bool playing = player_.voice_->state() == detail::Voice::State::Playing;
-    player_.voice_->seek(seconds, 1, playing ? player_.lookAtFile() : 0);
+    player_.seekTo(seconds, 1);
     player_.logCall("seek " + decimal(seconds));
 }
 

@@ -239,10 +239,6 @@ VoiceControl::View VoiceControl::view() const {
     return reported.applied == sent_ ? reported : expected_;
 }
 
-bool VoiceControl::pending() const {
-    return voice_->report.read().applied != sent_;
-}
-
 double VoiceControl::position() const {
     return std::min(view().position, static_cast<double>(length()));
 }

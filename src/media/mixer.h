@@ -124,7 +124,6 @@ public:
     ~Mixer() override;
 
     int sampleRate() const { return sampleRate_; }
-    bool realTime() const { return realTime_; }
     const std::shared_ptr<ChainPool>& chains() const { return chains_; }
 
     // --- the window thread ---
@@ -197,12 +196,9 @@ public:
 
     // What the voice does.
     Voice::State state() const { return view().state; }
-    Voice::Phase phase() const { return view().phase; }
     double position() const;
     bool atEnd() const { return view().atEnd; }
     std::uint64_t endCount() const { return view().endCount; }
-    // True while the output has changes of the voice still to apply.
-    bool pending() const;
 
     // What was asked of it.
     const std::shared_ptr<const Pcm>& pcm() const { return pcm_; }

@@ -59,9 +59,7 @@ std::int32_t RealAudioControl::GetPosition() const {
 
 void RealAudioControl::SetPosition(std::int32_t ms) {
     media_.core().sync();
-    // A seek while playing is a new play from there.
-    const bool playing = voice_->state() == detail::Voice::State::Playing;
-    voice_->seek(ms, 1000, playing ? lookAtFile() : 0);
+    seekTo(ms, 1000);
     logCall("seek " + std::to_string(ms));
 }
 

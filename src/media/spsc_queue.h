@@ -53,11 +53,6 @@ public:
         return Capacity - (tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire));
     }
 
-    // The popping thread: at least this many items can be popped.
-    std::size_t size() const {
-        return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_relaxed);
-    }
-
 private:
     // Each index on a cache line of its own: the threads do not slow each other down by writing beside
     // what the other reads.

@@ -277,9 +277,6 @@ public:
         return true;
     }
 
-    // True when what is decoded ahead is so little that a play waits for it or is about to.
-    bool urgent(std::int64_t ahead) const { return ahead < ahead_ / 4; }
-
     // Decodes the next chunk ahead of the reader into the ring. False when the file was found changed or
     // unreadable (nothing more is decoded from it then). `buffer` is the feeder's own.
     bool decodeAhead(std::vector<std::int16_t>& buffer) {
@@ -514,7 +511,6 @@ public:
         OpenFailure failure = OpenFailure::none;
     };
 
-    const std::shared_ptr<Wakeup>& wakeup() const { return wakeup_; }
     const std::atomic<bool>& stopped() const { return stopped_; }
 
     // --- the window thread ---

@@ -129,9 +129,6 @@ public:
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
-    int mixRate() const { return mixRate_; }
-    const std::shared_ptr<ChainPool>& pool() const { return pool_; }
-
     // Each change that needs another chain takes the one it is given (made off the output thread, see
     // ChainPool); given none while its own does not fit, it makes one itself (slow: for tests).
 
